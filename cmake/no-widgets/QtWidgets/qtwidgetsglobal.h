@@ -1,0 +1,1 @@
+#error "knet7core is widget-free: QtWidgets must not be used here"

@@ -1,0 +1,19 @@
+#include "model/configuration.h"
+
+namespace knet7 {
+
+void ReferenceImage::TakeReference(int comPortNumber, const ParamBlock& block,
+                                   const RoutingTable& table)
+{
+    comPortNumber_ = comPortNumber;
+    block_ = block;
+    table_ = table;
+}
+
+bool ReferenceImage::IsConfigChanged(int comPortNumber, const ParamBlock& block,
+                                     const RoutingTable& table) const
+{
+    return comPortNumber != comPortNumber_ || block != block_ || !(table == table_);
+}
+
+} // namespace knet7

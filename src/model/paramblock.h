@@ -1,0 +1,78 @@
+#pragma once
+// The 74-byte parameter block of the radio modem and its decoded form.
+
+#include <QtGlobal>
+#include <array>
+
+namespace knet7 {
+
+constexpr int kParamBlockSize = 74;
+constexpr int kParamDataSize = 72; // bytes 0..71; 72 and 73 hold their 16-bit sum
+
+using ParamBlock = std::array<quint8, kParamBlockSize>;
+
+// The decoded configuration that the form edits. Flags are booleans, codes small bytes.
+struct ConfigModel {
+    quint8 SafeValue = 0;     // safety-timer interval, 0 = off
+    quint8 SpacingCode = 0;   // 0 = 12.5 kHz, 1 = 25 kHz, 2 = 50 kHz
+    quint8 OperatingMode = 0; // 0 Mirror, 1 Modbus Low Energy, 2 Modbus standard, 3 Radiomodem
+    bool IsMaster = false;
+    quint8 PowerLevel = 0; // 0 low, 1 mid, 2 high
+    bool FlowControl = false;
+    bool AckEnabled = false;
+    bool NakToDte = false;
+    bool AddrFromDte = false;
+    bool RxAddrForTx = false;
+    bool Broadcasting = false;
+    bool AddrToDte = false;
+    bool LbtEnabled = false;
+    bool AesEnabled = false;
+    quint8 CycleTimeUnit = 0; // 0 seconds, 1 minutes, 2 hours
+    bool AnalogOn = false;
+    bool Diagnostic = false;
+    bool Rs485 = false;
+    bool LedOn = false;
+    bool SafeTimeInHours = false;
+    bool SafeStateOn = false;
+    quint8 ChannelFlags = 0; // bit 0..2 channels 1..3, bit 4 RX/TX linked
+    quint8 BandCode = 0;     // 1..7
+    quint8 SystemCode = 0;
+    quint8 OwnAddress = 0;
+    std::array<quint8, 8> Digipeaters{};
+    quint8 TargetAddress = 0;
+    quint8 BaudIndex = 0; // 1..7 = 1200..57600 baud
+    quint8 Parity = 0;    // 0 none, 1 even, 2 odd
+    quint8 TimeDtx = 0;
+    quint8 PowerSaveOff = 0;
+    quint8 PowerSaveOn = 0;
+    quint8 Repetitions = 0;
+    quint8 CycleTime = 0;
+    quint8 IntNodeAddr = 0;
+    quint8 NumUnits = 0;
+    quint8 EtxtNodeAddr = 0;
+    qint32 StartAddr = 0; // 0..65535
+    qint32 Quantity = 0;  // 0..65535
+    quint8 BootTime = 0;   // 100 ms steps
+    quint8 ModTimeout = 0; // 100 ms steps
+    quint32 Counter = 0;
+    std::array<quint8, 16> AesKey{};
+    // Six 24-bit synthesiser words, each most significant byte first: RX channels 1..3
+    // at 0, 3, 6; TX channels 1..3 at 9, 12, 15. The block stores them reversed.
+    std::array<quint8, 18> ChannelRegisters{};
+    std::array<quint8, 2> SpareBytes{};
+
+    bool operator==(const ConfigModel&) const = default;
+};
+
+// Fills every field from bytes 0..71; checks neither the sum nor any range.
+void UnpackParamBlock(const ParamBlock& block, ConfigModel& model);
+
+// Writes bytes 0..71 from the model (counter bytes as 0), then the sum into 72 and 73.
+// Fields are taken modulo their width; StartAddr and Quantity are clamped to 0..65535.
+void PackParamBlock(const ConfigModel& model, ParamBlock& block);
+
+// The 16-bit sum of bytes 0..71.
+quint16 ParamBlockChecksum(const ParamBlock& block);
+bool ParamBlockChecksumOk(const ParamBlock& block);
+
+} // namespace knet7

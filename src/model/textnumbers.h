@@ -1,0 +1,25 @@
+#pragma once
+// The text conversions the form and the files share.
+
+#include <QString>
+#include <QtGlobal>
+
+namespace knet7 {
+
+// The decimal number at the start of `text` (leading blanks skipped, optional sign,
+// digits, optional fraction); 0 when the text does not start with a number.
+double LeadingNumber(const QString& text);
+
+// LeadingNumber rounded to the nearest integer, halves to even, clamped to the range
+// of qint64.
+qint64 NumericValue(const QString& text);
+
+// Rounds halves to even, clamped to the range of qint32.
+qint32 RoundToInt32(double value);
+qint64 RoundToInt64(double value);
+
+// The shortest decimal form of a double: up to 15 significant digits, no exponent,
+// no leading blank ("869.4", "869.40625", "865", "0").
+QString ShortestDecimal(double value);
+
+} // namespace knet7
