@@ -1,0 +1,31 @@
+#pragma once
+// knet7ctl commands register themselves here; main() dispatches on the first argument.
+// Each command lives in its own source file and parses its own options with
+// QCommandLineParser (--help on every command).
+
+#include <QStringList>
+
+namespace knet7ctl {
+
+// Exit statuses shared by every command.
+enum ExitStatus : int {
+    ExitOk = 0,
+    ExitFailure = 1,     // a device or file error (message on stderr)
+    ExitDifferent = 1,   // diff: the files differ
+    ExitUsage = 2,       // a wrong command line
+};
+
+struct Command {
+    const char* name;
+    const char* summary;
+    // args[0] is "knet7ctl <name>", the rest are the command's own arguments.
+    int (*run)(const QStringList& args);
+};
+
+bool registerCommand(const Command& command);
+
+} // namespace knet7ctl
+
+// Registers a command at program start: KNET7CTL_COMMAND("show", "...", runShow)
+#define KNET7CTL_COMMAND(name, summary, fn)                                                    \
+    static const bool knet7ctl_registered_##fn = ::knet7ctl::registerCommand({name, summary, fn})

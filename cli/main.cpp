@@ -1,0 +1,70 @@
+// knet7ctl: the configurator's command-line front end over the same core library.
+
+#include "command.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <algorithm>
+#include <vector>
+
+namespace knet7ctl {
+
+static std::vector<Command>& commands()
+{
+    static std::vector<Command> list;
+    return list;
+}
+
+bool registerCommand(const Command& command)
+{
+    commands().push_back(command);
+    return true;
+}
+
+} // namespace knet7ctl
+
+using namespace knet7ctl;
+
+static void printUsage(QTextStream& out)
+{
+    auto list = commands();
+    std::sort(list.begin(), list.end(),
+              [](const Command& a, const Command& b) { return qstrcmp(a.name, b.name) < 0; });
+    out << "Usage: knet7ctl <command> [options]\n\n"
+        << "Command-line tool of the Radiomodem Configurator for the K-NET-7 radio modem.\n\n"
+        << "Commands:\n";
+    for (const Command& c : list)
+        out << "  " << QString::fromLatin1(c.name).leftJustified(10) << c.summary << "\n";
+    out << "\nRun 'knet7ctl <command> --help' for the options of a command.\n";
+}
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("knet7ctl"));
+    const QStringList args = QCoreApplication::arguments();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    if (args.size() < 2) {
+        printUsage(err);
+        return ExitUsage;
+    }
+    const QString name = args.at(1);
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") ||
+        name == QLatin1String("help")) {
+        printUsage(out);
+        return ExitOk;
+    }
+    for (const Command& c : commands()) {
+        if (name == QLatin1String(c.name)) {
+            QStringList commandArgs = args.mid(2);
+            commandArgs.prepend(QStringLiteral("knet7ctl ") + name);
+            return c.run(commandArgs);
+        }
+    }
+    err << "knet7ctl: unknown command '" << name << "'\n\n";
+    printUsage(err);
+    return ExitUsage;
+}
