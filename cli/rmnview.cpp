@@ -111,15 +111,6 @@ QString spacingCaption(int spacingCode) {
     return QStringLiteral("no spacing (code %1)").arg(spacingCode);
 }
 
-double wordToMHz(quint32 word) {
-    return double(word) * 32000000.0 / 262144.0 / 1000000.0;
-}
-
-quint32 channelWord(const ConfigModel& model, int k) {
-    const auto& r = model.ChannelRegisters;
-    return quint32(r[3 * k]) << 16 | quint32(r[3 * k + 1]) << 8 | quint32(r[3 * k + 2]);
-}
-
 int storedChecksum(const knet7::ParamBlock& block) {
     return block[72] + 256 * block[73];
 }

@@ -49,11 +49,6 @@ QString roleCaption(bool isMaster);
 QString bandCaption(int bandCode);
 QString spacingCaption(int spacingCode);
 
-// A 24-bit synthesiser word in MHz: w x 32 MHz / 2^18.
-double wordToMHz(quint32 word);
-// Word k (0..5: RX 1..3, TX 1..3) of ChannelRegisters, most significant byte first.
-quint32 channelWord(const knet7::ConfigModel& model, int k);
-
 // The 16-bit checksum stored in bytes 72, 73 of the block.
 int storedChecksum(const knet7::ParamBlock& block);
 

@@ -3,6 +3,7 @@
 #include "command.h"
 #include "rmnview.h"
 
+#include "radio/frequency.h"
 #include "routing/routinglisting.h"
 
 #include <QJsonArray>
@@ -40,8 +41,8 @@ QJsonObject recordJson(const RmnRecord& record, const ConfigModel& model) {
     return root;
 }
 
-QString mhz(quint32 word) {
-    return QString::number(wordToMHz(word), 'f', 5) + " MHz";
+QString mhz(double frequencyMHz) {
+    return QString::number(frequencyMHz, 'f', 5) + " MHz";
 }
 
 void printText(QTextStream& out, const QString& path, const RmnRecord& record,
@@ -54,10 +55,12 @@ void printText(QTextStream& out, const QString& path, const RmnRecord& record,
     out << "Channel spacing: " << m.SpacingCode << " = " << spacingCaption(m.SpacingCode) << "\n";
 
     out << "Channels:\n";
+    ChannelPlan plan;
     for (int ch = 0; ch < 3; ++ch) {
+        UnpackChannelFrequencies(ch, m.ChannelRegisters, plan);
         const bool enabled = m.ChannelFlags & (1 << ch);
         out << "  Ch " << ch + 1 << (enabled ? "  enabled " : "  disabled") << "  RX "
-            << mhz(channelWord(m, ch)) << "  TX " << mhz(channelWord(m, ch + 3)) << "\n";
+            << mhz(plan.RxFreqMHz[ch]) << "  TX " << mhz(plan.TxFreqMHz[ch]) << "\n";
     }
     out << "  RX and TX linked: " << ((m.ChannelFlags & 0x10) ? "yes" : "no") << "\n";
 
