@@ -55,7 +55,8 @@ std::optional<int> parseCommandLine(QCommandLineParser& parser, const QStringLis
 std::optional<knet7::RmnRecord> openRecordOrReport(const QString& path) {
     const knet7::RmnOpenResult result = knet7::OpenRmnFile(path);
     if (!result.ok()) {
-        QTextStream(stderr) << path << ": " << result.errorText << "\n";
+        // The file command's own text, letter for letter, as the window shows it.
+        QTextStream(stderr) << result.errorText << "\n";
         return std::nullopt;
     }
     return result.record;

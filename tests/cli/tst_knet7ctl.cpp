@@ -387,21 +387,20 @@ private Q_SLOTS:
         writeFile(empty, QByteArray());
 
         QTest::newRow("show, wrong marker")
-            << QStringList({"show", bad}) << (bad + ": Bad data file format\n").toUtf8();
+            << QStringList({"show", bad}) << QByteArray("Bad data file format\n");
         QTest::newRow("show --json, wrong marker")
-            << QStringList({"show", "--json", bad}) << (bad + ": Bad data file format\n").toUtf8();
+            << QStringList({"show", "--json", bad}) << QByteArray("Bad data file format\n");
         QTest::newRow("show, empty file")
-            << QStringList({"show", empty}) << (empty + ": Bad data file format\n").toUtf8();
+            << QStringList({"show", empty}) << QByteArray("Bad data file format\n");
         QTest::newRow("show, missing") << QStringList({"show", missing})
-                                       << (missing + ": No such file or directory\n").toUtf8();
+                                       << QByteArray("No such file or directory\n");
         QTest::newRow("show, directory")
-            << QStringList({"show", dir}) << (dir + ": Is a directory\n").toUtf8();
+            << QStringList({"show", dir}) << QByteArray("Is a directory\n");
         QTest::newRow("diff, second file wrong marker")
-            << QStringList({"diff", good, bad}) << (bad + ": Bad data file format\n").toUtf8();
+            << QStringList({"diff", good, bad}) << QByteArray("Bad data file format\n");
         QTest::newRow("diff, both unusable")
             << QStringList({"diff", missing, bad})
-            << (missing + ": No such file or directory\n" + bad + ": Bad data file format\n")
-                   .toUtf8();
+            << QByteArray("No such file or directory\nBad data file format\n");
     }
     void unusableFile() {
         QFETCH(QStringList, args);
