@@ -44,7 +44,7 @@ struct LowEnergyCycleChange {
 // (single precision). A cycle of at least `need` stays; otherwise need + 1 becomes the
 // new cycle, in seconds (whole part of need + 2) while need + 1 is at most 255, else in
 // minutes (whole part of (need + 1)/60 + 1). The text never exceeds 255.
-// ModTimeout 20, ItsAddr 4, cycle 5 s: 10 s.
+// With no unit option selected pass Seconds. ModTimeout 20, ItsAddr 4, cycle 5 s: 10 s.
 std::optional<LowEnergyCycleChange> EnforceLowEnergyCycle(qint64 modTimeout, qint64 itsAddr,
                                                           qint64 cycle, CycleUnit unit);
 
