@@ -1,0 +1,581 @@
+// The forms of the main window and the port selector: every control the window code
+// drives exists with its name, type, caption and page; option groups are exclusive only
+// within themselves; the pages are laid out without overlaps or clipped texts.
+
+#include "form1.h"
+#include "form2.h"
+
+#include <QtTest>
+#include <QtWidgets>
+
+namespace {
+
+enum Page { NoPage = -1, Page1 = 0, Page2 = 1, LinkTest = 2 };
+
+struct Control {
+    QString name;
+    const char* cls;
+    QString caption; // null: no caption is fixed for this control
+    int page;
+};
+
+QString captionOf(QObject* o) {
+    if (auto* g = qobject_cast<QGroupBox*>(o))
+        return g->title();
+    if (auto* b = qobject_cast<QAbstractButton*>(o))
+        return b->text();
+    if (auto* l = qobject_cast<QLabel*>(o))
+        return l->text();
+    if (auto* m = qobject_cast<QMenu*>(o))
+        return m->title();
+    return {};
+}
+
+QList<Control> form1Controls() {
+    QList<Control> c;
+    auto add = [&](const QString& name, const char* cls, int page, const QString& caption = {}) {
+        c.append({name, cls, caption, page});
+    };
+    const char* button = "QPushButton";
+    const char* frame = "QGroupBox";
+    const char* option = "QRadioButton";
+    const char* check = "QCheckBox";
+    const char* text = "QLineEdit";
+    const char* label = "QLabel";
+
+    add("SSTab1", "QTabWidget", NoPage);
+
+    // Page 1: mode buttons, their help buttons and frames.
+    add("P1_Mirror", button, Page1, "Mirror");
+    add("P1_LowEn", button, Page1, "Modbus Low Energy");
+    add("P1_ModStand", button, Page1, "Modbus Standard");
+    add("P1_Radiomodem", button, Page1, "Radiomodem");
+    for (const char* h : {"P1_MirrorHelp", "P1_LowEnHelp", "P1_ModStandHelp", "P1_RadiomodemHelp"})
+        add(h, button, Page1);
+    for (const char* f : {"P1Fr_Mirror", "P1Fr_LowEnergy", "P1Fr_ModbusStand", "P1Fr_Radiomodem",
+                          "Frame1", "Frame2"})
+        add(f, frame, Page1);
+    for (int n = 1; n <= 4; ++n) {
+        add(QStringLiteral("P1Fr_SlaMas%1").arg(n), frame, Page1);
+        add(QStringLiteral("P1_Master%1").arg(n), option, Page1);
+        add(QStringLiteral("P1_Slave%1").arg(n), option, Page1);
+    }
+    for (const char* p : {"P1mir_", "P1_", "P1ms_", "P1rm_"}) {
+        add(QString(p) + "AnalogOff", option, Page1);
+        add(QString(p) + "AnalogOn", option, Page1);
+    }
+    for (int n = 1; n <= 2; ++n) {
+        add(QStringLiteral("P1_OptSec%1").arg(n), option, Page1, "Seconds");
+        add(QStringLiteral("P1_OptMin%1").arg(n), option, Page1, "Minutes");
+        add(QStringLiteral("P1_OptHour%1").arg(n), option, Page1, "Hours");
+    }
+    for (const char* t : {"P1mir_BootTime", "P1_CyUpdate1", "P1_NumUnit", "P1_EtxtNodeAddr",
+                          "P1_StartAddr", "P1_Quantity", "P1_BootTime", "P1_ModTimeout",
+                          "P1_CyUpdate2", "P1_IntNodeAddr", "P1ms_BootTime"})
+        add(t, text, Page1);
+    add("Label6", label, Page1, "Output Analog Supply");
+    add("Label4", label, Page1, "Sensor Stab.Time");
+    add("Label33", label, Page1, "Cycle Update");
+    add("Label5", label, Page1, "Node Supply 18V");
+    add("Label47", label, Page1, "Master unit quantity");
+    add("Label49", label, Page1, "Ext. Node Address");
+    add("Label48", label, Page1, "Starting Address");
+    add("Label51", label, Page1, "Quantity");
+    add("Label52", label, Page1, "node/sens. S.Time");
+    add("Label50", label, Page1, "Modbus Timeout");
+    add("Label34", label, Page1, "Cycle Update");
+    add("Label53", label, Page1, "Int. Node Address");
+    add("Label7", label, Page1, "Analog Supply 18V");
+    add("Label8", label, Page1, "Ext node boot Time");
+    add("Label9", label, Page1, "Analog Supply 18V");
+    // Page 1: commands, status and error line, logo, service entry.
+    add("TurnOnOff", button, Page1, "Turn ON");
+    for (const char* b : {"ReadData", "WriteData", "LoadDef", "Uscita", "NextPage"})
+        add(b, button, Page1);
+    add("LabOption", button, Page1, "Lab Options");
+    add("Info1", label, Page1);
+    add("ErrMsg1", label, Page1);
+    add("Image1", label, Page1);
+
+    // Page 2: channels, power, addressing, serial port and the other groups.
+    add("P2Fr_Channel", frame, Page2, "RTX Frequency + Agility + LBT");
+    for (int i = 0; i < 3; ++i) {
+        add(QStringLiteral("P2_Ch_%1").arg(i), check, Page2, QStringLiteral("Ch %1").arg(i + 1));
+        add(QStringLiteral("RXFreqInput_%1").arg(i), text, Page2);
+        add(QStringLiteral("TXFreqInput_%1").arg(i), text, Page2);
+    }
+    add("P2_FLink", check, Page2, "Link");
+    add("P2_LBT", check, Page2);
+    add("P2Fr_Power", frame, Page2, "RF Power");
+    add("P2_PowerLow", option, Page2, "Low power");
+    add("P2_PowerMid", option, Page2, "Mid power");
+    add("P2_PowerHigh", option, Page2, "High power");
+    for (const char* f : {"P2Fr_Addressing", "P2Fr_SerialPort", "Frame3", "P2Fr_Diagnostic",
+                          "P2Fr_ACK", "P2Fr_Counter", "P2Fr_LedOnOff", "P2Fr_AES", "P2Fr_PowerSave",
+                          "P2Fr_SafeOptions", "P2Fr_SafeState", "P2Fr_Analog"})
+        add(f, frame, Page2);
+    for (const char* b : {"P2_RxAddrForTx", "P2_AddrFromDte", "P2_Broadcasting", "P2_AddrToDte",
+                          "P2_FlowCtrl", "P2_Diagnostic", "P2_Ack", "P2_NakToDte", "P2_AES_En"})
+        add(b, check, Page2);
+    for (const char* t :
+         {"P2_ItsAddr", "P2_TargetAddr", "P2_BaudRate", "P2_TimeDTX", "P2_Repetition",
+          "P2_Repetition2", "P2_Counter", "P2_PwSavOff", "P2_PwSava", "P2_SafeValue"})
+        add(t, text, Page2);
+    for (const char* o :
+         {"P2OptParityN", "P2OptParityE", "P2OptParityO", "P2OptRS485", "P2OptRS232", "P2OptLedOn",
+          "P2OptLedOff", "P2_SafeStateOn", "P2_SafeStateOff", "P2_SafeTimeMin", "P2_SafeTimeHour"})
+        add(o, option, Page2);
+    for (const char* b : {"P2_RouTabRead", "P2_AES_Key", "P2_ResCount", "ReadData2", "WriteData2",
+                          "LoadDef2", "Uscita2"})
+        add(b, button, Page2);
+    add("TurnOnOff2", button, Page2, "Turn ON");
+    add("P2LabelTargetAddr", label, Page2, "Target Address");
+    for (const char* l : {"Label1", "Label2", "Label3", "Label10", "Label11", "Label14", "Label17",
+                          "Label18", "P2_SafeLabel", "Info2", "ErrMsg2", "Image2"})
+        add(l, label, Page2);
+
+    // Link test page.
+    add("LTTargetInput", text, LinkTest);
+    for (int i = 0; i < 8; ++i)
+        add(QStringLiteral("LTDigiInput_%1").arg(i), text, LinkTest);
+    add("LTTextInput", "QPlainTextEdit", LinkTest);
+    add("LTTextOutput", "QPlainTextEdit", LinkTest);
+    add("LTStartTest", button, LinkTest, "Start Test");
+    add("LTCounterReset", button, LinkTest, "Counters Reset");
+    add("LTExitRestore", button, LinkTest, "Exit");
+    for (const char* l : {"LTTXCounter", "LTRXCounter", "LTRSSIRem", "LTVBattRem", "LTRSSILoc",
+                          "Info3", "ErrMsg3", "Image4"})
+        add(l, label, LinkTest);
+    return c;
+}
+
+// Option-button groups: each must be exclusive within itself and independent of the others.
+const QList<QStringList>& optionGroups() {
+    static const QList<QStringList> groups = {
+        {"P1_Master1", "P1_Slave1"},
+        {"P1_Master2", "P1_Slave2"},
+        {"P1_Master3", "P1_Slave3"},
+        {"P1_Master4", "P1_Slave4"},
+        {"P1mir_AnalogOff", "P1mir_AnalogOn"},
+        {"P1_AnalogOff", "P1_AnalogOn"},
+        {"P1ms_AnalogOff", "P1ms_AnalogOn"},
+        {"P1rm_AnalogOff", "P1rm_AnalogOn"},
+        {"P1_OptSec1", "P1_OptMin1", "P1_OptHour1"},
+        {"P1_OptSec2", "P1_OptMin2", "P1_OptHour2"},
+        {"P2OptParityN", "P2OptParityE", "P2OptParityO"},
+        {"P2OptRS485", "P2OptRS232"},
+        {"P2OptLedOn", "P2OptLedOff"},
+        {"P2_PowerLow", "P2_PowerMid", "P2_PowerHigh"},
+        {"P2_SafeTimeMin", "P2_SafeTimeHour"},
+        {"P2_SafeStateOn", "P2_SafeStateOff"},
+    };
+    return groups;
+}
+
+bool layoutHolds(QLayout* layout, QWidget* w) {
+    if (!layout)
+        return false;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == w || layoutHolds(item->layout(), w))
+            return true;
+    }
+    return false;
+}
+
+bool insideScrollArea(QWidget* w, QWidget* top) {
+    for (QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
+        if (qobject_cast<QAbstractScrollArea*>(p))
+            return true;
+    return false;
+}
+
+// The widgets of a page that come from the form (not the inner parts of text editors).
+QList<QWidget*> formWidgets(QWidget* page) {
+    QList<QWidget*> result;
+    const auto all = page->findChildren<QWidget*>();
+    for (QWidget* w : all)
+        if (!insideScrollArea(w, page) && w->isVisibleTo(page))
+            result.append(w);
+    return result;
+}
+
+// The size a control needs to show its text in full; nothing for the status and error
+// lines, which are single lines that may be cut at the window's edge.
+QSize roomForText(QWidget* w) {
+    if (w->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored)
+        return {};
+    if (auto* b = qobject_cast<QPushButton*>(w)) // styles add a minimum width of their own
+        return {b->fontMetrics().horizontalAdvance(b->text()) + 8, b->fontMetrics().height() + 4};
+    if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) ||
+        qobject_cast<QGroupBox*>(w))
+        return w->minimumSizeHint();
+    return {};
+}
+
+// The offscreen platform reports each shown window's size hints as unsupported.
+QtMessageHandler testLogHandler = nullptr;
+void dropPlatformNoise(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
+    if (!msg.contains(QLatin1String("propagateSizeHints")))
+        testLogHandler(type, context, msg);
+}
+
+} // namespace
+
+class TestForm1Layout : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void window();
+    void controls_data();
+    void controls();
+    void menus_data();
+    void menus();
+    void menuItems_data();
+    void menuItems();
+    void optionGroupsExclusiveWithinGroupOnly();
+    void switchedFramesLeaveIndependentControlsOut_data();
+    void switchedFramesLeaveIndependentControlsOut();
+    void textBoxesFitTheirValues_data();
+    void textBoxesFitTheirValues();
+    void pagesLaidOutCleanly_data();
+    void pagesLaidOutCleanly();
+    void portSelector();
+};
+
+void TestForm1Layout::initTestCase() {
+    testLogHandler = qInstallMessageHandler(dropPlatformNoise);
+}
+
+void TestForm1Layout::window() {
+    Form1 f;
+    QCOMPARE(f.objectName(), QStringLiteral("Form1"));
+    QCOMPARE(f.windowTitle(), QStringLiteral("K-NET-7 Setup"));
+    auto* tabs = f.findChild<QTabWidget*>("SSTab1");
+    QVERIFY(tabs);
+    QCOMPARE(tabs->count(), 3);
+    QCOMPARE(tabs->tabText(Page1), QStringLiteral("Page 1"));
+    QCOMPARE(tabs->tabText(Page2), QStringLiteral("Page 2"));
+    QCOMPARE(tabs->tabText(LinkTest), QStringLiteral("Link Test"));
+    // The default size fits a 1366x768 laptop screen with room for the window frame.
+    QVERIFY2(f.width() <= 1366 && f.height() <= 720,
+             qPrintable(QStringLiteral("%1x%2").arg(f.width()).arg(f.height())));
+}
+
+void TestForm1Layout::controls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("cls");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("page");
+    for (const Control& c : form1Controls())
+        QTest::newRow(qPrintable(c.name)) << c.name << QString(c.cls) << c.caption << c.page;
+}
+
+void TestForm1Layout::controls() {
+    QFETCH(QString, name);
+    QFETCH(QString, cls);
+    QFETCH(QString, caption);
+    QFETCH(int, page);
+    Form1 f;
+    const auto found = f.findChildren<QWidget*>(name);
+    QCOMPARE(found.size(), 1);
+    QWidget* w = found.first();
+    QVERIFY2(w->inherits(qPrintable(cls)),
+             qPrintable(QStringLiteral("%1 is a %2").arg(name, w->metaObject()->className())));
+    if (!caption.isNull())
+        QCOMPARE(captionOf(w), caption);
+    if (page != NoPage) {
+        auto* tabs = f.findChild<QTabWidget*>("SSTab1");
+        QVERIFY(tabs->widget(page)->isAncestorOf(w));
+    }
+}
+
+void TestForm1Layout::menus_data() {
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("file") << "file"
+                          << "&File" << QStringList{"open", "save", "saveas", "separator1", "exit"};
+    QTest::newRow("options") << "options"
+                             << "&Options"
+                             << QStringList{"modello", "configport", "canalization", "bansel"};
+    QTest::newRow("modello") << "modello"
+                             << "&Model" << QStringList{"nolumet", "lumet"};
+    QTest::newRow("canalization") << "canalization"
+                                  << "&Canalization" << QStringList{"khz12_5", "khz25", "khz50"};
+    QTest::newRow("bansel") << "bansel"
+                            << "&Band selector"
+                            << QStringList{"titolo",    "banda_uno",     "banda_due",
+                                           "banda_tre", "banda_quattro", "banda_cinque",
+                                           "banda_sei", "banda_sette"};
+    QTest::newRow("help") << "help"
+                          << "&Help" << QStringList{"italiano", "about"};
+}
+
+void TestForm1Layout::menus() {
+    QFETCH(QString, menu);
+    QFETCH(QString, title);
+    QFETCH(QStringList, items);
+    Form1 f;
+    auto* m = f.findChild<QMenu*>(menu);
+    QVERIFY(m);
+    QCOMPARE(m->title(), title);
+    QStringList names;
+    for (QAction* a : m->actions())
+        names << (a->menu() ? a->menu()->objectName() : a->objectName());
+    QCOMPARE(names, items);
+    if (menu == "file")
+        QVERIFY(m->actions().at(3)->isSeparator());
+}
+
+void TestForm1Layout::menuItems_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("checkable");
+    QTest::newRow("open") << "open"
+                          << "&Open" << false;
+    QTest::newRow("save") << "save"
+                          << "&Save" << false;
+    QTest::newRow("saveas") << "saveas"
+                            << "Save &As" << false;
+    QTest::newRow("exit") << "exit"
+                          << "&Exit" << false;
+    QTest::newRow("nolumet") << "nolumet"
+                             << "Sorvik" << true;
+    QTest::newRow("lumet") << "lumet"
+                           << "Lumet" << true;
+    QTest::newRow("configport") << "configport"
+                                << "&Serial port selector" << false;
+    QTest::newRow("khz12_5") << "khz12_5"
+                             << "12.5 KHz (4800 bps)" << true;
+    QTest::newRow("khz25") << "khz25"
+                           << "25 KHz    (9600 bps)" << true;
+    QTest::newRow("khz50") << "khz50"
+                           << "50 KHz    (19200 bps)" << true;
+    QTest::newRow("titolo") << "titolo"
+                            << "Bands specification by ERC RECOMMENDATION 70-03" << false;
+    const QList<QPair<QString, QString>> bands = {
+        {"banda_uno",
+         "863.000 - 870.000 MHz - P 25mW - Non specific use - D.C. <= 0.1% or LBT + AFA"},
+        {"banda_due",
+         "868.000 - 868.600 MHz - P 25mW - Non specific use - D.C. <= 1% or LBT + AFA"},
+        {"banda_tre",
+         "868.700 - 869.200 MHz - P 25mW - Non specific use - D.C. <= 0.1% or LBT + AFA"},
+        {"banda_quattro",
+         "869.400 - 869.650 MHz - P 500mW - Non specific use - D.C. <= 10% or LBT + AFA"},
+        {"banda_cinque", "869.700 - 870.000 MHz - P 5mW - Non specific use - No requirement"},
+        {"banda_sei",
+         "870.000 - 876.000 MHz - P 25mW - Non specific use - D.C. <= 1% or LBT + AFA"},
+        {"banda_sette",
+         "870.000 - 875.800 MHz - P 25mW - Non specific use - D.C. <= 1% or LBT + AFA"},
+    };
+    for (const auto& [name, text] : bands)
+        QTest::newRow(qPrintable(name)) << name << text << true;
+    QTest::newRow("italiano") << "italiano"
+                              << "&Index   F1" << false;
+    QTest::newRow("about") << "about"
+                           << "&About" << false;
+}
+
+void TestForm1Layout::menuItems() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(bool, checkable);
+    Form1 f;
+    const auto found = f.findChildren<QAction*>(name);
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.first()->text(), text);
+    QCOMPARE(found.first()->isCheckable(), checkable);
+    QVERIFY(!found.first()->isSeparator());
+}
+
+void TestForm1Layout::optionGroupsExclusiveWithinGroupOnly() {
+    Form1 f;
+    auto button = [&](const QString& n) {
+        auto* b = f.findChild<QRadioButton*>(n);
+        if (!b)
+            qFatal("no option button %s", qPrintable(n));
+        return b;
+    };
+
+    // Every option button of the window belongs to exactly one group.
+    QStringList listed;
+    for (const QStringList& g : optionGroups())
+        listed += g;
+    QStringList present;
+    for (QRadioButton* b : f.findChildren<QRadioButton*>())
+        present << b->objectName();
+    listed.sort();
+    present.sort();
+    QCOMPARE(present, listed);
+
+    // Select the first option of every group: no group clears another.
+    for (const QStringList& g : optionGroups())
+        button(g.first())->setChecked(true);
+    for (const QStringList& g : optionGroups())
+        QVERIFY2(button(g.first())->isChecked(), qPrintable(g.first()));
+
+    // Within a group, each choice replaces the previous one and leaves the others alone.
+    for (const QStringList& g : optionGroups()) {
+        for (const QString& chosen : g) {
+            button(chosen)->setChecked(true);
+            for (const QString& other : g)
+                QVERIFY2(
+                    button(other)->isChecked() == (other == chosen),
+                    qPrintable(QStringLiteral("after choosing %1, %2 is %3")
+                                   .arg(chosen, other, button(other)->isChecked() ? "on" : "off")));
+        }
+        for (const QStringList& h : optionGroups()) {
+            if (h == g)
+                continue;
+            QVERIFY2(button(h.first())->isChecked(),
+                     qPrintable(QStringLiteral("%1 cleared by %2").arg(h.first(), g.last())));
+        }
+        button(g.first())->setChecked(true);
+    }
+}
+
+void TestForm1Layout::switchedFramesLeaveIndependentControlsOut_data() {
+    // Frames that the window disables as a whole must not hold controls that stay usable:
+    // the mode buttons choose a mode while its frame is still disabled, and the Low Energy
+    // repetition box is used while the acknowledge frame is disabled.
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("frame");
+    for (const char* fr : {"P1Fr_Mirror", "P1Fr_LowEnergy", "P1Fr_ModbusStand", "P1Fr_Radiomodem"})
+        for (const char* b :
+             {"P1_Mirror", "P1_LowEn", "P1_ModStand", "P1_Radiomodem", "P1_MirrorHelp",
+              "P1_LowEnHelp", "P1_ModStandHelp", "P1_RadiomodemHelp"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 in %2").arg(b, fr))) << b << fr;
+    QTest::newRow("P2_Repetition2") << "P2_Repetition2"
+                                    << "P2Fr_ACK";
+    QTest::newRow("Label10") << "Label10"
+                             << "P2Fr_ACK";
+}
+
+void TestForm1Layout::switchedFramesLeaveIndependentControlsOut() {
+    QFETCH(QString, control);
+    QFETCH(QString, frame);
+    Form1 f;
+    auto* c = f.findChild<QWidget*>(control);
+    auto* fr = f.findChild<QWidget*>(frame);
+    QVERIFY(c && fr);
+    QVERIFY(!fr->isAncestorOf(c));
+}
+
+void TestForm1Layout::textBoxesFitTheirValues_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("sample");
+    for (int i = 0; i < 3; ++i) {
+        QTest::newRow(qPrintable(QStringLiteral("RX %1").arg(i)))
+            << QStringLiteral("RXFreqInput_%1").arg(i) << "869.40625";
+        QTest::newRow(qPrintable(QStringLiteral("TX %1").arg(i)))
+            << QStringLiteral("TXFreqInput_%1").arg(i) << "869.40625";
+    }
+    QTest::newRow("P2_Counter") << "P2_Counter"
+                                << "4294967295";
+    for (const char* n :
+         {"P1mir_BootTime", "P1_CyUpdate1",   "P1_NumUnit",    "P1_EtxtNodeAddr", "P1_StartAddr",
+          "P1_Quantity",    "P1_BootTime",    "P1_ModTimeout", "P1_CyUpdate2",    "P1_IntNodeAddr",
+          "P1ms_BootTime",  "P2_ItsAddr",     "P2_TargetAddr", "P2_BaudRate",     "P2_TimeDTX",
+          "P2_Repetition",  "P2_Repetition2", "P2_PwSavOff",   "P2_PwSava",       "P2_SafeValue"})
+        QTest::newRow(n) << n << "999999";
+    QTest::newRow("LTTargetInput") << "LTTargetInput"
+                                   << "255";
+    for (int i = 0; i < 8; ++i)
+        QTest::newRow(qPrintable(QStringLiteral("LTDigiInput_%1").arg(i)))
+            << QStringLiteral("LTDigiInput_%1").arg(i) << "255";
+}
+
+void TestForm1Layout::textBoxesFitTheirValues() {
+    QFETCH(QString, name);
+    QFETCH(QString, sample);
+    Form1 f;
+    f.show();
+    auto* tabs = f.findChild<QTabWidget*>("SSTab1");
+    auto* box = f.findChild<QLineEdit*>(name);
+    QVERIFY(box);
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->widget(i)->isAncestorOf(box))
+            tabs->setCurrentIndex(i);
+    box->setVisible(true);
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.layout()->activate();
+    QApplication::processEvents();
+    // Frame and inner margins of a line edit take a few pixels on each side.
+    const int needed = box->fontMetrics().horizontalAdvance(sample) + 10;
+    QVERIFY2(box->width() >= needed,
+             qPrintable(QStringLiteral("%1 px wide, needs %2").arg(box->width()).arg(needed)));
+    // Numeric boxes stay narrow rather than stretching across the page.
+    QVERIFY2(box->width() <= needed + 60, qPrintable(QString::number(box->width())));
+}
+
+void TestForm1Layout::pagesLaidOutCleanly_data() {
+    QTest::addColumn<int>("page");
+    QTest::newRow("Page 1") << int(Page1);
+    QTest::newRow("Page 2") << int(Page2);
+    QTest::newRow("Link Test") << int(LinkTest);
+}
+
+void TestForm1Layout::pagesLaidOutCleanly() {
+    QFETCH(int, page);
+    Form1 f;
+    const QSize defaultSize = f.size();
+    // Controls the window shows only in some states must have their place as well.
+    for (const char* n :
+         {"ErrMsg1", "ErrMsg2", "ErrMsg3", "LabOption", "Label10", "P2_Repetition2"})
+        f.findChild<QWidget*>(n)->setVisible(true);
+    for (const char* n : {"ErrMsg1", "ErrMsg2", "ErrMsg3"})
+        f.findChild<QLabel*>(n)->setText(
+            "No Answer from Radio Modem.  Check cable and serial port number");
+    auto* tabs = f.findChild<QTabWidget*>("SSTab1");
+    tabs->setCurrentIndex(page);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QApplication::processEvents();
+    // The default size is not overruled by the layouts' minimum.
+    QCOMPARE(f.size(), defaultSize);
+
+    QWidget* pageWidget = tabs->widget(page);
+    const QList<QWidget*> widgets = formWidgets(pageWidget);
+    QVERIFY(widgets.size() > 10);
+    for (QWidget* w : widgets) {
+        const QString name = w->objectName();
+        QWidget* parent = w->parentWidget();
+        // Managed by a layout, so it moves and grows with the window.
+        QVERIFY2(layoutHolds(parent->layout(), w), qPrintable(name + " is not in a layout"));
+        // Inside its parent.
+        QVERIFY2(parent->rect().contains(w->geometry()), qPrintable(name + " sticks out"));
+        // Its text is not cut off.
+        const QSize need = roomForText(w);
+        QVERIFY2(w->width() >= need.width() && w->height() >= need.height(),
+                 qPrintable(QStringLiteral("%1 is %2x%3, needs %4x%5")
+                                .arg(name)
+                                .arg(w->width())
+                                .arg(w->height())
+                                .arg(need.width())
+                                .arg(need.height())));
+        // No sibling covers it.
+        for (QWidget* other : widgets) {
+            if (other != w && other->parentWidget() == parent && w < other)
+                QVERIFY2(!w->geometry().intersects(other->geometry()),
+                         qPrintable(name + " overlaps " + other->objectName()));
+        }
+    }
+}
+
+void TestForm1Layout::portSelector() {
+    Form2 d;
+    QCOMPARE(d.objectName(), QStringLiteral("Form2"));
+    QCOMPARE(d.windowTitle(), QStringLiteral("Serial port selector"));
+    QVERIFY(d.isModal());
+    QVERIFY(d.findChild<QListWidget*>("List1"));
+    auto* ok = d.findChild<QPushButton*>("SelComOk");
+    auto* cancel = d.findChild<QPushButton*>("SelComCancel");
+    QVERIFY(ok && cancel);
+    QCOMPARE(ok->text(), QStringLiteral("OK"));
+    QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+}
+
+QTEST_MAIN(TestForm1Layout)
+#include "tst_form1layout.moc"
