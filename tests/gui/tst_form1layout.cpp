@@ -487,10 +487,18 @@ void TestForm1Layout::textBoxesFitTheirValues_data() {
             << QStringLiteral("LTDigiInput_%1").arg(i) << "255";
 }
 
+// Page 2 needs a configuration and the link-test page the Radiomodem mode; the layout
+// tests look at every page.
+static void unlockAllPages(Form1& f) {
+    f.config.configLoaded = true;
+    f.setLinkTestAvailable(true);
+}
+
 void TestForm1Layout::textBoxesFitTheirValues() {
     QFETCH(QString, name);
     QFETCH(QString, sample);
     Form1 f;
+    unlockAllPages(f);
     f.show();
     auto* tabs = f.findChild<QTabWidget*>("SSTab1");
     auto* box = f.findChild<QLineEdit*>(name);
@@ -520,6 +528,7 @@ void TestForm1Layout::pagesLaidOutCleanly_data() {
 void TestForm1Layout::pagesLaidOutCleanly() {
     QFETCH(int, page);
     Form1 f;
+    unlockAllPages(f);
     const QSize defaultSize = f.size();
     // Controls the window shows only in some states must have their place as well.
     for (const char* n :

@@ -1,0 +1,87 @@
+#include "dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace knet7 {
+
+Answer WidgetDialogs::messageBox(QWidget* parent, const QString& text, int style,
+                                 const QString& title)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(title);
+    box.setText(text);
+    switch (style & 0x70) {
+    case StyleCritical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case StyleExclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case StyleInformation:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    }
+    if ((style & 0x0F) == StyleYesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton((style & StyleDefaultButton2) ? QMessageBox::No : QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return Answer::Ok;
+}
+
+static const QString kFilter = QStringLiteral("Configuration files (*.rmn);;All files (*)");
+
+QString WidgetDialogs::openFileName(QWidget* parent, const QString& preset)
+{
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Open configuration"), preset,
+                                        kFilter);
+}
+
+QString WidgetDialogs::saveFileName(QWidget* parent, const QString& preset)
+{
+    // The program asks about overwriting itself, with its own box.
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save configuration as"), preset,
+                                        kFilter, nullptr, QFileDialog::DontConfirmOverwrite);
+}
+
+Answer ScriptedDialogs::messageBox(QWidget*, const QString& text, int style, const QString& title)
+{
+    boxes.push_back({text, style, title});
+    if ((style & 0x0F) != StyleYesNo)
+        return Answer::Ok;
+    if (answers.empty())
+        return Answer::No;
+    const Answer a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+QString ScriptedDialogs::nextFileName()
+{
+    if (fileNames.empty())
+        return QString();
+    QString f = fileNames.front();
+    fileNames.pop_front();
+    return f;
+}
+
+QString ScriptedDialogs::openFileName(QWidget*, const QString&)
+{
+    fileDialogs << QStringLiteral("open");
+    return nextFileName();
+}
+
+QString ScriptedDialogs::saveFileName(QWidget*, const QString&)
+{
+    fileDialogs << QStringLiteral("save");
+    return nextFileName();
+}
+
+} // namespace knet7

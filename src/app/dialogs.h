@@ -1,0 +1,69 @@
+#pragma once
+// The dialog seam: every message box and file dialog of the windows goes through one
+// Dialogs object, so tests script the answers and see what was asked.
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <vector>
+
+class QWidget;
+
+namespace knet7 {
+
+// Message-box styles: 0 OK only, 16 critical, 48 exclamation, 64 information,
+// plus 4 for Yes/No buttons and 256 for "No" as the default button.
+enum MessageStyle : int {
+    StyleOkOnly = 0,
+    StyleYesNo = 4,
+    StyleCritical = 16,
+    StyleExclamation = 48,
+    StyleInformation = 64,
+    StyleDefaultButton2 = 256,
+};
+
+enum class Answer { Ok, Yes, No };
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual Answer messageBox(QWidget* parent, const QString& text, int style,
+                              const QString& title) = 0;
+    // The full path chosen, or "" when the user cancels.
+    virtual QString openFileName(QWidget* parent, const QString& preset) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& preset) = 0;
+};
+
+// The real dialogs: QMessageBox and QFileDialog.
+class WidgetDialogs : public Dialogs {
+public:
+    Answer messageBox(QWidget* parent, const QString& text, int style,
+                      const QString& title) override;
+    QString openFileName(QWidget* parent, const QString& preset) override;
+    QString saveFileName(QWidget* parent, const QString& preset) override;
+};
+
+// Scripted answers for tests; records every box and dialog shown.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Box {
+        QString text;
+        int style;
+        QString title;
+    };
+    std::vector<Box> boxes;           // every message box shown, in order
+    std::deque<Answer> answers;       // next answers to Yes/No boxes (default: No)
+    std::deque<QString> fileNames;    // next paths returned by file dialogs (default: "")
+    QStringList fileDialogs;          // "open" or "save" per dialog shown
+
+    Answer messageBox(QWidget* parent, const QString& text, int style,
+                      const QString& title) override;
+    QString openFileName(QWidget* parent, const QString& preset) override;
+    QString saveFileName(QWidget* parent, const QString& preset) override;
+
+private:
+    QString nextFileName();
+};
+
+} // namespace knet7

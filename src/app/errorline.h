@@ -1,0 +1,51 @@
+#pragma once
+// The main window's error line: ErrMsg1 with its copies ErrMsg2 (page 2) and ErrMsg3
+// (link-test page). A message shows for 15 ticks of 300 ms from its last change, then
+// the line clears itself. Every writer goes through this class, since a label has no
+// change event of its own.
+
+#include <QObject>
+#include <QTimer>
+
+class QLabel;
+class QTabWidget;
+
+namespace knet7 {
+
+class ErrorLine : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kTickMs = 300;
+    static constexpr int kHoldTicks = 14; // ticks counted down before the clearing tick
+
+    ErrorLine(QLabel* errMsg1, QLabel* errMsg2, QLabel* errMsg3, QTabWidget* tabs,
+              QObject* parent = nullptr);
+
+    // Sets the caption of ErrMsg1 (most writers). A change to a non-empty text shows it
+    // and restarts the hold; on page 2 or the link-test page the copy shows it too.
+    void setMessage1(const QString& text);
+    // Sets the caption of ErrMsg2 (page-2 fields and the route editor).
+    void setMessage2(const QString& text);
+
+    QString message1() const;
+    int holdTicks() const { return holdTicks_; }
+    QTimer& timer() { return timer_; }
+
+    // One tick of the hold timer (public so tests step it without waiting).
+    void tick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void startHold();
+
+    QLabel* msg1_;
+    QLabel* msg2_;
+    QLabel* msg3_;
+    QTabWidget* tabs_;
+    QTimer timer_;
+    int holdTicks_ = 0;
+};
+
+} // namespace knet7
