@@ -77,7 +77,9 @@ PortError CommPort::setPortOpen(bool open) {
     if (!error.ok())
         return error;
     open_ = true;
-    applyLines();
+    // Modem lines stay as the device driver sets them until the caller chooses.
+    if (linesChosen_)
+        applyLines();
     return {};
 }
 
@@ -106,12 +108,14 @@ QByteArray CommPort::Input() {
 
 void CommPort::setDTREnable(bool on) {
     dtr_ = on;
+    linesChosen_ = true;
     if (open_)
         applyLines();
 }
 
 void CommPort::setRTSEnable(bool on) {
     rts_ = on;
+    linesChosen_ = true;
     if (open_)
         applyLines();
 }

@@ -154,6 +154,7 @@ private:
     bool receivePosted_ = false;
     bool dtr_ = false;
     bool rts_ = false;
+    bool linesChosen_ = false;
     int commEvent_ = 0;
     PortError lastError_;
     QByteArray inBuffer_;
