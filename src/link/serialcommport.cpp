@@ -118,7 +118,9 @@ void SerialCommPort::applyLines() {
 }
 
 void SerialCommPort::onError(QSerialPort::SerialPortError error) {
-    if (error != QSerialPort::ResourceError || !PortOpen())
+    // A pulled adapter gives a resource error; a hung-up pseudo-terminal reads end of
+    // file, which the serial port reports as a read error.
+    if ((error != QSerialPort::ResourceError && error != QSerialPort::ReadError) || !PortOpen())
         return;
     reportPortLost({comIOError, tr("the device %1 went away (adapter unplugged or line hung "
                                    "up); the port is closed")
