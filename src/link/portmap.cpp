@@ -86,7 +86,8 @@ PortMap PortMap::Build(const QList<SerialDeviceInfo>& devices, const QList<PortO
         }
         e.kind = PortKind::Device;
         e.systemLocation = o.path;
-        e.portName = QFileInfo(o.path).fileName();
+        e.portName = o.path.startsWith(QLatin1String("/dev/")) ? o.path.mid(5)
+                                                               : QFileInfo(o.path).fileName();
         e.description = QObject::tr("given on the command line");
         for (const SerialDeviceInfo& d : devices) {
             if (d.systemLocation == o.path && !d.description.isEmpty())
