@@ -3,6 +3,7 @@
 #include "link/linktexts.h"
 #include "link/writetransaction.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTextStream>
 
@@ -42,8 +43,9 @@ private:
 };
 
 template <typename Transaction, typename Result, typename Start>
-Result runToEnd(Transaction& t, const char* what, Start start) {
+Result runToEnd(Transaction& t, const char* what, bool timing, Start start) {
     ProgressLine line(what);
+    QElapsedTimer clock;
     QEventLoop loop;
     Result result;
     QObject::connect(&t, &Transaction::progress, &loop,
@@ -52,10 +54,15 @@ Result runToEnd(Transaction& t, const char* what, Start start) {
         result = r;
         loop.quit();
     });
+    clock.start();
     start();
     if (t.isRunning())
         loop.exec();
+    const qint64 elapsedNs = clock.nsecsElapsed();
     line.done();
+    if (timing)
+        QTextStream(stderr) << "timing: " << what << " " << QString::number(elapsedNs / 1e6, 'f', 1)
+                            << " ms\n";
     if (!result.ok())
         reportFailure(result);
     return result;
@@ -71,6 +78,8 @@ void addLinkOptions(QCommandLineParser& parser) {
     parser.addOption({QStringLiteral("model"),
                       QStringLiteral("Radio modem model: lumet (default) or sorvik."),
                       QStringLiteral("model"), QStringLiteral("lumet")});
+    parser.addOption({QStringLiteral("timing"),
+                      QStringLiteral("Print how long each read or write took (on stderr).")});
     parser.addOption({QStringLiteral("map"),
                       QStringLiteral("Map COM N to a device path (repeatable), like the "
                                      "configurator's --port N=PATH."),
@@ -111,6 +120,7 @@ bool LinkSession::setUp(const QCommandLineParser& parser, int& status) {
         return false;
     }
     comPortNumber_ = qMax(1, ComNumberOf(port));
+    timing_ = parser.isSet(QStringLiteral("timing"));
     return true;
 }
 
@@ -136,12 +146,13 @@ bool LinkSession::enterConfigurationMode() {
 
 ReadResult LinkSession::read() {
     ReadTransaction t(*port_);
-    return runToEnd<ReadTransaction, ReadResult>(t, "read", [&] { t.start(comPortNumber_); });
+    return runToEnd<ReadTransaction, ReadResult>(t, "read", timing_,
+                                                 [&] { t.start(comPortNumber_); });
 }
 
 LinkResult LinkSession::write(const ParamBlock& block, const RoutingTable& table) {
     WriteTransaction t(*port_);
-    return runToEnd<WriteTransaction, LinkResult>(t, "write",
+    return runToEnd<WriteTransaction, LinkResult>(t, "write", timing_,
                                                   [&] { t.start(comPortNumber_, block, table); });
 }
 

@@ -41,6 +41,7 @@ private:
     std::unique_ptr<knet7::CommPort> port_;
     int comPortNumber_ = 1;
     knet7::ModemModel model_ = knet7::ModemModel::Lumet;
+    bool timing_ = false;
 };
 
 // The error line of a failed exchange on stderr: its text, and the cause beside it.
