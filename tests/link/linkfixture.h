@@ -37,7 +37,7 @@ struct Link {
 
     Link() {
         modem.setDribbleIntervalMs(0);
-        entry.setTickDurations(1, 2);
+        entry.setTickDurations(1, 10);
         read.setNoAnswerTimeoutMs(kShortTimeoutMs);
         write.setNoAnswerTimeoutMs(kShortTimeoutMs);
     }

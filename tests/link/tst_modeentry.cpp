@@ -54,7 +54,7 @@ void TestModeEntry::commandBytes() {
     ScriptedDevice device;
     InProcessCommPort port(device);
     ConfigModeEntry entry(port);
-    entry.setTickDurations(1, 2);
+    entry.setTickDurations(1, 20);
     device.reply = QByteArray("\x06\x0D", 2);
     QSignalSpy done(&entry, &ConfigModeEntry::finished);
     QVERIFY(entry.start(1, model));
@@ -84,7 +84,7 @@ void TestModeEntry::acceptance() {
     device.reply = reply;
     InProcessCommPort port(device);
     ConfigModeEntry entry(port);
-    entry.setTickDurations(1, 3);
+    entry.setTickDurations(1, 5);
     QSignalSpy states(&entry, &ConfigModeEntry::stateChanged);
     QSignalSpy done(&entry, &ConfigModeEntry::finished);
     QVERIFY(entry.start(1, ModemModel::Lumet));

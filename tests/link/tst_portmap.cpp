@@ -153,7 +153,7 @@ void TestPortMap::mappedPortFollowsTheNumber() {
              QStringLiteral("Device unavailable, change serial port"));
 
     ConfigModeEntry entry(port);
-    entry.setTickDurations(1, 5);
+    entry.setTickDurations(1, 20);
     QSignalSpy entered(&entry, &ConfigModeEntry::finished);
     entry.start(1, ModemModel::Lumet);
     QVERIFY(entered.wait(2000));
