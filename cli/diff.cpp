@@ -83,7 +83,9 @@ QStringList routingDifferences(const RoutingTable& a, const RoutingTable& b) {
     return lines;
 }
 
-QStringList differences(const RmnRecord& a, const RmnRecord& b) {
+} // namespace
+
+QStringList recordDifferences(const RmnRecord& a, const RmnRecord& b) {
     QStringList lines;
     if (a.comPortNumber != b.comPortNumber)
         lines
@@ -114,6 +116,8 @@ QStringList differences(const RmnRecord& a, const RmnRecord& b) {
     return lines;
 }
 
+namespace {
+
 int runDiff(const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -135,7 +139,7 @@ int runDiff(const QStringList& args) {
     if (!a || !b)
         return ExitFailure;
 
-    const QStringList lines = differences(*a, *b);
+    const QStringList lines = recordDifferences(*a, *b);
     QTextStream out(stdout);
     for (const QString& line : lines)
         out << line << "\n";

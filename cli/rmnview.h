@@ -49,6 +49,10 @@ QString roleCaption(bool isMaster);
 QString bandCaption(int bandCode);
 QString spacingCaption(int spacingCode);
 
+// Every field in which two records differ, one line each ("Name: a -> b"), as `diff`
+// prints them; empty when they hold the same configuration.
+QStringList recordDifferences(const knet7::RmnRecord& a, const knet7::RmnRecord& b);
+
 // The 16-bit checksum stored in bytes 72, 73 of the block.
 int storedChecksum(const knet7::ParamBlock& block);
 

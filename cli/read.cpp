@@ -1,0 +1,63 @@
+// knet7ctl read: enter configuration mode, read the radio modem's configuration and
+// save it as a .rmn file.
+
+#include "command.h"
+#include "files/rmnfile.h"
+#include "linksession.h"
+#include "rmnview.h"
+
+#include <QTextStream>
+
+using namespace knet7;
+
+namespace knet7ctl {
+namespace {
+
+int runRead(const QStringList& args) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Puts the radio modem on PORT into configuration mode, reads its configuration "
+        "(parameter block and routing table) and saves it as a .rmn file. The file carries "
+        "the port number n of COMn (1 for a device path).\n"
+        "Exit status: 0 when read and saved, 1 when the port, the radio modem or the file "
+        "fails (the message on stderr), 2 for a wrong command line."));
+    addLinkOptions(parser);
+    parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
+                      QStringLiteral("The .rmn file to write."),
+                      QStringLiteral("FILE")});
+    if (const std::optional<int> status = parseCommandLine(parser, args, 0))
+        return *status;
+    const QString output = parser.value(QStringLiteral("output"));
+    if (output.isEmpty()) {
+        QTextStream(stderr) << "knet7ctl read: -o FILE is required\n";
+        return ExitUsage;
+    }
+
+    LinkSession session;
+    int status = ExitUsage;
+    if (!session.setUp(parser, status))
+        return status;
+    if (!session.enterConfigurationMode())
+        return ExitFailure;
+    const ReadResult result = session.read();
+    if (!result.ok())
+        return ExitFailure;
+
+    RmnRecord record;
+    record.comPortNumber = quint8(session.comPortNumber());
+    record.paramBlock = result.paramBlock;
+    record.routingTable = result.routingTable;
+    const RmnSaveResult saved = SaveRmnFile(output, record);
+    if (!saved.ok) {
+        QTextStream(stderr) << output << ": " << saved.errorText << "\n";
+        return ExitFailure;
+    }
+    QTextStream(stdout) << result.text << ": " << result.announcedNodeCount
+                        << " routing entries, saved to " << output << "\n";
+    return ExitOk;
+}
+
+KNET7CTL_COMMAND("read", "read the radio modem's configuration into a .rmn file", runRead);
+
+} // namespace
+} // namespace knet7ctl

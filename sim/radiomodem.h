@@ -1,0 +1,128 @@
+#pragma once
+// The simulated K-NET-7 radio modem: the device side of the serial exchanges. It enters
+// configuration mode on the configuration-mode command, serves configuration reads
+// (node count, then one to three frames, each after the host's ACK) and stores
+// configuration writes (frames checked, each answered with ACK CR). It keeps its
+// configuration for its lifetime and can be told to misbehave so every error path of
+// the host can be tried.
+
+#include "link/simulateddevice.h"
+#include "model/paramblock.h"
+#include "model/routingtable.h"
+
+#include <QList>
+#include <QStringList>
+#include <QTimer>
+
+#include <deque>
+#include <optional>
+
+namespace knet7 {
+
+struct Misbehaviour {
+    enum Kind {
+        None,
+        Silent,           // answers nothing at all
+        CorruptCheck,     // flips a check byte of read frame `frame`
+        WrongLength,      // read frame `frame` announces one byte more than it has
+        TwoByteNodeCount, // the node count comes with a second byte
+        FewerEntries,     // announces its entry count but serves one entry fewer
+        Nak,              // answers write frame `frame` with NAK CR (0x15 0x0D)
+        AckLineFeed,      // answers write frame `frame` with 0x06 0x0A
+        Dribble,          // sends every answer one byte at a time
+        StrayBytes,       // a stray byte after read frame `frame` and after its ACK of write frame
+                          // `frame`
+        HangUp, // drops the line halfway through read frame `frame`, or on write frame `frame`
+    };
+    Kind kind = None;
+    int frame = 1;
+
+    // "corrupt-check:2", "nak", "hangup:3", ...; the frame defaults to 1.
+    static std::optional<Misbehaviour> parse(const QString& text);
+    static QStringList names();
+    bool operator==(const Misbehaviour&) const = default;
+};
+
+// `count` used routing entries with node addresses 1..count and varied routes.
+RoutingTable GeneratedRoutingTable(int count);
+
+// A plausible configuration of a unit as delivered: the start-up values, packed.
+ParamBlock DefaultModemParamBlock();
+
+class RadioModem : public SimulatedDevice {
+    Q_OBJECT
+public:
+    // The exchange the modem is ready for. Later exchanges (link test at 9600 baud,
+    // counter write, service commands, test board) get their own mode here.
+    enum class Mode { Normal, Configuration };
+
+    explicit RadioModem(QObject* parent = nullptr);
+
+    void setImage(const ParamBlock& block, const RoutingTable& table);
+    const ParamBlock& paramBlock() const { return block_; }
+    const RoutingTable& routingTable() const { return table_; }
+
+    void setMisbehaviour(const Misbehaviour& m) { misbehaviour_ = m; }
+    const Misbehaviour& misbehaviour() const { return misbehaviour_; }
+    // Gap between the bytes of a dribbled answer (0: one byte per event-loop turn).
+    void setDribbleIntervalMs(int ms) { dribbleMs_ = ms; }
+
+    Mode mode() const { return mode_; }
+    int modeEntryAnswers() const { return modeEntryAnswers_; }
+    int readsServed() const { return readsServed_; }
+    int writesStored() const { return writesStored_; }
+    // The frames of the last write the modem received (checked or not).
+    const QList<QByteArray>& receivedWriteFrames() const { return writeFrames_; }
+
+    QString description() const override;
+    void lineClosed() override;
+    void receive(const QByteArray& bytes) override;
+
+private:
+    enum class Exchange { Idle, ReadAwaitingAck, WriteAwaitingFrame };
+
+    void dispatch();
+    bool handleNormal();
+    bool handleConfiguration();
+    bool takeModeCommand(bool& answered);
+    bool takeWriteFrame();
+    void startRead();
+    void serveNextReadFrame();
+    void answerWriteFrame(int number, bool lastFrame);
+    void abortWrite(bool nak);
+
+    void send(const QByteArray& bytes);
+    void hangUpAfterOutput();
+    void flushOutbox();
+    bool misbehaves(Misbehaviour::Kind kind, int frame) const;
+
+    ParamBlock block_{};
+    RoutingTable table_;
+    Misbehaviour misbehaviour_;
+    int dribbleMs_ = 1;
+
+    Mode mode_ = Mode::Normal;
+    Exchange exchange_ = Exchange::Idle;
+    QByteArray inbox_;
+    bool swallowCommandCopy_ = false;
+
+    QList<QByteArray> readFrames_;
+    int readNext_ = 0;
+
+    QList<QByteArray> writeFrames_;
+    int writeExpected_ = 1;
+    int writeCount_ = 0;
+
+    int modeEntryAnswers_ = 0;
+    int readsServed_ = 0;
+    int writesStored_ = 0;
+
+    struct Out {
+        QByteArray bytes;
+        bool hangUp = false;
+    };
+    std::deque<Out> outbox_;
+    QTimer dribbleTimer_;
+};
+
+} // namespace knet7

@@ -1,0 +1,64 @@
+#include "link/linktexts.h"
+
+namespace knet7 {
+
+QString CommEventName(int code) {
+    switch (code) {
+    case comEventBreak:
+        return QStringLiteral("comEventBreak");
+    case comEventFrame:
+        return QStringLiteral("comEventFrame");
+    case comEventOverrun:
+        return QStringLiteral("comEventOverrun");
+    case comEventRxOver:
+        return QStringLiteral("comEventRxOver");
+    case comEventRxParity:
+        return QStringLiteral("comEventRxParity");
+    case comEventTxFull:
+        return QStringLiteral("comEventTxFull");
+    case comEventDCB:
+        return QStringLiteral("comEventDCB");
+    case comEvSend:
+        return QStringLiteral("comEvSend");
+    case comEvCTS:
+        return QStringLiteral("comEvCTS");
+    case comEvCD:
+        return QStringLiteral("comEvCD");
+    case comEvEOF:
+        return QStringLiteral("comEvEOF");
+    default:
+        return {};
+    }
+}
+
+QString CommEventText(int code) {
+    const QString name = CommEventName(code);
+    if (name.isEmpty())
+        return {};
+    return (code >= 1000 ? QStringLiteral("Error: ") : QStringLiteral("Event: ")) + name;
+}
+
+QString OpeningErrorText(int code, OpeningContext context) {
+    switch (code) {
+    case comIOError:
+        return QStringLiteral("I/O Error, code:") + QString::number(code);
+    case comPortNotAvailable:
+        return QStringLiteral("Device unavailable, change serial port");
+    case comPortAlreadyOpen:
+        if (context == OpeningContext::ReadWrite)
+            return QStringLiteral("Port already open");
+        break;
+    default:
+        break;
+    }
+    return QStringLiteral("Run-time error, code: ") + QString::number(code);
+}
+
+QString PortLostText(const PortError& error) {
+    QString text = OpeningErrorText(error.code, OpeningContext::ReadWrite);
+    if (!error.cause.isEmpty())
+        text += QStringLiteral(" - ") + error.cause;
+    return text;
+}
+
+} // namespace knet7

@@ -1,0 +1,128 @@
+#include "link/modeentry.h"
+
+#include "link/linktexts.h"
+
+namespace knet7 {
+
+QByteArray ModeEntryCommand(ModemModel model) {
+    QByteArray text = model == ModemModel::Sorvik ? QByteArrayLiteral("K7aRb4uMoDeOn SwItChX")
+                                                  : QByteArrayLiteral("K7aRb4rMoDeOn SwItChX");
+    int sum = 0;
+    for (char c : text)
+        sum += quint8(c);
+    text.append(char(sum % 256));
+    text.append(char(sum / 256));
+    return text + text;
+}
+
+bool ModeEntryAnswerAccepted(const QByteArray& tickBytes) {
+    return tickBytes.size() == 2 && (quint8(tickBytes[0]) & 0x0F) == 6;
+}
+
+ConfigModeEntry::ConfigModeEntry(CommPort& port, QObject* parent) : QObject(parent), port_(port) {
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &ConfigModeEntry::tick);
+}
+
+void ConfigModeEntry::setTickDurations(int firstTickMs, int tickMs) {
+    firstTickMs_ = firstTickMs;
+    tickMs_ = tickMs;
+}
+
+bool ConfigModeEntry::start(int comPortNumber, ModemModel model) {
+    cancel();
+    const PortError error = OpenLinkPort(port_, comPortNumber);
+    if (!error.ok()) {
+        ModeEntryResult result;
+        result.text = OpeningErrorText(error.code, OpeningContext::TurnOn);
+        result.detail = error.cause;
+        result.portError = error;
+        Q_EMIT message(result.text);
+        Q_EMIT finished(result);
+        return false;
+    }
+    model_ = model;
+    ticks_ = 0;
+    sends_ = 0;
+    portConnection_ = connect(&port_, &CommPort::OnComm, this, &ConfigModeEntry::onPortEvent);
+    setState(Requested);
+    timer_.start(firstTickMs_);
+    return true;
+}
+
+void ConfigModeEntry::cancel() {
+    timer_.stop();
+    disconnect(portConnection_);
+    if (state_ != Finished)
+        state_ = Requested;
+    setGreen(false);
+}
+
+void ConfigModeEntry::tick() {
+    if (state_ == Requested) {
+        setState(Waiting);
+        timer_.start(tickMs_);
+        ticks_ = 0;
+        blinkTicks_ = kBlinkTicks;
+        command_ = ModeEntryCommand(model_);
+        port_.Input();
+        port_.Output(command_);
+        ++sends_;
+        return;
+    }
+    const QByteArray received = port_.Input();
+    ++ticks_;
+    if (ModeEntryAnswerAccepted(received) || ticks_ >= kMaxTicks) {
+        finish(ModeEntryAnswerAccepted(received));
+        return;
+    }
+    if (--blinkTicks_ == 0) {
+        blinkTicks_ = kBlinkTicks;
+        setGreen(!green_);
+    }
+    port_.Output(command_);
+    ++sends_;
+}
+
+void ConfigModeEntry::onPortEvent() {
+    if (port_.CommEvent() != comEventPortLost || !timer_.isActive())
+        return;
+    timer_.stop();
+    disconnect(portConnection_);
+    setGreen(false);
+    setState(Requested);
+    ModeEntryResult result;
+    result.portError = port_.LastError();
+    result.portLost = true;
+    result.text = PortLostText(result.portError);
+    result.detail = result.portError.cause;
+    result.sends = sends_;
+    Q_EMIT message(result.text);
+    Q_EMIT finished(result);
+}
+
+void ConfigModeEntry::finish(bool accepted) {
+    timer_.stop();
+    disconnect(portConnection_);
+    setGreen(false);
+    setState(Finished);
+    ModeEntryResult result;
+    result.status = LinkStatus::Succeeded;
+    result.accepted = accepted;
+    result.sends = sends_;
+    Q_EMIT finished(result);
+}
+
+void ConfigModeEntry::setState(quint8 state) {
+    state_ = state;
+    Q_EMIT stateChanged(state);
+}
+
+void ConfigModeEntry::setGreen(bool green) {
+    if (green_ == green)
+        return;
+    green_ = green;
+    Q_EMIT blinkChanged(green);
+}
+
+} // namespace knet7

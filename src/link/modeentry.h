@@ -1,0 +1,89 @@
+#pragma once
+// Configuration-mode entry ("Turn ON"): the 46-byte command, sent on the first tick
+// (100 ms after the start) and again on every 70 ms tick until the radio modem answers
+// with two bytes in one tick, the first ending in the nibble 6, or until 60 ticks passed.
+
+#include "link/commport.h"
+#include "link/linkresult.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QTimer>
+
+namespace knet7 {
+
+// The model menu: `lumet` (the start-up state) or `nolumet` (Sorvik).
+enum class ModemModel { Lumet, Sorvik };
+
+// "K7aRb4rMoDeOn SwItChX" (Lumet) or "K7aRb4uMoDeOn SwItChX" (Sorvik), its 16-bit
+// character sum low byte first, and these 23 bytes once more.
+QByteArray ModeEntryCommand(ModemModel model);
+
+// The bytes of one tick are an answer: exactly two, the first with 6 in its low nibble.
+bool ModeEntryAnswerAccepted(const QByteArray& tickBytes);
+
+struct ModeEntryResult : LinkResult {
+    bool accepted = false; // the radio modem answered (otherwise the ticks ran out)
+    int sends = 0;         // times the command was sent
+};
+
+class ConfigModeEntry : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kFirstTickMs = 100;
+    static constexpr int kTickMs = 70;
+    static constexpr int kMaxTicks = 60;
+    static constexpr int kBlinkTicks = 3;
+
+    // Values of ConfigModeState.
+    enum State : quint8 { Finished = 0, Requested = 1, Waiting = 10 };
+
+    explicit ConfigModeEntry(CommPort& port, QObject* parent = nullptr);
+
+    // For tests only: shorter ticks.
+    void setTickDurations(int firstTickMs, int tickMs);
+
+    // Opens the port when it is closed and starts the entry. When the port cannot be
+    // opened it emits message() and finished() with the opening error before returning
+    // false; the window then leaves everything as it was ("Turn ON").
+    bool start(int comPortNumber, ModemModel model);
+    // Stops without a signal (Turn OFF, a port change, closing the window).
+    void cancel();
+
+    bool isRunning() const { return timer_.isActive(); }
+    quint8 ConfigModeState() const { return state_; }
+    int ModeEntryTicks() const { return ticks_; }
+    int sends() const { return sends_; }
+    bool green() const { return green_; }
+
+Q_SIGNALS:
+    // Requested and Waiting: the Turn ON/OFF buttons show "Wait"; Finished: "Turn OFF".
+    void stateChanged(quint8 configModeState);
+    // The Turn ON/OFF buttons' back colour: green (0, 255, 17) or the button face.
+    void blinkChanged(bool green);
+    // Opening errors and a port lost while waiting.
+    void message(const QString& text);
+    void finished(const ModeEntryResult& result);
+
+private:
+    void tick();
+    void onPortEvent();
+    void finish(bool accepted);
+    void setState(quint8 state);
+    void setGreen(bool green);
+
+    CommPort& port_;
+    QTimer timer_;
+    int firstTickMs_ = kFirstTickMs;
+    int tickMs_ = kTickMs;
+    ModemModel model_ = ModemModel::Lumet;
+    QByteArray command_;
+    quint8 state_ = Finished;
+    int ticks_ = 0;
+    int blinkTicks_ = kBlinkTicks;
+    int sends_ = 0;
+    bool green_ = false;
+    QMetaObject::Connection portConnection_;
+};
+
+} // namespace knet7

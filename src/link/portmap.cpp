@@ -1,0 +1,223 @@
+#include "link/portmap.h"
+
+#include "link/inprocesscommport.h"
+#include "link/serialcommport.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSerialPortInfo>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace knet7 {
+
+namespace {
+
+// Adapters first, then the rest; within a group by name and number.
+std::tuple<int, QString, int> sortKey(const SerialDeviceInfo& d) {
+    static const QRegularExpression split(QStringLiteral("^(.*?)(\\d*)$"));
+    const QRegularExpressionMatch m = split.match(d.portName);
+    const QString stem = m.captured(1);
+    const int number = m.captured(2).isEmpty() ? -1 : m.captured(2).toInt();
+    const int group = stem == QLatin1String("ttyUSB") ? 0 : stem == QLatin1String("ttyACM") ? 1 : 2;
+    return {group, stem, number};
+}
+
+} // namespace
+
+QList<SerialDeviceInfo> SystemSerialDevices() {
+    QList<SerialDeviceInfo> devices;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        devices.append(
+            {info.systemLocation(), info.portName(), info.description(), info.manufacturer()});
+    SortSerialDevices(devices);
+    return devices;
+}
+
+void SortSerialDevices(QList<SerialDeviceInfo>& devices) {
+    std::stable_sort(devices.begin(), devices.end(),
+                     [](const auto& a, const auto& b) { return sortKey(a) < sortKey(b); });
+}
+
+std::optional<PortOverride> PortOverride::parse(const QString& text) {
+    const qsizetype eq = text.indexOf(QLatin1Char('='));
+    if (eq <= 0 || eq == text.size() - 1)
+        return std::nullopt;
+    QString number = text.left(eq).trimmed();
+    if (number.startsWith(QLatin1String("COM"), Qt::CaseInsensitive))
+        number = number.mid(3).trimmed();
+    bool ok = false;
+    PortOverride o{number.toInt(&ok), text.mid(eq + 1).trimmed()};
+    if (!ok || o.number < kFirstComPort || o.number > kLastComPort || o.path.isEmpty())
+        return std::nullopt;
+    return o;
+}
+
+PortMap::PortMap() {
+    for (int n = 0; n <= kLastComPort; ++n) {
+        PortEntry e;
+        e.number = n;
+        entries_.append(e);
+    }
+}
+
+PortMap PortMap::Build(const QList<SerialDeviceInfo>& devices, const QList<PortOverride>& overrides,
+                       SimulatedDevice* simulated) {
+    PortMap map;
+    map.simulated_ = simulated;
+    const QString simulatedDescription =
+        simulated ? simulated->description() : QStringLiteral("simulated radio modem");
+    QStringList placed;
+    bool simulatedPlaced = false;
+    for (const PortOverride& o : overrides) {
+        PortEntry& e = map.entries_[o.number];
+        e = PortEntry();
+        e.number = o.number;
+        e.fromCommandLine = true;
+        if (o.simulated()) {
+            if (!simulated)
+                continue;
+            e.kind = PortKind::Simulated;
+            e.portName = QStringLiteral("simulated");
+            e.description = simulatedDescription;
+            simulatedPlaced = true;
+            continue;
+        }
+        e.kind = PortKind::Device;
+        e.systemLocation = o.path;
+        e.portName = o.path.startsWith(QLatin1String("/dev/")) ? o.path.mid(5)
+                                                               : QFileInfo(o.path).fileName();
+        e.description = QObject::tr("given on the command line");
+        for (const SerialDeviceInfo& d : devices) {
+            if (d.systemLocation == o.path && !d.description.isEmpty())
+                e.description = d.description;
+        }
+        placed << o.path;
+    }
+    int next = kFirstComPort;
+    auto freeNumber = [&map, &next]() {
+        while (next <= kLastComPort && map.entries_[next].kind != PortKind::Unassigned)
+            ++next;
+        return next <= kLastComPort ? next : 0;
+    };
+    for (const SerialDeviceInfo& d : devices) {
+        if (placed.contains(d.systemLocation))
+            continue;
+        const int n = freeNumber();
+        if (n == 0)
+            break;
+        map.entries_[n] =
+            PortEntry{n, PortKind::Device, d.systemLocation, d.portName, d.description, false};
+    }
+    if (simulated && !simulatedPlaced) {
+        if (const int n = freeNumber())
+            map.entries_[n] = PortEntry{n,
+                                        PortKind::Simulated,
+                                        QString(),
+                                        QStringLiteral("simulated"),
+                                        simulatedDescription,
+                                        false};
+    }
+    return map;
+}
+
+PortMap PortMap::FromSystem(const QList<PortOverride>& overrides, SimulatedDevice* simulated) {
+    return Build(SystemSerialDevices(), overrides, simulated);
+}
+
+const PortEntry& PortMap::entry(int number) const {
+    if (number < kFirstComPort || number > kLastComPort)
+        return entries_[0];
+    return entries_[number];
+}
+
+int PortMap::simulatedNumber() const {
+    for (int n = kFirstComPort; n <= kLastComPort; ++n) {
+        if (entries_[n].kind == PortKind::Simulated)
+            return n;
+    }
+    return 0;
+}
+
+QString PortMap::ComLabel(int number) {
+    return QStringLiteral("COM ") + QString::number(number);
+}
+
+QString PortMap::deviceLabel(int number) const {
+    const PortEntry& e = entry(number);
+    switch (e.kind) {
+    case PortKind::Unassigned:
+        return {};
+    case PortKind::Simulated:
+        return e.description;
+    case PortKind::Device:
+        break;
+    }
+    QString label = e.systemLocation;
+    if (!e.description.isEmpty())
+        label += QStringLiteral(" - ") + e.description;
+    return label;
+}
+
+QString PortMap::ListingText() const {
+    QString text;
+    QTextStream out(&text);
+    for (int n = kFirstComPort; n <= kLastComPort; ++n) {
+        const QString label = deviceLabel(n);
+        out << ComLabel(n).leftJustified(8) << (label.isEmpty() ? QStringLiteral("-") : label);
+        if (entries_[n].fromCommandLine)
+            out << "  [--port]";
+        out << "\n";
+    }
+    return text;
+}
+
+int ComNumberOf(const QString& port) {
+    static const QRegularExpression com(QStringLiteral("^COM\\s*(\\d{1,2})$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = com.match(port.trimmed());
+    if (!m.hasMatch())
+        return 0;
+    const int n = m.captured(1).toInt();
+    return n >= kFirstComPort && n <= kLastComPort ? n : 0;
+}
+
+std::unique_ptr<CommPort> CreateCommPort(const PortEntry& entry, SimulatedDevice* simulated) {
+    switch (entry.kind) {
+    case PortKind::Device:
+        return std::make_unique<SerialCommPort>(entry.systemLocation);
+    case PortKind::Simulated:
+        if (simulated)
+            return std::make_unique<InProcessCommPort>(*simulated);
+        return nullptr;
+    case PortKind::Unassigned:
+        break;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<CommPort> CreateCommPort(const PortMap& map, const QString& port, QString* error) {
+    const int n = ComNumberOf(port);
+    if (n == 0) {
+        if (port.trimmed().startsWith(QLatin1String("COM"), Qt::CaseInsensitive)) {
+            if (error)
+                *error =
+                    QObject::tr("%1 is not a port: use COM1 .. COM16 or a device path").arg(port);
+            return nullptr;
+        }
+        auto created = std::make_unique<SerialCommPort>(port);
+        created->setCommPort(1);
+        return created;
+    }
+    auto created = CreateCommPort(map.entry(n), map.simulatedDevice());
+    if (!created) {
+        if (error)
+            *error = QObject::tr("COM %1 is not connected to any device on this computer").arg(n);
+        return nullptr;
+    }
+    created->setCommPort(n);
+    return created;
+}
+
+} // namespace knet7

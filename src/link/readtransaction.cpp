@@ -1,0 +1,275 @@
+#include "link/readtransaction.h"
+
+#include "link/configframes.h"
+#include "link/framecheck.h"
+#include "link/linktexts.h"
+
+namespace knet7 {
+
+namespace {
+QString num(qint64 n) {
+    return QString::number(n);
+}
+} // namespace
+
+ReadTransaction::ReadTransaction(CommPort& port, QObject* parent) : QObject(parent), port_(port) {
+    noAnswerTimer_.setSingleShot(true);
+    connect(&noAnswerTimer_, &QTimer::timeout, this, [this] { fail(texts::NoAnswer); });
+    progressTimer_.setInterval(kProgressIntervalMs);
+    connect(&progressTimer_, &QTimer::timeout, this, &ReadTransaction::reportProgress);
+}
+
+bool ReadTransaction::start(int comPortNumber, const ParamBlock& block, const RoutingTable& table) {
+    if (running_)
+        return false;
+    running_ = true;
+    stagedBlock_ = block;
+    stagedTable_ = table;
+    FrameNumber = 0;
+    ReadFrameCount = 1;
+    AnnouncedNodeCount = 0;
+    NodesAfterFrame1 = 0;
+    NodesAfterFrame2 = 0;
+    expectedFrame_ = 0;
+    firstFrameCount_ = 0;
+    bytesReceived_ = 0;
+    bytesExpected_ = 1;
+    lastProgress_ = {};
+    Q_EMIT message(texts::ReadInProgress);
+
+    const PortError error = OpenLinkPort(port_, comPortNumber);
+    if (!error.ok()) {
+        fail(OpeningErrorText(error.code, OpeningContext::ReadWrite), error.cause, error);
+        return true;
+    }
+    portConnection_ = connect(&port_, &CommPort::OnComm, this, &ReadTransaction::onPortEvent);
+    port_.Input();
+    port_.setRThreshold(1);
+    port_.Output(ReadRequest());
+    noAnswerTimer_.start(noAnswerMs_);
+    progressTimer_.start();
+    reportProgress();
+    return true;
+}
+
+void ReadTransaction::cancel() {
+    if (!running_)
+        return;
+    endCommon();
+}
+
+void ReadTransaction::onPortEvent() {
+    if (!running_)
+        return;
+    if (port_.CommEvent() == comEventPortLost) {
+        const PortError error = port_.LastError();
+        fail(PortLostText(error), error.cause, error, true);
+        return;
+    }
+    if (port_.CommEvent() != comEvReceive)
+        return;
+    if (FrameNumber == 0) {
+        takeNodeCount();
+        return;
+    }
+    if (checkAndStoreFrame())
+        nextStep();
+}
+
+void ReadTransaction::takeNodeCount() {
+    const QByteArray s = port_.Input();
+    bytesReceived_ += int(s.size());
+    if (s.size() != 1) {
+        fail(QStringLiteral("Received ") + num(s.size()) +
+             QStringLiteral(" byte; expected 1 byte only"));
+        return;
+    }
+    AnnouncedNodeCount = quint8(s[0]);
+    FrameNumber = 1;
+    expectedFrame_ = 1;
+    bytesExpected_ = 1;
+    for (int k = 1; k <= 3; ++k)
+        bytesExpected_ += ConfigFrameSize(AnnouncedNodeCount, k);
+    port_.setRThreshold(AnnouncedNodeCount > kFrame1MaxEntries ? kMaxFrameSize
+                                                               : 11 * AnnouncedNodeCount + 79);
+    port_.Output(QByteArray(1, char(kAck)));
+    reportProgress();
+}
+
+bool ReadTransaction::checkAndStoreFrame() {
+    const QByteArray s = port_.Input();
+    const qsizetype n = s.size();
+    bytesReceived_ += int(n);
+    const int L = (n > 0 ? quint8(s[0]) : 0) + 256 * (n > 1 ? quint8(s[1]) : 0);
+    if (n - 3 != L) {
+        fail(QStringLiteral("Erroneous data. Received ") + num(n - 3) +
+             QStringLiteral(" byte; expected ") + num(L) + QStringLiteral(" byte"));
+        return false;
+    }
+    if (n < kFrameOverhead) {
+        // Too short to hold a header and a check: a length of 0 or 1.
+        fail(QStringLiteral("CRC Error on frame number ") + num(FrameNumber));
+        return false;
+    }
+    const quint8 h = quint8(s[2]);
+    FrameNumber = h & 0x0F;
+    ReadFrameCount = h >> 4;
+    if (!FrameCheckMatches(s)) {
+        fail(QStringLiteral("CRC Error on frame number ") + num(FrameNumber));
+        return false;
+    }
+    // Frames come in order and all announce the same count, at most three.
+    if (FrameNumber != expectedFrame_ || ReadFrameCount < FrameNumber || ReadFrameCount > 3 ||
+        (FrameNumber > 1 && ReadFrameCount != firstFrameCount_)) {
+        fail(QStringLiteral("Error: received frame ") + num(FrameNumber) + QStringLiteral(" of ") +
+             num(ReadFrameCount) + QStringLiteral(", expected frame ") + num(expectedFrame_));
+        return false;
+    }
+    const QByteArrayView payload = QByteArrayView(s).sliced(3, L - 2);
+    const int P = L - 2;
+    const int N = AnnouncedNodeCount;
+    switch (FrameNumber) {
+    case 1: {
+        firstFrameCount_ = ReadFrameCount;
+        if (P < kParamBlockSize) {
+            fail(QStringLiteral("Error: the number of byte on the first frame is ") + num(P) +
+                 QStringLiteral(" , less then expected (74)"));
+            return false;
+        }
+        std::copy_n(reinterpret_cast<const quint8*>(payload.data()), kParamBlockSize,
+                    stagedBlock_.begin());
+        if (ReadFrameCount > 1 && P < 1031) {
+            fail(QStringLiteral("Error: expected ") + num(ReadFrameCount) +
+                 QStringLiteral(" frame but the number of byte on the first frame are less then "
+                                "expected (1031)"));
+            return false;
+        }
+        NodesAfterFrame1 = 0;
+        if (P > kParamBlockSize) {
+            const int R = P - kParamBlockSize;
+            // More entries than announced would run past the table.
+            if (R % 11 != 0 || R / 11 > N) {
+                fail(QStringLiteral(
+                    "Error: incorrect number of byte for the routing table on first frame"));
+                return false;
+            }
+            storeEntries(0, payload.sliced(kParamBlockSize));
+            NodesAfterFrame1 = R / 11;
+        }
+        break;
+    }
+    case 2: {
+        const int k = P / 11;
+        if (NodesAfterFrame1 + k > N || P % 11 != 0) {
+            fail(QStringLiteral(
+                "Error: incorrect number of byte for the routing table on second frame"));
+            return false;
+        }
+        if (ReadFrameCount > 2 && P < 990) {
+            fail(QStringLiteral("Error: expected ") + num(ReadFrameCount) +
+                 QStringLiteral(" frame but the number of byte on the first frame are less then "
+                                "expected (990)"));
+            return false;
+        }
+        storeEntries(NodesAfterFrame1, payload);
+        NodesAfterFrame2 = NodesAfterFrame1 + k;
+        break;
+    }
+    case 3: {
+        const int k = P / 11;
+        if (NodesAfterFrame2 + k > N || P % 11 != 0) {
+            fail(QStringLiteral(
+                "Error: incorrect number of byte for the routing table on third frame"));
+            return false;
+        }
+        if (NodesAfterFrame2 + k < N) {
+            fail(QStringLiteral("Error: expected ") + num(N) +
+                 QStringLiteral(" node but the number of node received is less then expected: ") +
+                 num(N - NodesAfterFrame2 - k));
+            return false;
+        }
+        storeEntries(NodesAfterFrame2, payload);
+        break;
+    }
+    default:
+        break;
+    }
+    if (FrameNumber == ReadFrameCount) {
+        for (int j = N; j < kRouteCount; ++j)
+            stagedTable_[j].fill(0);
+    }
+    expectedFrame_ = FrameNumber + 1;
+    return true;
+}
+
+bool ReadTransaction::storeEntries(int first, QByteArrayView bytes) {
+    const int count = int(bytes.size() / kRouteFields);
+    for (int j = 0; j < count && first + j < kRouteCount; ++j) {
+        for (int i = 0; i < kRouteFields; ++i)
+            stagedTable_.setField(first + j, i, quint8(bytes[j * kRouteFields + i]));
+    }
+    return true;
+}
+
+void ReadTransaction::nextStep() {
+    if (FrameNumber == ReadFrameCount) {
+        succeed();
+        return;
+    }
+    const int N = AnnouncedNodeCount;
+    if (FrameNumber == 1)
+        port_.setRThreshold(N > kFrame12MaxEntries ? 995 : qMax(1, 11 * (N - 87) + 5));
+    else if (FrameNumber == 2)
+        port_.setRThreshold(qMax(1, 11 * (N - 177) + 5));
+    port_.Output(QByteArray(1, char(kAck)));
+    reportProgress();
+}
+
+void ReadTransaction::succeed() {
+    ReadResult result;
+    result.status = LinkStatus::Succeeded;
+    result.text = texts::ReadSucceeded;
+    result.paramBlock = stagedBlock_;
+    result.routingTable = stagedTable_;
+    result.announcedNodeCount = AnnouncedNodeCount;
+    bytesExpected_ = bytesReceived_;
+    reportProgress();
+    endCommon();
+    port_.Output(QByteArray(1, char(kAck)));
+    Q_EMIT message(result.text);
+    Q_EMIT finished(result);
+}
+
+void ReadTransaction::fail(const QString& text, const QString& detail, const PortError& error,
+                           bool portLost) {
+    ReadResult result;
+    result.text = text;
+    result.detail = detail;
+    result.portError = error;
+    result.portLost = portLost;
+    endCommon();
+    Q_EMIT message(result.text);
+    Q_EMIT finished(result);
+}
+
+void ReadTransaction::endCommon() {
+    running_ = false;
+    noAnswerTimer_.stop();
+    progressTimer_.stop();
+    disconnect(portConnection_);
+    if (port_.PortOpen())
+        port_.setRThreshold(0);
+}
+
+void ReadTransaction::reportProgress() {
+    const int frameCount =
+        AnnouncedNodeCount > 0 || FrameNumber > 0 ? ConfigFrameCount(AnnouncedNodeCount) : 0;
+    LinkProgress p{qMin(bytesExpected_, bytesReceived_ + (running_ ? port_.InBufferCount() : 0)),
+                   bytesExpected_, expectedFrame_, frameCount};
+    if (p == lastProgress_)
+        return;
+    lastProgress_ = p;
+    Q_EMIT progress(p);
+}
+
+} // namespace knet7

@@ -1,0 +1,129 @@
+#include "link/writetransaction.h"
+
+#include "link/configframes.h"
+#include "link/linktexts.h"
+
+namespace knet7 {
+
+WriteTransaction::WriteTransaction(CommPort& port, QObject* parent) : QObject(parent), port_(port) {
+    noAnswerTimer_.setSingleShot(true);
+    connect(&noAnswerTimer_, &QTimer::timeout, this, [this] { fail(texts::NoAnswer); });
+    progressTimer_.setInterval(kProgressIntervalMs);
+    connect(&progressTimer_, &QTimer::timeout, this, &WriteTransaction::reportProgress);
+}
+
+bool WriteTransaction::start(int comPortNumber, const ParamBlock& block,
+                             const RoutingTable& table) {
+    if (running_)
+        return false;
+    running_ = true;
+    frames_ = BuildConfigFrames(block, table.usedPrefixBytes());
+    FrameNumber = 1;
+    WriteFrameCount = int(frames_.size());
+    bytesAcknowledged_ = 0;
+    bytesTotal_ = 0;
+    for (const QByteArray& f : frames_)
+        bytesTotal_ += int(f.size());
+    lastProgress_ = {};
+
+    const PortError error = OpenLinkPort(port_, comPortNumber);
+    if (!error.ok()) {
+        fail(OpeningErrorText(error.code, OpeningContext::ReadWrite), error.cause, error);
+        return true;
+    }
+    portConnection_ = connect(&port_, &CommPort::OnComm, this, &WriteTransaction::onPortEvent);
+    progressTimer_.start();
+    sendFrame();
+    return true;
+}
+
+void WriteTransaction::cancel() {
+    if (running_)
+        endCommon();
+}
+
+void WriteTransaction::sendFrame() {
+    port_.Input();
+    port_.setRThreshold(2);
+    port_.Output(frames_[FrameNumber - 1]);
+    Q_EMIT message(texts::WriteInProgress);
+    noAnswerTimer_.start(noAnswerMs_);
+    reportProgress();
+}
+
+void WriteTransaction::onPortEvent() {
+    if (!running_)
+        return;
+    if (port_.CommEvent() == comEventPortLost) {
+        const PortError error = port_.LastError();
+        fail(PortLostText(error), error.cause, error, true);
+        return;
+    }
+    if (port_.CommEvent() != comEvReceive)
+        return;
+    const QByteArray s = port_.Input();
+    if (s.size() != 2 || quint8(s[1]) != kCarriageReturn) {
+        fail(texts::ResponseError);
+        return;
+    }
+    if (quint8(s[0]) != kAck) {
+        fail(QStringLiteral("Expected ACK(6). Received ") + QString::number(quint8(s[0])) +
+             QStringLiteral(" instead"));
+        return;
+    }
+    bytesAcknowledged_ += int(frames_[FrameNumber - 1].size());
+    if (FrameNumber < WriteFrameCount) {
+        ++FrameNumber;
+        sendFrame();
+        return;
+    }
+    succeed();
+}
+
+void WriteTransaction::succeed() {
+    LinkResult result;
+    result.status = LinkStatus::Succeeded;
+    result.text = texts::WriteSucceeded;
+    reportProgress();
+    endCommon();
+    Q_EMIT message(result.text);
+    Q_EMIT finished(result);
+}
+
+void WriteTransaction::fail(const QString& text, const QString& detail, const PortError& error,
+                            bool portLost) {
+    LinkResult result;
+    result.text = text;
+    result.detail = detail;
+    result.portError = error;
+    result.portLost = portLost;
+    endCommon();
+    Q_EMIT message(result.text);
+    Q_EMIT finished(result);
+}
+
+void WriteTransaction::endCommon() {
+    running_ = false;
+    noAnswerTimer_.stop();
+    progressTimer_.stop();
+    disconnect(portConnection_);
+    if (port_.PortOpen())
+        port_.setRThreshold(0);
+}
+
+void WriteTransaction::reportProgress() {
+    int done = bytesAcknowledged_;
+    if (running_ && FrameNumber <= frames_.size()) {
+        // The frame being sent counts as far as it has left the port.
+        const int size = int(frames_[FrameNumber - 1].size());
+        done += qMax(0, size - port_.OutBufferCount());
+        done = qMin(done, bytesAcknowledged_ + size);
+    }
+    LinkProgress p{done, bytesTotal_, FrameNumber, WriteFrameCount};
+    if (p == lastProgress_)
+        return;
+    lastProgress_ = p;
+    Q_EMIT progress(p);
+}
+
+} // namespace knet7

@@ -1,0 +1,196 @@
+// knet7ctl read and write against knet7-sim on a pseudo-terminal, through QSerialPort.
+
+#include "files/rmnfile.h"
+#include "sim/radiomodem.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace knet7;
+
+namespace {
+
+const QString kCtl = QStringLiteral(KNET7_BINARY_DIR "/cli/knet7ctl");
+const QString kSim = QStringLiteral(KNET7_BINARY_DIR "/sim/knet7-sim");
+
+// knet7-sim running for the life of the object.
+class Simulator {
+public:
+    explicit Simulator(const QStringList& args) {
+        process_.start(kSim, args);
+        if (process_.waitForStarted(5000) && process_.waitForReadyRead(5000))
+            path_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
+    }
+    ~Simulator() {
+        process_.terminate();
+        process_.waitForFinished(5000);
+    }
+    QString path() const { return path_; }
+    QProcess& process() { return process_; }
+
+private:
+    QProcess process_;
+    QString path_;
+};
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run knet7ctl(const QStringList& args) {
+    QProcess p;
+    p.start(kCtl, args);
+    Run run;
+    if (!p.waitForFinished(20000))
+        return run;
+    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+class TestEndToEnd : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void readSavesTheUnitsConfiguration_data();
+    void readSavesTheUnitsConfiguration();
+    void writeBacksUpWritesAndVerifies();
+    void verifyNamesWhatDiffers();
+    void deviceErrorsExitWithTheErrorLine();
+    void wrongCommandLines();
+    void simulatorStopsCleanly();
+};
+
+void TestEndToEnd::readSavesTheUnitsConfiguration_data() {
+    QTest::addColumn<int>("entries");
+    QTest::newRow("0") << 0;
+    QTest::newRow("178") << 178;
+    QTest::newRow("255") << 255;
+}
+
+void TestEndToEnd::readSavesTheUnitsConfiguration() {
+    QFETCH(int, entries);
+    Simulator sim({QStringLiteral("--entries"), QString::number(entries)});
+    QVERIFY(sim.path().startsWith(QLatin1String("/dev/")));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("unit.rmn"));
+    const Run run = knet7ctl(
+        {QStringLiteral("read"), QStringLiteral("--port"), sim.path(), QStringLiteral("-o"), file});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY(run.out.startsWith(QLatin1String("Configuration successfully read")));
+    const RmnOpenResult opened = OpenRmnFile(file);
+    QVERIFY(opened.ok());
+    QCOMPARE(int(opened.record.comPortNumber), 1);
+    QVERIFY(opened.record.paramBlock == DefaultModemParamBlock());
+    QVERIFY(opened.record.routingTable == GeneratedRoutingTable(entries));
+}
+
+void TestEndToEnd::writeBacksUpWritesAndVerifies() {
+    Simulator sim({QStringLiteral("--entries"), QStringLiteral("40")});
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("master.rmn"));
+    QVERIFY(QFile::copy(QStringLiteral(KNET7_TEST_DATA_DIR "/modbus_master.rmn"), file));
+    const Run run = knet7ctl({QStringLiteral("write"), QStringLiteral("--port"), sim.path(), file,
+                              QStringLiteral("--verify")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY(run.out.contains(QLatin1String("Configuration successfully written")));
+    QVERIFY(run.out.contains(QLatin1String("Verified")));
+
+    // The backup holds what the unit had before.
+    const QStringList backups =
+        QDir(dir.path()).entryList({QStringLiteral("master-backup-*.rmn")}, QDir::Files);
+    QCOMPARE(backups.size(), 1);
+    QVERIFY(run.out.contains(backups.first()));
+    const RmnOpenResult backup = OpenRmnFile(dir.filePath(backups.first()));
+    QVERIFY(backup.ok());
+    QVERIFY(backup.record.routingTable == GeneratedRoutingTable(40));
+
+    // A later read gets the file's configuration.
+    const QString back = dir.filePath(QStringLiteral("back.rmn"));
+    QCOMPARE(knet7ctl({QStringLiteral("read"), QStringLiteral("--port"), sim.path(),
+                       QStringLiteral("-o"), back})
+                 .exitCode,
+             0);
+    QVERIFY(OpenRmnFile(back).record.routingTable == OpenRmnFile(file).record.routingTable);
+}
+
+// A used entry behind a free one is not written: the read-back lacks it.
+void TestEndToEnd::verifyNamesWhatDiffers() {
+    Simulator sim({});
+    QTemporaryDir dir;
+    RmnRecord record;
+    record.comPortNumber = 1;
+    record.paramBlock = DefaultModemParamBlock();
+    record.routingTable = GeneratedRoutingTable(5);
+    record.routingTable[2].fill(0);
+    const QString file = dir.filePath(QStringLiteral("gap.rmn"));
+    QVERIFY(SaveRmnFile(file, record).ok);
+    const Run run = knet7ctl({QStringLiteral("write"), QStringLiteral("--port"), sim.path(), file,
+                              QStringLiteral("--verify"), QStringLiteral("--no-backup")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.err.contains(QLatin1String("RoutingTable node 4 removed")));
+    QVERIFY(run.err.contains(QLatin1String("RoutingTable node 5 removed")));
+    QVERIFY(!run.err.contains(QLatin1String("node 1")));
+}
+
+void TestEndToEnd::deviceErrorsExitWithTheErrorLine() {
+    {
+        Simulator sim({QStringLiteral("--misbehave"), QStringLiteral("corrupt-check:1")});
+        QTemporaryDir dir;
+        const Run run = knet7ctl({QStringLiteral("read"), QStringLiteral("--port"), sim.path(),
+                                  QStringLiteral("-o"), dir.filePath(QStringLiteral("x.rmn"))});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err, QStringLiteral("CRC Error on frame number 1\n"));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x.rmn"))));
+    }
+    {
+        Simulator sim({QStringLiteral("--entries"), QStringLiteral("150"),
+                       QStringLiteral("--misbehave"), QStringLiteral("hangup:2")});
+        QTemporaryDir dir;
+        const Run run = knet7ctl({QStringLiteral("read"), QStringLiteral("--port"), sim.path(),
+                                  QStringLiteral("-o"), dir.filePath(QStringLiteral("x.rmn"))});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.startsWith(QLatin1String("I/O Error, code:57 - ")), qPrintable(run.err));
+    }
+    const Run missing = knet7ctl({QStringLiteral("read"), QStringLiteral("--port"),
+                                  QStringLiteral("/dev/knet7-no-such-device"), QStringLiteral("-o"),
+                                  QStringLiteral("/tmp/never.rmn")});
+    QCOMPARE(missing.exitCode, 1);
+    QVERIFY(missing.err.startsWith(QLatin1String("Device unavailable, change serial port\n")));
+}
+
+void TestEndToEnd::wrongCommandLines() {
+    QCOMPARE(knet7ctl({QStringLiteral("read"), QStringLiteral("--port"), QStringLiteral("COM1")})
+                 .exitCode,
+             2);
+    QCOMPARE(knet7ctl({QStringLiteral("write"), QStringLiteral("--port"), QStringLiteral("COM1")})
+                 .exitCode,
+             2);
+    QCOMPARE(knet7ctl({QStringLiteral("read"), QStringLiteral("--port"), QStringLiteral("COM1"),
+                       QStringLiteral("--model"), QStringLiteral("x"), QStringLiteral("-o"),
+                       QStringLiteral("/tmp/x.rmn")})
+                 .exitCode,
+             2);
+    const Run ports = knet7ctl(
+        {QStringLiteral("ports"), QStringLiteral("--map"), QStringLiteral("3=/dev/pts/77")});
+    QCOMPARE(ports.exitCode, 0);
+    QVERIFY(ports.out.contains(QLatin1String("COM 3   /dev/pts/77")));
+    QVERIFY(ports.out.contains(QLatin1String("Simulated K-NET-7 radio modem")));
+}
+
+void TestEndToEnd::simulatorStopsCleanly() {
+    Simulator sim({});
+    sim.process().terminate();
+    QVERIFY(sim.process().waitForFinished(5000));
+    QCOMPARE(sim.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(sim.process().exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestEndToEnd)
+#include "tst_endtoend.moc"

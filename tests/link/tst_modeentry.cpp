@@ -1,0 +1,142 @@
+// Configuration-mode entry: the command bytes, the acceptance rule, the send limit and
+// the blinking of the Turn ON/OFF buttons, with ticks shortened to milliseconds.
+
+#include "link/linktexts.h"
+#include "linkfixture.h"
+
+using namespace knet7;
+using namespace knet7::test;
+
+// Answers every whole command (46 bytes) with a fixed reply.
+class ScriptedDevice : public SimulatedDevice {
+public:
+    QByteArray reply;
+    int commands = 0;
+    QString description() const override { return QStringLiteral("scripted"); }
+    void receive(const QByteArray& bytes) override {
+        pending_ += bytes;
+        while (pending_.size() >= 46) {
+            pending_.remove(0, 46);
+            ++commands;
+            if (!reply.isEmpty())
+                Q_EMIT transmit(reply);
+        }
+    }
+
+private:
+    QByteArray pending_;
+};
+
+class TestModeEntry : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void commandBytes_data();
+    void commandBytes();
+    void acceptance_data();
+    void acceptance();
+    void blinksWhileWaiting();
+    void portLostWhileWaiting();
+};
+
+void TestModeEntry::commandBytes_data() {
+    QTest::addColumn<ModemModel>("model");
+    QTest::addColumn<QByteArray>("copy");
+    // 21 characters, then their sum low byte first (1801 = 0x0709, 1804 = 0x070C).
+    QTest::newRow("lumet") << ModemModel::Lumet << QByteArray("K7aRb4rMoDeOn SwItChX\x09\x07");
+    QTest::newRow("sorvik") << ModemModel::Sorvik << QByteArray("K7aRb4uMoDeOn SwItChX\x0C\x07");
+}
+
+void TestModeEntry::commandBytes() {
+    QFETCH(ModemModel, model);
+    QFETCH(QByteArray, copy);
+    QCOMPARE(ModeEntryCommand(model), copy + copy);
+
+    ScriptedDevice device;
+    InProcessCommPort port(device);
+    ConfigModeEntry entry(port);
+    entry.setTickDurations(1, 20);
+    device.reply = QByteArray("\x06\x0D", 2);
+    QSignalSpy done(&entry, &ConfigModeEntry::finished);
+    QVERIFY(entry.start(1, model));
+    QVERIFY(done.wait(2000));
+    QCOMPARE(port.Settings(), QStringLiteral("19200,n,8,1"));
+    QCOMPARE(device.commands, 1);
+}
+
+void TestModeEntry::acceptance_data() {
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("ACK CR") << QByteArray("\x06\x0D", 2) << true;
+    QTest::newRow("0x16 and any byte") << QByteArray("\x16\xFF", 2) << true;
+    QTest::newRow("0xF6 0x00") << QByteArray("\xF6\x00", 2) << true;
+    QTest::newRow("one byte") << QByteArray("\x06", 1) << false;
+    QTest::newRow("three bytes") << QByteArray("\x06\x0D\x0D", 3) << false;
+    QTest::newRow("low nibble 7") << QByteArray("\x07\x0D", 2) << false;
+    QTest::newRow("silence") << QByteArray() << false;
+}
+
+void TestModeEntry::acceptance() {
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, accepted);
+    QCOMPARE(ModeEntryAnswerAccepted(reply), accepted);
+
+    ScriptedDevice device;
+    device.reply = reply;
+    InProcessCommPort port(device);
+    ConfigModeEntry entry(port);
+    entry.setTickDurations(1, 5);
+    QSignalSpy states(&entry, &ConfigModeEntry::stateChanged);
+    QSignalSpy done(&entry, &ConfigModeEntry::finished);
+    QVERIFY(entry.start(1, ModemModel::Lumet));
+    QVERIFY(done.wait(5000));
+    const ModeEntryResult result = done.first().first().value<ModeEntryResult>();
+    QVERIFY(result.ok()); // the window goes on to "Turn OFF" either way
+    QVERIFY(result.text.isEmpty());
+    QCOMPARE(result.accepted, accepted);
+    // Unanswered, the command goes out once at the start and on 59 of the 60 ticks.
+    QCOMPARE(result.sends, accepted ? 1 : ConfigModeEntry::kMaxTicks);
+    QCOMPARE(device.commands, result.sends);
+    QCOMPARE(entry.ModeEntryTicks(), accepted ? 1 : 60);
+    QCOMPARE(states.first().first().value<quint8>(), quint8(ConfigModeEntry::Requested));
+    QCOMPARE(states.last().first().value<quint8>(), quint8(ConfigModeEntry::Finished));
+    QCOMPARE(ButtonsAfterModeEntry(false), (LinkButtons{true, false}));
+    QCOMPARE(ButtonsAfterModeEntry(true), (LinkButtons{true, true}));
+}
+
+void TestModeEntry::blinksWhileWaiting() {
+    ScriptedDevice device;
+    InProcessCommPort port(device);
+    ConfigModeEntry entry(port);
+    entry.setTickDurations(1, 1);
+    QSignalSpy blink(&entry, &ConfigModeEntry::blinkChanged);
+    QSignalSpy done(&entry, &ConfigModeEntry::finished);
+    entry.start(1, ModemModel::Sorvik);
+    QVERIFY(done.wait(5000));
+    // 59 waiting ticks toggle the colour every third tick (19 times); finishing restores
+    // the button face.
+    QCOMPARE(blink.size(), 20);
+    for (int i = 0; i < blink.size(); ++i)
+        QCOMPARE(blink[i].first().toBool(), i % 2 == 0);
+    QVERIFY(!entry.green());
+}
+
+void TestModeEntry::portLostWhileWaiting() {
+    ScriptedDevice device;
+    InProcessCommPort port(device);
+    ConfigModeEntry entry(port);
+    entry.setTickDurations(1, 5);
+    QSignalSpy done(&entry, &ConfigModeEntry::finished);
+    entry.start(1, ModemModel::Lumet);
+    QTest::qWait(10);
+    Q_EMIT device.hangUp();
+    QVERIFY(done.wait(1000));
+    const ModeEntryResult result = done.first().first().value<ModeEntryResult>();
+    QVERIFY(!result.ok());
+    QVERIFY(result.portLost);
+    QVERIFY(result.text.startsWith(QLatin1String("I/O Error, code:57 - ")));
+    QVERIFY(!port.PortOpen());
+    QCOMPARE(entry.ConfigModeState(), quint8(ConfigModeEntry::Requested));
+}
+
+QTEST_GUILESS_MAIN(TestModeEntry)
+#include "tst_modeentry.moc"
