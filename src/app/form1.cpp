@@ -27,6 +27,7 @@ Form1::Form1(const Options& options, QWidget* parent)
         dialogs_ = ownDialogs_.get();
     }
     errorLine_ = new ErrorLine(ui->ErrMsg1, ui->ErrMsg2, ui->ErrMsg3, ui->SSTab1, this);
+    setUpLink(options);
     wireControls();
     startUp();
 }

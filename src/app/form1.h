@@ -12,6 +12,7 @@
 
 #include "dialogs.h"
 #include "errorline.h"
+#include "link/portmap.h"
 #include "model/configuration.h"
 #include "radio/channelplan.h"
 
@@ -26,8 +27,21 @@ namespace Ui {
 class Form1;
 }
 
+namespace knet7 {
+class CommPort;
+class ConfigModeEntry;
+class ReadTransaction;
+class WriteTransaction;
+class RadioModem;
+struct LinkResult;
+struct LinkProgress;
+struct ModeEntryResult;
+struct ReadResult;
+} // namespace knet7
+
 class QAction;
 class QCheckBox;
+class QProgressBar;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -41,6 +55,19 @@ public:
         // The dialogs every message box and file dialog goes through; the real
         // QMessageBox/QFileDialog ones when null.
         knet7::Dialogs* dialogs = nullptr;
+
+        // ---- Serial link ----
+        // The map from COM 1..16 to devices. When null the window builds its own over the
+        // serial devices of this computer, `portOverrides` and a built-in simulated radio
+        // modem, and renews it each time the port selector opens.
+        knet7::PortMap* portMap = nullptr;
+        QList<knet7::PortOverride> portOverrides;
+        // For tests only: shorter mode-entry ticks and no-answer timeouts (0 keeps the
+        // product's durations).
+        int modeEntryFirstTickMs = 0;
+        int modeEntryTickMs = 0;
+        int readTimeoutMs = 0;
+        int writeTimeoutMs = 0;
     };
 
     explicit Form1(QWidget* parent = nullptr);
@@ -179,4 +206,46 @@ private:
     knet7::ErrorLine* errorLine_ = nullptr;
     bool closingFromExit_ = false;
     bool quitting_ = false;
+
+    // ---- Serial link: state and helpers (form1_link.cpp) ----
+public:
+    quint8 ConfigModeState = 0; // 1 entry requested, 10 waiting for the answer, 0 finished
+    int LinkOperation = 0;      // owner of the receive event: 1 read, 0 write
+    knet7::CommPort& commPort() { return *commPort_; }
+    const knet7::PortMap& portMap() const { return *portMap_; }
+    // The simulated radio modem the window built for itself (null with a given map).
+    knet7::RadioModem* builtInModem() const { return builtInModem_; }
+    // A mode entry, read or write is running.
+    bool linkBusy() const;
+
+private:
+    void setUpLink(const Options& options);
+    void renewPortMap();
+    void CommEvent_Dispatch();
+    void modeEntryFinished(const knet7::ModeEntryResult& result);
+    void readFinished(const knet7::ReadResult& result);
+    void writeFinished(const knet7::LinkResult& result);
+    void showLinkProgress(const knet7::LinkProgress& progress);
+    void hideLinkProgress();
+    void setTurnOnOffCaptions(const QString& caption);
+    void setTurnOnOffGreen(bool green);
+    // Stops every exchange and closes the port: the window is back at "Turn ON".
+    void closeLinkPort();
+    // The port went away: the message, and the window back at "Turn ON".
+    void linkPortLost(const knet7::LinkResult& result);
+
+    std::unique_ptr<knet7::PortMap> ownPortMap_;
+    knet7::PortMap* portMap_ = nullptr;
+    knet7::RadioModem* builtInModem_ = nullptr;
+    QList<knet7::PortOverride> portOverrides_;
+    knet7::CommPort* commPort_ = nullptr;
+    knet7::ConfigModeEntry* modeEntry_ = nullptr;
+    knet7::ReadTransaction* readTransaction_ = nullptr;
+    knet7::WriteTransaction* writeTransaction_ = nullptr;
+
+    // ---- Files and leaving: helpers (form1_files.cpp) ----
+    void showActiveFile();
+    // The exit check shared by RequestExit and closing the window: closes the port,
+    // packs the form and offers to save a changed configuration.
+    void offerToSaveChanges();
 };
