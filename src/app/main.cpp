@@ -1,10 +1,118 @@
+// knet7-configurator: the Radiomodem Configurator for the K-NET-7 radio modem.
+//
+//   knet7-configurator [--port N=PATH]...
+//
+// COM 1..16 reach the serial devices of this computer and a built-in simulated radio
+// modem (COM 1 when there is no serial device); --port puts COM N on any device path,
+// such as the pseudo-terminal knet7-sim prints.
+
+#include "dialogs.h"
 #include "form1.h"
+#include "singleinstance.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <optional>
+
+using namespace knet7;
+
+namespace {
+
+const QString kProgramName = QStringLiteral("knet7-configurator");
+
+QCommandLineOption portOption() {
+    return QCommandLineOption(
+        QStringLiteral("port"),
+        QStringLiteral("Put COM N (1..16) on the device PATH, for example 2=/dev/pts/5 as "
+                       "printed by knet7-sim, or 1=/dev/ttyUSB0; PATH 'sim' is the built-in "
+                       "simulated radio modem. May be given more than once."),
+        QStringLiteral("N=PATH"));
+}
+
+void describe(QCommandLineParser& parser) {
+    parser.setApplicationDescription(QStringLiteral(
+        "Radiomodem Configurator: reads, edits and writes the configuration of a K-NET-7 "
+        "radio modem on a serial port, and keeps configurations in .rmn files.\n\n"
+        "The port selector (Options > Serial port selector) offers COM 1 .. COM 16: the "
+        "serial devices of this computer (USB adapters first), then a built-in simulated "
+        "radio modem, which is COM 1 on a computer without serial devices."));
+    parser.addHelpOption();
+    parser.addOption(portOption());
+}
+
+// --help is answered before any window exists, so it works without a display.
+bool helpWanted(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "-h" || a == "--help" || a == "-?" || a == "--help-all")
+            return true;
+    }
+    return false;
+}
+
+int showHelp(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(kProgramName);
+    QCommandLineParser parser;
+    describe(parser);
+    parser.parse(QCoreApplication::arguments());
+    QTextStream(stdout) << parser.helpText();
+    return 0;
+}
+
+// Reads the command line the toolkit has left (its own options such as -platform are
+// taken out already); returns the exit status when the program ends here.
+std::optional<int> readCommandLine(const QStringList& arguments, QList<PortOverride>& overrides) {
+    QTextStream err(stderr);
+    QCommandLineParser parser;
+    describe(parser);
+    if (!parser.parse(arguments)) {
+        err << kProgramName << ": " << parser.errorText() << "\n"
+            << "Try '" << kProgramName << " --help'.\n";
+        return 2;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        err << kProgramName << ": unexpected argument '" << parser.positionalArguments().first()
+            << "'\nTry '" << kProgramName << " --help'.\n";
+        return 2;
+    }
+    for (const QString& value : parser.values(QStringLiteral("port"))) {
+        const std::optional<PortOverride> o = PortOverride::parse(value);
+        if (!o) {
+            err << kProgramName << ": --port takes N=PATH with N from 1 to 16, not '" << value
+                << "'\n";
+            return 2;
+        }
+        overrides.append(*o);
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
+    if (helpWanted(argc, argv))
+        return showHelp(argc, argv);
+
     QApplication app(argc, argv);
-    Form1 window;
+    QApplication::setApplicationName(kProgramName);
+    QList<PortOverride> overrides;
+    if (const std::optional<int> status = readCommandLine(QApplication::arguments(), overrides))
+        return *status;
+
+    WidgetDialogs dialogs;
+    SingleInstance instance;
+    if (!CheckPrevInstance(instance, dialogs))
+        return 1;
+
+    Form1::Options options;
+    options.dialogs = &dialogs;
+    options.portOverrides = overrides;
+    Form1 window(options);
     window.show();
+    // The exit flow closes the window; the program ends with it.
     return app.exec();
 }
