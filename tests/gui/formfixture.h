@@ -15,9 +15,10 @@ struct FormFixture {
     knet7::ScriptedDialogs dialogs;
     std::unique_ptr<Form1> form;
 
-    FormFixture()
+    // `options` may carry a port map and short link durations; the dialogs are the
+    // fixture's own.
+    explicit FormFixture(Form1::Options options = {})
     {
-        Form1::Options options;
         options.dialogs = &dialogs;
         form = std::make_unique<Form1>(options);
         form->show();
