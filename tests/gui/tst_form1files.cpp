@@ -1,0 +1,303 @@
+// The file commands of the main window: open, save and save as with every message box
+// they show, the active file in the caption, and what each leaves in the configuration.
+
+#include "formfixture.h"
+
+#include "files/rmnfile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace knet7;
+
+namespace {
+
+const QString kData = QStringLiteral(KNET7_TEST_DATA_DIR);
+const QString kCaption = QStringLiteral("K-NET-7 Setup          Active file: ");
+
+using Box = ScriptedDialogs::Box;
+
+QList<QStringList> boxesOf(const ScriptedDialogs& d) {
+    QList<QStringList> list;
+    for (const Box& b : d.boxes)
+        list << QStringList{b.text, QString::number(b.style), b.title};
+    return list;
+}
+
+RmnRecord recordOf(const QString& path) {
+    const RmnOpenResult r = OpenRmnFile(path);
+    if (!r.ok())
+        qWarning("cannot read %s", qPrintable(path));
+    return r.record;
+}
+
+// A file of the test data, copied where the test may change it.
+QString copyOf(const QTemporaryDir& dir, const QString& name) {
+    const QString path = dir.filePath(name);
+    QFile::remove(path);
+    QFile::copy(kData + QLatin1Char('/') + name, path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+bool actionEnabled(FormFixture& fx, const char* name) {
+    return fx.child<QAction>(name)->isEnabled();
+}
+
+} // namespace
+
+class TestForm1Files : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void openLoadsTheFile();
+    void openRefusals_data();
+    void openRefusals();
+    void cancelledDialogsDoNothing();
+    void saveAsWritesTheRecord_data();
+    void saveAsWritesTheRecord();
+    void overwriteQuestion();
+    void saveOverwritesTheActiveFile();
+    void threeFailedSaves();
+};
+
+void TestForm1Files::openLoadsTheFile() {
+    FormFixture fx;
+    Form1& f = *fx.form;
+    QTemporaryDir dir;
+    const QString path = copyOf(dir, QStringLiteral("modbus_master.rmn"));
+    const RmnRecord record = recordOf(path);
+    fx.dialogs.fileNames = {path};
+
+    fx.child<QAction>("open")->trigger();
+    QCOMPARE(fx.dialogs.fileDialogs, QStringList{"open"});
+    QVERIFY(fx.dialogs.boxes.empty());
+    QCOMPARE(f.config.dataFileName, path);
+    QCOMPARE(f.windowTitle(), kCaption + QStringLiteral("modbus_master.rmn"));
+    QCOMPARE(f.config.comPortNumber, int(record.comPortNumber));
+    QVERIFY(f.config.paramBlock == record.paramBlock);
+    QVERIFY(f.config.routingTable == record.routingTable);
+    QVERIFY(f.config.configLoaded);
+    QVERIFY(!f.config.IsConfigChanged()); // leaving at once asks nothing
+    QVERIFY(actionEnabled(fx, "save"));
+    QVERIFY(actionEnabled(fx, "saveas"));
+}
+
+void TestForm1Files::openRefusals_data() {
+    QTest::addColumn<QString>("file");       // name under the test's folder
+    QTest::addColumn<QStringList>("box");    // text, style, title
+    QTest::addColumn<bool>("becomesActive"); // the name goes into the caption
+    QTest::addColumn<bool>("saveAfter");     // `save` after the refusal (it was enabled)
+
+    QTest::newRow("wrong extension")
+        << "notes.txt" << QStringList{"Unknow Extension", "16", "File Error"} << false << true;
+    QTest::newRow("bad marker") << "bad_marker.rmn"
+                                << QStringList{"Bad data file format", "0", "Data File Error"}
+                                << true << false;
+    QTest::newRow("missing file") << "missing.rmn"
+                                  << QStringList{"No such file or directory", "0",
+                                                 "No such file or directory"}
+                                  << true << true;
+}
+
+void TestForm1Files::openRefusals() {
+    QFETCH(QString, file);
+    QFETCH(QStringList, box);
+    QFETCH(bool, becomesActive);
+    QFETCH(bool, saveAfter);
+    FormFixture fx;
+    Form1& f = *fx.form;
+    QTemporaryDir dir;
+    // A good file first: `save` is enabled and the image holds its configuration.
+    const QString good = copyOf(dir, QStringLiteral("modbus_master.rmn"));
+    fx.dialogs.fileNames = {good};
+    fx.child<QAction>("open")->trigger();
+    const ParamBlock blockBefore = f.config.paramBlock;
+    const RoutingTable tableBefore = f.config.routingTable;
+    QVERIFY(actionEnabled(fx, "save"));
+
+    QString path = dir.filePath(file);
+    if (file == QLatin1String("bad_marker.rmn"))
+        path = copyOf(dir, file);
+    if (file == QLatin1String("notes.txt")) {
+        QFile notes(path);
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("not a configuration");
+    }
+    fx.dialogs.fileNames = {path};
+    fx.child<QAction>("open")->trigger();
+
+    QCOMPARE(boxesOf(fx.dialogs), QList<QStringList>{box});
+    QVERIFY(f.config.paramBlock == blockBefore);
+    QVERIFY(f.config.routingTable == tableBefore);
+    QCOMPARE(actionEnabled(fx, "save"), saveAfter);
+    const QString active = becomesActive ? path : good;
+    QCOMPARE(f.config.dataFileName, active);
+    QCOMPARE(f.windowTitle(), kCaption + QFileInfo(active).fileName());
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("missing.rmn")))); // nothing created
+    if (file == QLatin1String("notes.txt")) {
+        // A Save now writes the configuration file, not over the refused one.
+        fx.child<QAction>("save")->trigger();
+        QFile notes(path);
+        QVERIFY(notes.open(QIODevice::ReadOnly));
+        QCOMPARE(notes.readAll(), QByteArray("not a configuration"));
+    }
+}
+
+void TestForm1Files::cancelledDialogsDoNothing() {
+    FormFixture fx;
+    Form1& f = *fx.form;
+    fx.child<QAction>("open")->trigger(); // the dialog returns "": cancelled
+    QVERIFY(fx.dialogs.boxes.empty());
+    QCOMPARE(f.windowTitle(), QStringLiteral("K-NET-7 Setup"));
+    QVERIFY(!actionEnabled(fx, "save"));
+
+    QTemporaryDir dir;
+    const QString good = copyOf(dir, QStringLiteral("modbus_master.rmn"));
+    fx.dialogs.fileNames = {good};
+    fx.child<QAction>("open")->trigger();
+    fx.child<QAction>("saveas")->trigger(); // cancelled again
+    QCOMPARE(fx.dialogs.fileDialogs, (QStringList{"open", "open", "save"}));
+    QVERIFY(fx.dialogs.boxes.empty());
+    QCOMPARE(f.config.dataFileName, good);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"modbus_master.rmn"});
+}
+
+void TestForm1Files::saveAsWritesTheRecord_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("with extension") << "unit.rmn"
+                                    << "unit.rmn";
+    QTest::newRow("without extension") << "unit"
+                                       << "unit.rmn";
+    QTest::newRow("extension in capitals") << "UNIT.RMN"
+                                           << "UNIT.RMN";
+    QTest::newRow("other extension") << "unit.cfg"
+                                     << "unit.cfg.rmn";
+}
+
+void TestForm1Files::saveAsWritesTheRecord() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, saved);
+    FormFixture fx;
+    Form1& f = *fx.form;
+    QTemporaryDir dir;
+    f.config.comPortNumber = 3;
+    f.config.routingTable.setField(0, 0, 17);
+    QVERIFY(f.config.IsConfigChanged());
+    fx.child<QAction>("saveas")->setEnabled(true); // as after a read
+    fx.dialogs.fileNames = {dir.filePath(chosen)};
+
+    fx.child<QAction>("saveas")->trigger();
+    const QString path = dir.filePath(saved);
+    QVERIFY(fx.dialogs.boxes.empty());
+    QCOMPARE(f.config.dataFileName, path);
+    QCOMPARE(f.windowTitle(), kCaption + saved);
+    QVERIFY(actionEnabled(fx, "save"));
+    QVERIFY(!f.config.IsConfigChanged()); // the saved state is the reference
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(bytes.size(), 2893);
+    QVERIFY(bytes.startsWith("_2rMnFoRmAt2"));
+    QCOMPARE(int(bytes[12]), 3);
+    QCOMPARE(int(bytes[87]), 17);
+    QCOMPARE(int(bytes[2892]), 0);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(f.config.paramBlock.data()), 74),
+             bytes.mid(13, 74));
+    // A new file is the user's alone.
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(file.permissions() & others, QFile::Permissions());
+}
+
+void TestForm1Files::overwriteQuestion() {
+    FormFixture fx;
+    Form1& f = *fx.form;
+    QTemporaryDir dir;
+    const QString existing = copyOf(dir, QStringLiteral("modbus_master.rmn"));
+    const QByteArray before = [&] {
+        QFile in(existing);
+        in.open(QIODevice::ReadOnly);
+        return in.readAll();
+    }();
+    const QString other = dir.filePath(QStringLiteral("other.rmn"));
+    const QStringList question{"File Already Existing, OVERWRITE ?", "276", "File Overwrite"};
+    fx.child<QAction>("saveas")->setEnabled(true);
+
+    // No: the dialog comes again; the existing file is left alone.
+    fx.dialogs.fileNames = {existing, other};
+    fx.dialogs.answers = {Answer::No};
+    fx.child<QAction>("saveas")->trigger();
+    QCOMPARE(boxesOf(fx.dialogs), QList<QStringList>{question});
+    QCOMPARE(fx.dialogs.fileDialogs, (QStringList{"save", "save"}));
+    QCOMPARE(f.config.dataFileName, other);
+    QVERIFY(QFile::exists(other));
+    QFile in(existing);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QCOMPARE(in.readAll(), before);
+    in.close();
+
+    // The name typed without its extension names the existing file too: asked as well;
+    // No and then Cancel leave the active file as it was.
+    fx.dialogs.boxes.clear();
+    fx.dialogs.fileNames = {dir.filePath(QStringLiteral("modbus_master"))};
+    fx.dialogs.answers = {Answer::No};
+    fx.child<QAction>("saveas")->trigger();
+    QCOMPARE(boxesOf(fx.dialogs), QList<QStringList>{question});
+    QCOMPARE(f.config.dataFileName, other);
+
+    // Yes: replaced.
+    fx.dialogs.boxes.clear();
+    fx.dialogs.fileNames = {existing};
+    fx.dialogs.answers = {Answer::Yes};
+    fx.child<QAction>("saveas")->trigger();
+    QCOMPARE(boxesOf(fx.dialogs), QList<QStringList>{question});
+    QCOMPARE(f.config.dataFileName, existing);
+    QVERIFY(recordOf(existing) == RecordFromConfiguration(f.config));
+}
+
+void TestForm1Files::saveOverwritesTheActiveFile() {
+    FormFixture fx;
+    Form1& f = *fx.form;
+    QTemporaryDir dir;
+    const QString path = copyOf(dir, QStringLiteral("modbus_master.rmn"));
+    fx.dialogs.fileNames = {path};
+    fx.child<QAction>("open")->trigger();
+    f.config.routingTable.setField(2, 10, 99);
+    QVERIFY(f.config.IsConfigChanged());
+
+    fx.child<QAction>("save")->trigger();
+    QCOMPARE(fx.dialogs.fileDialogs, QStringList{"open"}); // no dialog for save
+    QVERIFY(fx.dialogs.boxes.empty());
+    QCOMPARE(recordOf(path).routingTable.field(2, 10), quint8(99));
+    QVERIFY(!f.config.IsConfigChanged());
+}
+
+void TestForm1Files::threeFailedSaves() {
+    FormFixture fx;
+    Form1& f = *fx.form;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("gone/unit.rmn")); // no such folder
+    f.config.comPortNumber = 2;
+    fx.child<QAction>("saveas")->setEnabled(true);
+    fx.dialogs.fileNames = {path};
+
+    fx.child<QAction>("saveas")->trigger();
+    QCOMPARE(fx.dialogs.boxes.size(), size_t(3));
+    for (const Box& b : fx.dialogs.boxes) {
+        QVERIFY(!b.title.isEmpty());
+        QCOMPARE(b.text, b.title + QStringLiteral(".  Protected disk ?"));
+        QCOMPARE(b.style, 0);
+    }
+    QCOMPARE(fx.dialogs.boxes[0].title, QStringLiteral("No such file or directory"));
+    QVERIFY(!QFile::exists(path));
+    // No new reference: leaving still reports the change.
+    QVERIFY(f.config.IsConfigChanged());
+    QCOMPARE(f.config.dataFileName, path);
+}
+
+QTEST_MAIN(TestForm1Files)
+#include "tst_form1files.moc"

@@ -1,0 +1,73 @@
+// One configurator per user: a second instance is refused with its message box, the
+// first keeps running, and a lock left by a crashed run does not block the program.
+
+#include "dialogs.h"
+#include "singleinstance.h"
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+using namespace knet7;
+
+class TestSingleInstance : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void secondInstanceIsRefused();
+    void staleLockOfACrashedRun();
+    void defaultLockIsPerUser();
+};
+
+void TestSingleInstance::secondInstanceIsRefused() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("knet7.lock"));
+    ScriptedDialogs dialogs;
+    SingleInstance first(path);
+    QVERIFY(CheckPrevInstance(first, dialogs));
+    QVERIFY(dialogs.boxes.empty());
+
+    SingleInstance second(path);
+    QVERIFY(!CheckPrevInstance(second, dialogs));
+    QCOMPARE(dialogs.boxes.size(), size_t(1));
+    QCOMPARE(dialogs.boxes[0].text, QStringLiteral("Program already running"));
+    QCOMPARE(dialogs.boxes[0].title, QStringLiteral("PrevInstance"));
+    QCOMPARE(dialogs.boxes[0].style, 16);
+    // The first is untouched and still holds the lock.
+    QVERIFY(first.held());
+    QVERIFY(!second.held());
+    QVERIFY(CheckPrevInstance(first, dialogs));
+    QCOMPARE(dialogs.boxes.size(), size_t(1));
+}
+
+void TestSingleInstance::staleLockOfACrashedRun() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("knet7.lock"));
+    // What a killed run leaves: the lock file of a process that no longer exists.
+    {
+        QFile stale(path);
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("2147483000\nknet7-configurator\n" + QSysInfo::machineHostName().toUtf8() +
+                    "\n");
+    }
+    ScriptedDialogs dialogs;
+    SingleInstance instance(path);
+    QVERIFY(CheckPrevInstance(instance, dialogs));
+    QVERIFY(dialogs.boxes.empty());
+    QVERIFY(instance.held());
+}
+
+void TestSingleInstance::defaultLockIsPerUser() {
+    const QString path = SingleInstance::DefaultLockPath();
+    QVERIFY(!path.isEmpty());
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    QVERIFY2(runtime.isEmpty() ? path.contains(QString::number(::getuid()))
+                               : path.startsWith(runtime),
+             qPrintable(path));
+}
+
+QTEST_MAIN(TestSingleInstance)
+#include "tst_singleinstance.moc"
