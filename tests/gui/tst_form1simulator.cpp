@@ -1,0 +1,64 @@
+// The main window against knet7-sim on a pseudo-terminal given with --port: Turn ON,
+// read and write through the system's serial port, then the simulator goes away.
+
+#include "simulatedlink.h"
+
+#include <QProcess>
+#include <QtTest>
+
+using namespace knet7;
+
+namespace {
+
+const QString kSim = QStringLiteral(KNET7_BINARY_DIR "/sim/knet7-sim");
+
+} // namespace
+
+class TestForm1Simulator : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readWriteAndAVanishingPort();
+};
+
+void TestForm1Simulator::readWriteAndAVanishingPort() {
+    QProcess sim;
+    sim.start(kSim, {QStringLiteral("--entries"), QStringLiteral("200")});
+    QVERIFY(sim.waitForStarted(5000) && sim.waitForReadyRead(5000));
+    const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    QVERIFY(device.startsWith(QLatin1String("/dev/")));
+
+    SimulatedLink link({*PortOverride::parse(QStringLiteral("2=") + device)});
+    Form1& f = link.form();
+    f.config.comPortNumber = 2;
+    QVERIFY(link.turnOn());
+    QVERIFY(link.read());
+    QCOMPARE(link.errorLine(), QStringLiteral("Configuration successfully read"));
+    QCOMPARE(f.config.routingTable.CountUsed(), 200);
+    QVERIFY(link.write());
+    QCOMPARE(link.errorLine(), QStringLiteral("Configuration successfully written"));
+
+    // The simulator stops: the window says so and returns to "Turn ON", the
+    // configuration it holds stays.
+    const RoutingTable table = f.config.routingTable;
+    sim.terminate();
+    QVERIFY(sim.waitForFinished(5000));
+    QVERIFY(SimulatedLink::runUntil([&] { return link.caption() == QLatin1String("Turn ON"); }));
+    QVERIFY2(
+        link.errorLine().startsWith(QLatin1String("I/O Error, code:57")) ||
+            link.errorLine().startsWith(QLatin1String("Device unavailable, change serial port")),
+        qPrintable(link.errorLine()));
+    QCOMPARE(link.linkButtons(), (QList<bool>{false, false, false, false}));
+    QVERIFY(f.config.routingTable == table);
+
+    // Turning on again names the missing device.
+    QTest::mouseClick(link.button("TurnOnOff"), Qt::LeftButton);
+    QVERIFY(link.settle());
+    QVERIFY2(
+        link.errorLine().startsWith(QLatin1String("Device unavailable, change serial port - ")),
+        qPrintable(link.errorLine()));
+    QCOMPARE(link.caption(), QStringLiteral("Turn ON"));
+}
+
+QTEST_MAIN(TestForm1Simulator)
+#include "tst_form1simulator.moc"
