@@ -82,6 +82,10 @@ void Form1::fieldLostFocus(int field) {
     QLineEdit* box = fieldBox(field);
     if (!spec || !box || spec->Kind == FieldKind::Frequency)
         return;
+    // A refresh that closes the focused field moves the focus on; the text it leaves
+    // there is the configuration's, not the user's.
+    if (refreshDepth_ > 0)
+        return;
     FieldIndex = field;
 
     FieldContext context;
@@ -358,6 +362,8 @@ void Form1::P2_Ack_Click() {
 void Form1::P2_Broadcasting_Click() {
     if (config.model.OperatingMode != 3)
         return;
+    // The acknowledge frame is open exactly while broadcasting is off.
+    ui->P2Fr_ACK->setEnabled(!ui->P2_Broadcasting->isChecked());
     if (ui->P2_Broadcasting->isChecked()) {
         ui->P2_Ack->setChecked(false);
         ui->P2_Ack->setEnabled(false);
