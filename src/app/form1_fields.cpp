@@ -278,7 +278,9 @@ void Form1::ApplyPowerSaveOffRule() {
 // Safety timer
 
 void Form1::P2_SafeValue_Change() {
-    if (valueOf(ui->P2_SafeValue) > 0)
+    // A timer that starts opens its options as the configuration has them; options
+    // already open keep what the user chose there.
+    if (valueOf(ui->P2_SafeValue) > 0 && !ownEnabled(ui->P2_SafeTimeMin))
         UpdateSafetyOptions(false);
 }
 

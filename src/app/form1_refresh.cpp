@@ -396,15 +396,16 @@ void Form1::CheckFocusedField() {
     }
 }
 
-// The numeric value of a field's text, within the field's range. A text outside the
-// range never reaches the configuration: the box receives the value it is given.
+// The numeric value of a field's text, within the field's range. A value outside the
+// range never reaches the configuration, and a text that is not the plain number it
+// gives is replaced by it, so the form shows what is stored.
 qint64 Form1::GatheredValue(int field) {
     const FieldSpec* spec = FieldByIndex(field);
     QLineEdit* box = fieldBox(field);
-    const qint64 value = NumericValue(box->text());
+    const QString text = box->text();
     const qint64 limit = spec->Kind == FieldKind::Number ? qint64(spec->Limit) : 255;
-    const qint64 kept = std::clamp<qint64>(value, 0, limit);
-    if (kept != value)
+    const qint64 kept = std::clamp<qint64>(NumericValue(text), 0, limit);
+    if (!text.isEmpty() && text != number(kept))
         box->setText(number(kept));
     return kept;
 }
