@@ -11,8 +11,6 @@
 #include "modes/modetables.h"
 #include "radio/frequency.h"
 
-#include <QApplication>
-
 #include <algorithm>
 
 using namespace knet7;
@@ -382,8 +380,9 @@ void Form1::P2_FlowCtrl_Click() {
 // A field that still holds the focus has not been checked yet (a menu command or a
 // shortcut leaves the focus where it is): it is checked now, as if the user left it.
 void Form1::CheckFocusedField() {
-    QWidget* focused = QApplication::focusWidget();
-    if (!focused || focused->window() != this)
+    // The window's focus child, also while a dialog of the save or exit has the focus.
+    QWidget* focused = focusWidget();
+    if (!focused)
         return;
     const FieldSpec* spec = FieldByName(focused->objectName());
     if (!spec || fieldBox(spec->Index) != focused)
