@@ -6,6 +6,7 @@
 
 #include "model/defaults.h"
 #include "modes/modetables.h"
+#include "radio/frequency.h"
 
 #include <QApplication>
 
@@ -42,9 +43,18 @@ void Form1::ModeButton_Click(int mode) {
     if (highlightedMode() == mode)
         return;
     config.configLoaded = true;
-    // Every mode but the Radiomodem starts from the band's default frequencies.
-    if (mode != 3)
+    // Every mode but the Radiomodem starts from the band's default frequencies. The
+    // Radiomodem keeps the frequencies the boxes show (a TX box that follows its RX box
+    // is not packed on its own).
+    if (mode != 3) {
         SetAllChannelDefaults();
+    } else {
+        ReadChannelBoxes();
+        for (int i = 0; i < 3; ++i) {
+            if (chBox(i)->isChecked())
+                PackChannelFrequencies(i, plan, config.model.ChannelRegisters);
+        }
+    }
     ClearModePage();
     config.model.OperatingMode = quint8(mode);
     ResetAddressingOptions();

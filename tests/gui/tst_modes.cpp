@@ -34,6 +34,7 @@ private Q_SLOTS:
     void modeChoice_data();
     void modeChoice();
     void secondClickOnCurrentModeChangesNothing();
+    void channelFrequenciesAcrossModeChoices();
     void lowEnergySlaveEmptiesAndDisablesMasterFields();
     void roleChangeKeepsTheFormsEdits();
     void helpButtonsNameTheirTopic_data();
@@ -113,6 +114,33 @@ void TestModes::secondClickOnCurrentModeChangesNothing() {
     QCOMPARE(fx.box("P2_ItsAddr")->text(), QStringLiteral("9"));
     QVERIFY(fx.child<QCheckBox>("P2_AddrToDte")->isChecked());
     QVERIFY(f.config.model == before);
+}
+
+// The Radiomodem choice keeps the channel frequencies; the other three start from the
+// band's defaults.
+void TestModes::channelFrequenciesAcrossModeChoices() {
+    FormFixture fx;
+    Form1& f = *fx.form;
+    chooseMode(fx, 2);
+    fx.child<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    QLineEdit* rx = fx.box("RXFreqInput_0");
+    QCOMPARE(rx->text(), QStringLiteral("869.41250"));
+    FormFixture::typeAndLeave(rx, QStringLiteral("869.5"), fx.child("LoadDef2"));
+    QCOMPARE(rx->text(), QStringLiteral("869.50000"));
+
+    chooseMode(fx, 3);
+    QCOMPARE(rx->text(), QStringLiteral("869.50000"));
+    QCOMPARE(fx.box("TXFreqInput_0")->text(), QStringLiteral("869.50000"));
+    f.GatherFields();
+    QCOMPARE(f.config.model.ChannelRegisters[0], quint8(0x6C));
+    QCOMPARE(f.config.model.ChannelRegisters[1], quint8(0xB0)); // 869.5 MHz: 6C B0 00
+
+    chooseMode(fx, 0);
+    QCOMPARE(rx->text(), QStringLiteral("869.41250"));
+    QCOMPARE(fx.box("TXFreqInput_0")->text(), QStringLiteral("869.41250"));
+
+    chooseMode(fx, 3);
+    QCOMPARE(rx->text(), QStringLiteral("869.41250"));
 }
 
 void TestModes::lowEnergySlaveEmptiesAndDisablesMasterFields() {
