@@ -114,6 +114,8 @@ private Q_SLOTS:
 
     void typedFrequency_data();
     void typedFrequency();
+    void pastedText_data();
+    void pastedText();
     void storedErrorShowsWhenTheBoxGetsTheFocusAgain();
     void packedWords_data();
     void packedWords();
@@ -475,6 +477,40 @@ void TestChannelPlan::typedFrequency() {
     QVERIFY2(fromWord >= f.form->plan.BandLowerMHz - 0.0002 &&
                  fromWord <= f.form->plan.BandUpperMHz + 0.0002,
              qPrintable(QString::number(fromWord, 'f', 6)));
+}
+
+void TestChannelPlan::pastedText_data() {
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("a frequency") << "869.5"
+                                 << "869.50000"
+                                 << "";
+    QTest::newRow("two lines") << "869.5\n869.6"
+                               << "869.41250"
+                               << "Only numbers are allowed";
+    QTest::newRow("a tab") << "\t869.5"
+                           << "869.41250"
+                           << "Only numbers are allowed";
+    QTest::newRow("a long text") << QString(5000, u'9') << "869.41250"
+                                 << "Frequency Input Error";
+}
+
+void TestChannelPlan::pastedText() {
+    QFETCH(QString, clipboard);
+    QFETCH(QString, shown);
+    QFETCH(QString, error);
+
+    Page2 f;
+    QApplication::clipboard()->setText(clipboard);
+    FormFixture::focus(f.rx(0));
+    f.rx(0)->selectAll();
+    QTest::keyClick(f.rx(0), Qt::Key_V, Qt::ControlModifier);
+    FormFixture::focus(f.elsewhere());
+    QCOMPARE(f.rx(0)->text(), shown);
+    QCOMPARE(f.form->FieldErrors[22], error);
+    QCOMPARE(f.word(0), knet7::FrequencyToWord(knet7::LeadingNumber(shown)));
 }
 
 void TestChannelPlan::storedErrorShowsWhenTheBoxGetsTheFocusAgain() {
