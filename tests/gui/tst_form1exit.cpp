@@ -63,6 +63,8 @@ private Q_SLOTS:
     void yesSavesToTheOpenedFileWithoutADialog();
     void yesWithoutAFileAsksForOne();
     void failedSaveIsReportedThenTheProgramEnds();
+    void modeChosenThenYesAsksForAFile();
+    void readCounterIsAChange();
 };
 
 void TestForm1Exit::initTestCase() {
@@ -161,6 +163,44 @@ void TestForm1Exit::failedSaveIsReportedThenTheProgramEnds() {
     for (size_t i = 1; i < 4; ++i)
         QVERIFY(link.fx.dialogs.boxes[i].text.endsWith(QLatin1String(".  Protected disk ?")));
     QVERIFY(!f.isVisible());
+}
+
+void TestForm1Exit::modeChosenThenYesAsksForAFile() {
+    QTemporaryDir dir;
+    SimulatedLink link;
+    Form1& f = link.form();
+    QTest::mouseClick(link.button("P1_Radiomodem"), Qt::LeftButton);
+    QVERIFY(f.config.configLoaded); // a mode chosen is a configuration begun
+    QVERIFY(!link.fx.child<QAction>("save")->isEnabled());
+    const QString path = dir.filePath(QStringLiteral("begun.rmn"));
+    link.fx.dialogs.fileNames = {path};
+    link.fx.dialogs.answers = {Answer::Yes};
+
+    leave(link, QStringLiteral("Uscita"));
+    QCOMPARE(boxesOf(link.fx.dialogs), QList<QStringList>{kQuestion});
+    QCOMPARE(link.fx.dialogs.fileDialogs, QStringList{"save"});
+    const RmnOpenResult saved = OpenRmnFile(path);
+    QVERIFY(saved.ok());
+    ConfigModel model;
+    UnpackParamBlock(saved.record.paramBlock, model);
+    QCOMPARE(model.OperatingMode, quint8(3));
+    QVERIFY(!f.isVisible());
+}
+
+void TestForm1Exit::readCounterIsAChange() {
+    // The counter travels from the modem but is packed as 0: after a read of a unit whose
+    // counter is not 0, leaving asks although nothing was edited.
+    SimulatedLink link;
+    ParamBlock block = DefaultModemParamBlock();
+    block[32] = 0xD2; // the counter (bytes 32..35) as the unit reports it: 1234
+    block[33] = 0x04;
+    link.modem.setImage(block, GeneratedRoutingTable(3));
+    QVERIFY(link.turnOn());
+    QVERIFY(link.read());
+    QCOMPARE(link.errorLine(), QStringLiteral("Configuration successfully read"));
+
+    leave(link, QStringLiteral("Uscita"));
+    QCOMPARE(boxesOf(link.fx.dialogs), QList<QStringList>{kQuestion});
 }
 
 QTEST_MAIN(TestForm1Exit)

@@ -217,11 +217,13 @@ void TestForm1Link::readReplacesTheImage() {
     QCOMPARE(QApplication::focusWidget(), link.button(page == 0 ? "ReadData" : "ReadData2"));
     QCOMPARE(f.LinkOperation, 1);
 
-    // Page 2 is open now.
+    // Page 2 is open now, and the form shows what was read.
     auto* tabs = link.fx.child<QTabWidget>("SSTab1");
     tabs->setCurrentIndex(0);
-    f.NextPage_Click();
+    QVERIFY(link.button("NextPage")->isEnabled());
+    QTest::mouseClick(link.button("NextPage"), Qt::LeftButton);
     QCOMPARE(tabs->currentIndex(), 1);
+    QCOMPARE(link.fx.box("P2_ItsAddr")->text(), QStringLiteral("42"));
 }
 
 void TestForm1Link::failingReadLeavesTheImage_data() {
