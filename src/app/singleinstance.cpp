@@ -3,7 +3,7 @@
 #include "dialogs.h"
 
 #include <QDir>
-#include <QStandardPaths>
+#include <QFileInfo>
 
 #include <unistd.h>
 
@@ -23,15 +23,13 @@ bool SingleInstance::tryAcquire() {
 }
 
 QString SingleInstance::DefaultLockPath() {
-    // The runtime folder belongs to the user alone; the temporary folder is shared, so
-    // the name carries the user's id there.
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    QString name = QStringLiteral("knet7-configurator.lock");
-    if (dir.isEmpty()) {
-        dir = QDir::tempPath();
-        name = QStringLiteral("knet7-configurator-%1.lock").arg(::getuid());
-    }
-    return QDir(dir).filePath(name);
+    // The runtime folder (XDG_RUNTIME_DIR) belongs to the user alone; the temporary
+    // folder is shared, so the name carries the user's id there.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+        return QDir(runtime).filePath(QStringLiteral("knet7-configurator.lock"));
+    return QDir(QDir::tempPath())
+        .filePath(QStringLiteral("knet7-configurator-%1.lock").arg(::getuid()));
 }
 
 bool CheckPrevInstance(SingleInstance& instance, Dialogs& dialogs) {

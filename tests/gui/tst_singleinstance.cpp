@@ -4,8 +4,8 @@
 #include "dialogs.h"
 #include "singleinstance.h"
 
+#include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -61,12 +61,14 @@ void TestSingleInstance::staleLockOfACrashedRun() {
 }
 
 void TestSingleInstance::defaultLockIsPerUser() {
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    QCOMPARE(SingleInstance::DefaultLockPath(), runtime.filePath("knet7-configurator.lock"));
+    // Without a runtime folder the shared temporary folder, under a name of this user.
+    qunsetenv("XDG_RUNTIME_DIR");
     const QString path = SingleInstance::DefaultLockPath();
-    QVERIFY(!path.isEmpty());
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    QVERIFY2(runtime.isEmpty() ? path.contains(QString::number(::getuid()))
-                               : path.startsWith(runtime),
-             qPrintable(path));
+    QCOMPARE(path, QDir(QDir::tempPath())
+                       .filePath(QStringLiteral("knet7-configurator-%1.lock").arg(::getuid())));
 }
 
 QTEST_MAIN(TestSingleInstance)
