@@ -377,7 +377,8 @@ void Form1::P2_Broadcasting_Click() {
     } else {
         if (!ui->P2_AddrFromDte->isChecked())
             ui->P2_Ack->setEnabled(true);
-        ui->P2_AddrFromDte->setEnabled(true);
+        // The last received address and the DTE's address still exclude each other.
+        ui->P2_AddrFromDte->setEnabled(!ui->P2_RxAddrForTx->isChecked());
     }
 }
 

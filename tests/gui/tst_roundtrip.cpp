@@ -378,6 +378,32 @@ QString differences(const ParamBlock& got, const ParamBlock& expected) {
     return out.join(QStringLiteral("; "));
 }
 
+// What the second page offers follows from the configuration shown, not from what the
+// form showed before.
+void checkOffered(FormFixture& fx, const ConfigModel& m) {
+    auto on = [&](const char* name) { return Form1::ownEnabled(fx.child(name)); };
+    if (m.OperatingMode != 3) {
+        for (const char* box :
+             {"P2_RxAddrForTx", "P2_AddrFromDte", "P2_Broadcasting", "P2_AddrToDte", "P2Fr_ACK"})
+            QVERIFY2(!on(box), box);
+    } else {
+        QCOMPARE(on("P2_Broadcasting"), !m.AckEnabled);
+        QCOMPARE(on("P2Fr_ACK"), !m.Broadcasting);
+        QCOMPARE(on("P2_AddrFromDte"), !m.Broadcasting && !m.RxAddrForTx);
+        QCOMPARE(on("P2_RxAddrForTx"), !m.AddrFromDte);
+        QCOMPARE(on("P2_TargetAddr"), !m.AddrFromDte && !m.RxAddrForTx);
+        QCOMPARE(on("P2_Repetition"), m.AckEnabled);
+    }
+    const bool powerSave = m.OperatingMode >= 2;
+    QCOMPARE(on("P2Fr_PowerSave"), powerSave && !m.LbtEnabled);
+    QCOMPARE(on("P2_PwSava"), powerSave && m.PowerSaveOff > 0);
+    if (m.OperatingMode != 1)
+        QCOMPARE(on("P2_LBT"), powerSave && m.PowerSaveOff == 0);
+    QCOMPARE(on("P2_TimeDTX"), !m.FlowControl);
+    QCOMPARE(on("P2_FlowCtrl"), !m.Rs485);
+    QCOMPARE(on("P1mir_BootTime"), m.OperatingMode == 0 && m.IsMaster && m.AnalogOn);
+}
+
 } // namespace
 
 class TestRoundTrip : public QObject {
@@ -437,11 +463,13 @@ void TestRoundTrip::roundTrip() {
     const ParamBlock got = gather(f);
     QVERIFY2(got == expected, qPrintable(differences(got, expected)));
     QCOMPARE(f.config.ownRoute[9], expectedModel.TargetAddress);
+    checkOffered(fx, expectedModel);
 
     // A second pass changes nothing more.
     load(f, got);
     const ParamBlock again = gather(f);
     QVERIFY2(again == got, qPrintable(differences(again, got)));
+    checkOffered(fx, expectedModel);
 }
 
 // Before any mode is chosen the gathering keeps the mode fields at their start-up
