@@ -6,6 +6,7 @@
 #include "ui_form1.h"
 
 #include "model/defaults.h"
+#include "model/textnumbers.h"
 #include "modes/fields.h"
 
 #include <QApplication>
@@ -190,6 +191,8 @@ void Form1::wireControls()
     }
     ui->P2_FLink->installEventFilter(this);
     ui->P2_FLink->setMouseTracking(true);
+
+    wireFieldRules();
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
@@ -241,9 +244,13 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            // Enter is swallowed; in the target address it opens the route editor.
-            if (w == ui->P2_TargetAddr)
-                Q_EMIT routeEditorRequested();
+            // Enter is swallowed; in the target address it opens the route editor for
+            // a node address 1..255.
+            if (w == ui->P2_TargetAddr) {
+                const qint64 node = NumericValue(ui->P2_TargetAddr->text());
+                if (node > 0 && node <= 255)
+                    Q_EMIT routeEditorRequested();
+            }
             return true;
         }
         if (frequency && (key->key() == Qt::Key_F5 || key->key() == Qt::Key_F6)) {

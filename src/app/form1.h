@@ -21,6 +21,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 
 namespace Ui {
 class Form1;
@@ -162,6 +163,10 @@ Q_SIGNALS:
     // Double click or Enter in P2_TargetAddr: the route editor opens.
     void routeEditorRequested();
 
+Q_SIGNALS:
+    // ---- Operating modes: a help button asks for the window P1_Help on HelpTopic ----
+    void helpRequested(int topic);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -172,6 +177,39 @@ private:
     // Runs `handler` for a user's click on a menu item; the item's check mark is the
     // handler's business, not the toolkit's.
     void onMenuClick(QAction* item, std::function<void()> handler);
+
+    // ---- Modes, fields, refresh and gathering: private helpers and state ----
+    // (form1_modes.cpp, form1_fields.cpp, form1_refresh.cpp)
+    void wireFieldRules(); // the cross-field rules' own signals; called by wireControls()
+    QWidget* control(const char* name) const;
+    void setControlsEnabled(std::span<const char* const> names, bool enabled);
+    void keepEditsAcrossRoleChange(); // Master/Slave click: the form's edits survive
+    void P1_OptSec1_Click();
+    void LowEnergyUnit_Click(); // P1_OptSec2, P1_OptMin2, P1_OptHour2
+    void P1mir_AnalogOff_Click();
+    void P1mir_AnalogOn_Click();
+    void P2_PwSavOff_Change();
+    void ApplyPowerSaveOffRule(); // the consequences of the P2_PwSavOff value
+    void P2_SafeValue_Change();
+    void P1_EtxtNodeAddr_Change();
+    void P1_StartAddr_Change();
+    void P1_Quantity_Change();
+    void P2_Ack_Click();
+    void P2_Broadcasting_Click();
+    void P2_AddrFromDte_Click();
+    void P2_RxAddrForTx_Click();
+    void ApplyFieldRule(int field);
+    void CheckFocusedField(); // validates a field that still has the focus
+    qint64 GatheredValue(int field);
+    void ShowPowerSave();
+    void ShowChannels();
+    void ShowModelLayout(); // Frame3 and P2_FlowCtrl for the checked model
+    void SetCheck(QCheckBox* box, bool checked, void (Form1::*click)());
+    void ShowTargetAddress(bool enabled);
+    int refreshDepth_ = 0;          // RefreshForm is running
+    int refocusPending_ = 0;        // field whose RefocusField is queued, or 0
+    bool refocusing_ = false;       // a queued RefocusField moves the focus
+    bool serialInterfaceGuard_ = false; // ApplySerialInterface sets its own options
 
     std::unique_ptr<Ui::Form1> ui;
     std::unique_ptr<knet7::WidgetDialogs> ownDialogs_;

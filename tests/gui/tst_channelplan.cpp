@@ -817,6 +817,10 @@ void TestChannelPlan::lbtExcludesPowerSave() {
     auto* sava = f.box("P2_PwSava");
     savOff->setText(QStringLiteral("12"));
     sava->setText(QStringLiteral("30"));
+    // A power-save off time closes LBT (the field rule of P2_PwSavOff); opened again here
+    // to see LBT's own rule, as a configuration with both may show it.
+    QVERIFY(!Form1::ownEnabled(f.child<QWidget>("P2_LBT")));
+    f.child<QCheckBox>("P2_LBT")->setEnabled(true);
     const char* powerSave[] = {"P2_PwSavOff", "P2_PwSava", "Label1",        "Label2",
                                "Label11",     "Label17",   "P2Fr_PowerSave"};
 

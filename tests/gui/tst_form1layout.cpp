@@ -410,6 +410,12 @@ void TestForm1Layout::optionGroupsExclusiveWithinGroupOnly() {
     present.sort();
     QCOMPARE(present, listed);
 
+    // Only the toolkit's grouping is under test here: the window's own option clicks
+    // (role changes refresh the whole form) stay quiet.
+    std::vector<std::unique_ptr<QSignalBlocker>> quiet;
+    for (QRadioButton* b : f.findChildren<QRadioButton*>())
+        quiet.push_back(std::make_unique<QSignalBlocker>(b));
+
     // Select the first option of every group: no group clears another.
     for (const QStringList& g : optionGroups())
         button(g.first())->setChecked(true);
