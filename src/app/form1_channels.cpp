@@ -11,8 +11,6 @@
 
 #include <QApplication>
 #include <QPalette>
-#include <QPointer>
-#include <QTimer>
 
 using namespace knet7;
 
