@@ -3,6 +3,7 @@
 #include "command.h"
 #include "rmnview.h"
 
+#include "model/textnumbers.h"
 #include "radio/frequency.h"
 #include "routing/routinglisting.h"
 
@@ -41,8 +42,14 @@ QJsonObject recordJson(const RmnRecord& record, const ConfigModel& model) {
     return root;
 }
 
-QString mhz(double frequencyMHz) {
-    return QString::number(frequencyMHz, 'f', 5) + " MHz";
+// A frequency as the form shows it: on the grid of the spacing, five decimals.
+QString mhz(double frequencyMHz, int spacingCode) {
+    const SpacingInfo* spacing = FindSpacing(spacingCode);
+    const double shown =
+        spacing
+            ? LeadingNumber(FormatFrequencyText(ShortestDecimal(frequencyMHz), spacing->GridStepHz))
+            : frequencyMHz;
+    return QString::number(shown, 'f', 5) + " MHz";
 }
 
 void printText(QTextStream& out, const QString& path, const RmnRecord& record,
@@ -60,7 +67,8 @@ void printText(QTextStream& out, const QString& path, const RmnRecord& record,
         UnpackChannelFrequencies(ch, m.ChannelRegisters, plan);
         const bool enabled = m.ChannelFlags & (1 << ch);
         out << "  Ch " << ch + 1 << (enabled ? "  enabled " : "  disabled") << "  RX "
-            << mhz(plan.RxFreqMHz[ch]) << "  TX " << mhz(plan.TxFreqMHz[ch]) << "\n";
+            << mhz(plan.RxFreqMHz[ch], m.SpacingCode) << "  TX "
+            << mhz(plan.TxFreqMHz[ch], m.SpacingCode) << "\n";
     }
     out << "  RX and TX linked: " << ((m.ChannelFlags & 0x10) ? "yes" : "no") << "\n";
 

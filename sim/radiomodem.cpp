@@ -4,6 +4,8 @@
 #include "link/framecheck.h"
 #include "link/modeentry.h"
 #include "model/defaults.h"
+#include "radio/channelplan.h"
+#include "radio/frequency.h"
 
 namespace knet7 {
 
@@ -93,8 +95,20 @@ RoutingTable GeneratedRoutingTable(int count) {
 }
 
 ParamBlock DefaultModemParamBlock() {
+    // A unit as it leaves the factory: Radiomodem mode, Master, 25 kHz in band 4, the
+    // mode's defaults, channel 1 at the lowest channel of the band.
     ConfigModel model;
     InitModel(model);
+    model.OperatingMode = 3;
+    model.IsMaster = true;
+    model.SpacingCode = 1;
+    LoadDefaults(model);
+    ChannelPlan plan;
+    plan.SelectBand(model.BandCode, model.SpacingCode);
+    for (int i = 0; i < 3; ++i) {
+        plan.RxFreqMHz[i] = plan.TxFreqMHz[i] = plan.BandLowerMHz + 2 * i * plan.ChannelSpacingMHz;
+        PackChannelFrequencies(i, plan, model.ChannelRegisters);
+    }
     ParamBlock block{};
     PackParamBlock(model, block);
     return block;

@@ -11,8 +11,6 @@
 
 #include <QApplication>
 #include <QPalette>
-#include <QPointer>
-#include <QTimer>
 
 using namespace knet7;
 
@@ -232,10 +230,14 @@ void Form1::frequencyLostFocus(int channel, int which) {
     setTextIfChanged(box, check.Text);
     FormatFrequencyBox(channel, which);
     const double value = LeadingNumber(box->text());
-    if (rx)
+    if (rx) {
         plan.RxFreqMHz[channel] = value;
-    else
+        // While linked the TX box follows the RX box, and so does the TX word.
+        if (ui->P2_FLink->isChecked())
+            plan.TxFreqMHz[channel] = value;
+    } else {
         plan.TxFreqMHz[channel] = value;
+    }
     PackChannelFrequencies(channel, plan, config.model.ChannelRegisters);
     FieldErrors[field] = check.Error;
     if (rx)
@@ -244,15 +246,6 @@ void Form1::frequencyLostFocus(int channel, int which) {
     if (!check.Error.isEmpty()) {
         beep();
         RefocusField(field);
-        // ---- Channel plan: focus return until the field rules provide it ----
-        // Runs after the focus change in progress has ended; does nothing when the box
-        // already has the focus back.
-        QPointer<QLineEdit> target = box;
-        QTimer::singleShot(0, this, [target] {
-            if (target && target->isEnabled() && target->isVisible() && !target->hasFocus() &&
-                target->window()->isActiveWindow())
-                target->setFocus(Qt::OtherFocusReason);
-        });
     }
 }
 

@@ -106,7 +106,7 @@ private Q_SLOTS:
             "LBT + AFA",
             "Channel spacing: 1 = 25 KHz (9600 bps)",
             "  Ch 1  enabled   RX 869.50000 MHz  TX 869.50000 MHz",
-            "  Ch 2  enabled   RX 869.52502 MHz  TX 869.52502 MHz",
+            "  Ch 2  enabled   RX 869.52500 MHz  TX 869.52500 MHz",
             "  Ch 3  disabled  RX 0.00000 MHz  TX 0.00000 MHz",
             "  RX and TX linked: yes",
             "Parameter checksum: ok (sum of bytes 0..71 = 3048, stored 3048)",
