@@ -243,7 +243,6 @@ private:
     knet7::Dialogs* dialogs_ = nullptr;
     knet7::ErrorLine* errorLine_ = nullptr;
     bool closingFromExit_ = false;
-    bool quitting_ = false;
 
     // ---- Serial link: state and helpers (form1_link.cpp) ----
 public:

@@ -12,12 +12,8 @@ QString num(qint64 n) {
 }
 } // namespace
 
-ReadTransaction::ReadTransaction(CommPort& port, QObject* parent) : QObject(parent), port_(port) {
-    noAnswerTimer_.setSingleShot(true);
-    connect(&noAnswerTimer_, &QTimer::timeout, this, [this] { fail(texts::NoAnswer); });
-    progressTimer_.setInterval(kProgressIntervalMs);
-    connect(&progressTimer_, &QTimer::timeout, this, &ReadTransaction::reportProgress);
-}
+ReadTransaction::ReadTransaction(CommPort& port, QObject* parent)
+    : LinkTransaction(port, kNoAnswerTimeoutMs, parent) {}
 
 bool ReadTransaction::start(int comPortNumber, const ParamBlock& block, const RoutingTable& table) {
     if (running_)
@@ -37,36 +33,18 @@ bool ReadTransaction::start(int comPortNumber, const ParamBlock& block, const Ro
     lastProgress_ = {};
     Q_EMIT message(texts::ReadInProgress);
 
-    const PortError error = OpenLinkPort(port_, comPortNumber);
-    if (!error.ok()) {
-        fail(OpeningErrorText(error.code, OpeningContext::ReadWrite), error.cause, error);
+    if (!openPort(comPortNumber))
         return true;
-    }
-    portConnection_ = connect(&port_, &CommPort::OnComm, this, &ReadTransaction::onPortEvent);
     port_.Input();
     port_.setRThreshold(1);
     port_.Output(ReadRequest());
-    noAnswerTimer_.start(noAnswerMs_);
-    progressTimer_.start();
+    armNoAnswer();
     reportProgress();
     return true;
 }
 
-void ReadTransaction::cancel() {
-    if (!running_)
-        return;
-    endCommon();
-}
-
 void ReadTransaction::onPortEvent() {
-    if (!running_)
-        return;
-    if (port_.CommEvent() == comEventPortLost) {
-        const PortError error = port_.LastError();
-        fail(PortLostText(error), error.cause, error, true);
-        return;
-    }
-    if (port_.CommEvent() != comEvReceive)
+    if (!takeReceiveEvent())
         return;
     if (FrameNumber == 0) {
         takeNodeCount();
@@ -250,15 +228,6 @@ void ReadTransaction::fail(const QString& text, const QString& detail, const Por
     endCommon();
     Q_EMIT message(result.text);
     Q_EMIT finished(result);
-}
-
-void ReadTransaction::endCommon() {
-    running_ = false;
-    noAnswerTimer_.stop();
-    progressTimer_.stop();
-    disconnect(portConnection_);
-    if (port_.PortOpen())
-        port_.setRThreshold(0);
 }
 
 void ReadTransaction::reportProgress() {

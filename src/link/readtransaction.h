@@ -4,13 +4,9 @@
 // arrives is staged: the caller's parameter block and routing table are replaced only
 // by a read that succeeded as a whole (ReadResult carries the new ones).
 
-#include "link/commport.h"
-#include "link/linkresult.h"
+#include "link/linktransaction.h"
 #include "model/paramblock.h"
 #include "model/routingtable.h"
-
-#include <QObject>
-#include <QTimer>
 
 namespace knet7 {
 
@@ -21,18 +17,15 @@ struct ReadResult : LinkResult {
     int announcedNodeCount = 0;
 };
 
-class ReadTransaction : public QObject {
+class ReadTransaction : public LinkTransaction {
     Q_OBJECT
 public:
     // The whole read has to end within this time.
     static constexpr int kNoAnswerTimeoutMs = 3000;
-    static constexpr int kProgressIntervalMs = 50;
 
     explicit ReadTransaction(CommPort& port, QObject* parent = nullptr);
 
     // For tests only.
-    void setNoAnswerTimeoutMs(int ms) { noAnswerMs_ = ms; }
-
     // Starts the read; opens the port when it is closed. The staged image starts as a
     // copy of `block` and `table` (the image the caller holds), so routing entries a
     // short last frame does not reach keep their values while entries from the
@@ -40,33 +33,21 @@ public:
     // An opening error ends the read before start() returns.
     bool start(int comPortNumber, const ParamBlock& block = {}, const RoutingTable& table = {});
     // Stops without a signal; nothing is applied.
-    void cancel();
-    bool isRunning() const { return running_; }
 
 Q_SIGNALS:
     // Error-line texts: "Wait - Reading in progress", then the outcome.
-    void message(const QString& text);
-    void progress(const LinkProgress& progress);
     void finished(const ReadResult& result);
 
 private:
-    void onPortEvent();
+    void onPortEvent() override;
     void takeNodeCount();
     bool checkAndStoreFrame();
     bool storeEntries(int first, QByteArrayView bytes);
     void nextStep();
     void succeed();
     void fail(const QString& text, const QString& detail = {}, const PortError& error = {},
-              bool portLost = false);
-    void endCommon();
-    void reportProgress();
-
-    CommPort& port_;
-    QTimer noAnswerTimer_;
-    QTimer progressTimer_;
-    int noAnswerMs_ = kNoAnswerTimeoutMs;
-    bool running_ = false;
-    QMetaObject::Connection portConnection_;
+              bool portLost = false) override;
+    void reportProgress() override;
 
     // Transaction state.
     int FrameNumber = 0;

@@ -5,12 +5,8 @@
 
 namespace knet7 {
 
-WriteTransaction::WriteTransaction(CommPort& port, QObject* parent) : QObject(parent), port_(port) {
-    noAnswerTimer_.setSingleShot(true);
-    connect(&noAnswerTimer_, &QTimer::timeout, this, [this] { fail(texts::NoAnswer); });
-    progressTimer_.setInterval(kProgressIntervalMs);
-    connect(&progressTimer_, &QTimer::timeout, this, &WriteTransaction::reportProgress);
-}
+WriteTransaction::WriteTransaction(CommPort& port, QObject* parent)
+    : LinkTransaction(port, kNoAnswerTimeoutMs, parent) {}
 
 bool WriteTransaction::start(int comPortNumber, const ParamBlock& block,
                              const RoutingTable& table) {
@@ -26,20 +22,10 @@ bool WriteTransaction::start(int comPortNumber, const ParamBlock& block,
         bytesTotal_ += int(f.size());
     lastProgress_ = {};
 
-    const PortError error = OpenLinkPort(port_, comPortNumber);
-    if (!error.ok()) {
-        fail(OpeningErrorText(error.code, OpeningContext::ReadWrite), error.cause, error);
+    if (!openPort(comPortNumber))
         return true;
-    }
-    portConnection_ = connect(&port_, &CommPort::OnComm, this, &WriteTransaction::onPortEvent);
-    progressTimer_.start();
     sendFrame();
     return true;
-}
-
-void WriteTransaction::cancel() {
-    if (running_)
-        endCommon();
 }
 
 void WriteTransaction::sendFrame() {
@@ -47,19 +33,12 @@ void WriteTransaction::sendFrame() {
     port_.setRThreshold(2);
     port_.Output(frames_[FrameNumber - 1]);
     Q_EMIT message(texts::WriteInProgress);
-    noAnswerTimer_.start(noAnswerMs_);
+    armNoAnswer();
     reportProgress();
 }
 
 void WriteTransaction::onPortEvent() {
-    if (!running_)
-        return;
-    if (port_.CommEvent() == comEventPortLost) {
-        const PortError error = port_.LastError();
-        fail(PortLostText(error), error.cause, error, true);
-        return;
-    }
-    if (port_.CommEvent() != comEvReceive)
+    if (!takeReceiveEvent())
         return;
     const QByteArray s = port_.Input();
     if (s.size() != 2 || quint8(s[1]) != kCarriageReturn) {
@@ -100,15 +79,6 @@ void WriteTransaction::fail(const QString& text, const QString& detail, const Po
     endCommon();
     Q_EMIT message(result.text);
     Q_EMIT finished(result);
-}
-
-void WriteTransaction::endCommon() {
-    running_ = false;
-    noAnswerTimer_.stop();
-    progressTimer_.stop();
-    disconnect(portConnection_);
-    if (port_.PortOpen())
-        port_.setRThreshold(0);
 }
 
 void WriteTransaction::reportProgress() {

@@ -3,61 +3,42 @@
 // free one) in one to three frames, each acknowledged by the radio modem with 0x06 0x0D
 // within 4000 ms before the next is sent.
 
-#include "link/commport.h"
-#include "link/linkresult.h"
+#include "link/linktransaction.h"
 #include "model/paramblock.h"
 #include "model/routingtable.h"
 
 #include <QList>
-#include <QObject>
-#include <QTimer>
 
 namespace knet7 {
 
-class WriteTransaction : public QObject {
+class WriteTransaction : public LinkTransaction {
     Q_OBJECT
 public:
     // Allowed for the acknowledge of each frame; re-armed for every frame.
     static constexpr int kNoAnswerTimeoutMs = 4000;
-    static constexpr int kProgressIntervalMs = 50;
-
     explicit WriteTransaction(CommPort& port, QObject* parent = nullptr);
 
     // For tests only.
-    void setNoAnswerTimeoutMs(int ms) { noAnswerMs_ = ms; }
-
     // Sends `block` (packed by the caller, checksum included) and the used entries of
     // `table`; opens the port when it is closed. Returns false when a write is already
     // running. An opening error ends the write before start() returns.
     bool start(int comPortNumber, const ParamBlock& block, const RoutingTable& table);
     // Stops without a signal; no further frame is sent.
-    void cancel();
-    bool isRunning() const { return running_; }
 
     // The frames of the current (or last) write.
     const QList<QByteArray>& frames() const { return frames_; }
 
 Q_SIGNALS:
     // Error-line texts: "Wait - Writing in progress" for each frame, then the outcome.
-    void message(const QString& text);
-    void progress(const LinkProgress& progress);
     void finished(const LinkResult& result);
 
 private:
     void sendFrame();
-    void onPortEvent();
+    void onPortEvent() override;
     void succeed();
     void fail(const QString& text, const QString& detail = {}, const PortError& error = {},
-              bool portLost = false);
-    void endCommon();
-    void reportProgress();
-
-    CommPort& port_;
-    QTimer noAnswerTimer_;
-    QTimer progressTimer_;
-    int noAnswerMs_ = kNoAnswerTimeoutMs;
-    bool running_ = false;
-    QMetaObject::Connection portConnection_;
+              bool portLost = false) override;
+    void reportProgress() override;
 
     int FrameNumber = 1;
     int WriteFrameCount = 1;
