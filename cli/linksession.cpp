@@ -1,5 +1,7 @@
 #include "linksession.h"
 
+#include "files/rmnfile.h"
+
 #include "link/linktexts.h"
 #include "link/writetransaction.h"
 
@@ -148,6 +150,17 @@ ReadResult LinkSession::read() {
     ReadTransaction t(*port_);
     return runToEnd<ReadTransaction, ReadResult>(t, "read", timing_,
                                                  [&] { t.start(comPortNumber_); });
+}
+
+bool LinkSession::saveRead(const ReadResult& result, const QString& path) const {
+    RmnRecord record;
+    record.comPortNumber = quint8(comPortNumber_);
+    record.paramBlock = result.paramBlock;
+    record.routingTable = result.routingTable;
+    const RmnSaveResult saved = SaveRmnFile(path, record);
+    if (!saved.ok)
+        QTextStream(stderr) << path << ": " << saved.errorText << "\n";
+    return saved.ok;
 }
 
 LinkResult LinkSession::write(const ParamBlock& block, const RoutingTable& table) {

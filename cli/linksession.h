@@ -33,6 +33,9 @@ public:
     bool enterConfigurationMode();
     // A whole read; the result on failure has its text on stderr already.
     knet7::ReadResult read();
+    // Saves what a read brought as a .rmn file of this session's port; a failure is
+    // reported on stderr.
+    bool saveRead(const knet7::ReadResult& result, const QString& path) const;
     knet7::LinkResult write(const knet7::ParamBlock& block, const knet7::RoutingTable& table);
 
 private:

@@ -43,15 +43,8 @@ int runRead(const QStringList& args) {
     if (!result.ok())
         return ExitFailure;
 
-    RmnRecord record;
-    record.comPortNumber = quint8(session.comPortNumber());
-    record.paramBlock = result.paramBlock;
-    record.routingTable = result.routingTable;
-    const RmnSaveResult saved = SaveRmnFile(output, record);
-    if (!saved.ok) {
-        QTextStream(stderr) << output << ": " << saved.errorText << "\n";
+    if (!session.saveRead(result, output))
         return ExitFailure;
-    }
     QTextStream(stdout) << result.text << ": " << result.announcedNodeCount
                         << " routing entries, saved to " << output << "\n";
     return ExitOk;

@@ -77,16 +77,9 @@ int runWrite(const QStringList& args) {
         const ReadResult before = session.read();
         if (!before.ok())
             return ExitFailure;
-        RmnRecord backup;
-        backup.comPortNumber = quint8(session.comPortNumber());
-        backup.paramBlock = before.paramBlock;
-        backup.routingTable = before.routingTable;
         const QString path = backupPath(file);
-        const RmnSaveResult saved = SaveRmnFile(path, backup);
-        if (!saved.ok) {
-            QTextStream(stderr) << path << ": " << saved.errorText << "\n";
+        if (!session.saveRead(before, path))
             return ExitFailure;
-        }
         out << "Backup of the unit saved to " << path << "\n";
         out.flush();
     }

@@ -37,6 +37,19 @@ protected:
     bool takeReceiveEvent();
     // Stops the timers, the port's receive events and the listening.
     void endCommon();
+    // Ends the transaction with a failure: the result's texts, then the message.
+    template <class Result>
+    Result endWithFailure(const QString& text, const QString& detail, const PortError& error,
+                          bool portLost) {
+        Result result;
+        result.text = text;
+        result.detail = detail;
+        result.portError = error;
+        result.portLost = portLost;
+        endCommon();
+        Q_EMIT message(result.text);
+        return result;
+    }
 
     virtual void onPortEvent() = 0;
     virtual void reportProgress() = 0;

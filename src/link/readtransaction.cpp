@@ -220,14 +220,7 @@ void ReadTransaction::succeed() {
 
 void ReadTransaction::fail(const QString& text, const QString& detail, const PortError& error,
                            bool portLost) {
-    ReadResult result;
-    result.text = text;
-    result.detail = detail;
-    result.portError = error;
-    result.portLost = portLost;
-    endCommon();
-    Q_EMIT message(result.text);
-    Q_EMIT finished(result);
+    Q_EMIT finished(endWithFailure<ReadResult>(text, detail, error, portLost));
 }
 
 void ReadTransaction::reportProgress() {

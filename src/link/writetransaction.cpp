@@ -71,14 +71,7 @@ void WriteTransaction::succeed() {
 
 void WriteTransaction::fail(const QString& text, const QString& detail, const PortError& error,
                             bool portLost) {
-    LinkResult result;
-    result.text = text;
-    result.detail = detail;
-    result.portError = error;
-    result.portLost = portLost;
-    endCommon();
-    Q_EMIT message(result.text);
-    Q_EMIT finished(result);
+    Q_EMIT finished(endWithFailure<LinkResult>(text, detail, error, portLost));
 }
 
 void WriteTransaction::reportProgress() {
