@@ -79,18 +79,30 @@ public:
     void receive(const QByteArray& bytes) override;
 
 private:
+    // The modem's methods are split by exchange: radiomodem.cpp holds the dispatch and the
+    // line, exchange_<name>.cpp the device side of one exchange, each with its state below.
     enum class Exchange { Idle, ReadAwaitingAck, WriteAwaitingFrame };
+    enum class CommandMatch { Whole, NeedMore, No };
 
     void dispatch();
-    bool handleNormal();
     bool handleConfiguration();
+
+    // exchange_modeentry.cpp
+    bool handleNormal();
+    CommandMatch matchModeCommand() const;
     bool takeModeCommand(bool& answered);
-    bool takeWriteFrame();
+    // exchange_read.cpp
     void startRead();
     void serveNextReadFrame();
+    // exchange_write.cpp
+    bool takeWriteFrame();
     void answerWriteFrame(int number, bool lastFrame);
     void abortWrite(bool nak);
 
+    static QByteArray twoBytes(quint8 a, quint8 b) {
+        const char bytes[] = {char(a), char(b)};
+        return QByteArray(bytes, 2);
+    }
     void send(const QByteArray& bytes);
     void hangUpAfterOutput();
     void flushOutbox();
