@@ -10,9 +10,9 @@ namespace knet7ctl {
 // Exit statuses shared by every command.
 enum ExitStatus : int {
     ExitOk = 0,
-    ExitFailure = 1,     // a device or file error (message on stderr)
-    ExitDifferent = 1,   // diff: the files differ
-    ExitUsage = 2,       // a wrong command line
+    ExitFailure = 1,   // a device or file error (message on stderr)
+    ExitDifferent = 1, // diff: the files differ
+    ExitUsage = 2,     // a wrong command line
 };
 
 struct Command {
@@ -27,5 +27,5 @@ bool registerCommand(const Command& command);
 } // namespace knet7ctl
 
 // Registers a command at program start: KNET7CTL_COMMAND("show", "...", runShow)
-#define KNET7CTL_COMMAND(name, summary, fn)                                                    \
+#define KNET7CTL_COMMAND(name, summary, fn)                                                        \
     static const bool knet7ctl_registered_##fn = ::knet7ctl::registerCommand({name, summary, fn})

@@ -10,14 +10,12 @@
 
 namespace knet7ctl {
 
-static std::vector<Command>& commands()
-{
+static std::vector<Command>& commands() {
     static std::vector<Command> list;
     return list;
 }
 
-bool registerCommand(const Command& command)
-{
+bool registerCommand(const Command& command) {
     commands().push_back(command);
     return true;
 }
@@ -26,8 +24,7 @@ bool registerCommand(const Command& command)
 
 using namespace knet7ctl;
 
-static void printUsage(QTextStream& out)
-{
+static void printUsage(QTextStream& out) {
     auto list = commands();
     std::sort(list.begin(), list.end(),
               [](const Command& a, const Command& b) { return qstrcmp(a.name, b.name) < 0; });
@@ -39,8 +36,7 @@ static void printUsage(QTextStream& out)
     out << "\nRun 'knet7ctl <command> --help' for the options of a command.\n";
 }
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("knet7ctl"));
     const QStringList args = QCoreApplication::arguments();

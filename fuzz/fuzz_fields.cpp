@@ -10,14 +10,13 @@
 
 using namespace knet7;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)
         return 0;
     const int field = 1 + data[0] % kLastNumericField;
     const int band = 1 + data[1] % 7;
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 2),
-                                           qsizetype(size - 2));
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2));
 
     const FieldCheck check = ValidateField(field, text);
     const FieldSpec* spec = FieldByIndex(field);
@@ -33,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const FrequencyCheck f = CheckFrequencyText(text, plan);
     const QString shown = FormatFrequencyText(f.Text, plan.GridStepHz);
     const double mhz = LeadingNumber(shown);
-    if (mhz < plan.BandLowerMHz - plan.ChannelSpacingMHz || mhz > plan.BandUpperMHz + plan.ChannelSpacingMHz)
+    if (mhz < plan.BandLowerMHz - plan.ChannelSpacingMHz ||
+        mhz > plan.BandUpperMHz + plan.ChannelSpacingMHz)
         std::abort();
     (void)StepFrequencyText(text, data[0] & 1, plan);
     return 0;

@@ -21,8 +21,7 @@ class ScriptDevice : public SimulatedDevice {
 public:
     std::deque<QByteArray> chunks;
     QString description() const override { return QStringLiteral("script"); }
-    void receive(const QByteArray&) override
-    {
+    void receive(const QByteArray&) override {
         if (chunks.empty())
             return;
         QByteArray next = chunks.front();
@@ -31,8 +30,7 @@ public:
     }
 };
 
-std::deque<QByteArray> split(const uint8_t* data, size_t size)
-{
+std::deque<QByteArray> split(const uint8_t* data, size_t size) {
     std::deque<QByteArray> out;
     size_t i = 0;
     while (i + 2 <= size) {
@@ -45,14 +43,12 @@ std::deque<QByteArray> split(const uint8_t* data, size_t size)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QCoreApplication app(*argc, *argv);
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
     ScriptDevice device;

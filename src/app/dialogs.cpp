@@ -6,8 +6,7 @@
 namespace knet7 {
 
 Answer WidgetDialogs::messageBox(QWidget* parent, const QString& text, int style,
-                                 const QString& title)
-{
+                                 const QString& title) {
     QMessageBox box(parent);
     box.setWindowTitle(title);
     box.setText(text);
@@ -38,21 +37,18 @@ Answer WidgetDialogs::messageBox(QWidget* parent, const QString& text, int style
 
 static const QString kFilter = QStringLiteral("Configuration files (*.rmn);;All files (*)");
 
-QString WidgetDialogs::openFileName(QWidget* parent, const QString& preset)
-{
+QString WidgetDialogs::openFileName(QWidget* parent, const QString& preset) {
     return QFileDialog::getOpenFileName(parent, QStringLiteral("Open configuration"), preset,
                                         kFilter);
 }
 
-QString WidgetDialogs::saveFileName(QWidget* parent, const QString& preset)
-{
+QString WidgetDialogs::saveFileName(QWidget* parent, const QString& preset) {
     // The program asks about overwriting itself, with its own box.
     return QFileDialog::getSaveFileName(parent, QStringLiteral("Save configuration as"), preset,
                                         kFilter, nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
-Answer ScriptedDialogs::messageBox(QWidget*, const QString& text, int style, const QString& title)
-{
+Answer ScriptedDialogs::messageBox(QWidget*, const QString& text, int style, const QString& title) {
     boxes.push_back({text, style, title});
     if ((style & 0x0F) != StyleYesNo)
         return Answer::Ok;
@@ -63,8 +59,7 @@ Answer ScriptedDialogs::messageBox(QWidget*, const QString& text, int style, con
     return a;
 }
 
-QString ScriptedDialogs::nextFileName()
-{
+QString ScriptedDialogs::nextFileName() {
     if (fileNames.empty())
         return QString();
     QString f = fileNames.front();
@@ -72,14 +67,12 @@ QString ScriptedDialogs::nextFileName()
     return f;
 }
 
-QString ScriptedDialogs::openFileName(QWidget*, const QString&)
-{
+QString ScriptedDialogs::openFileName(QWidget*, const QString&) {
     fileDialogs << QStringLiteral("open");
     return nextFileName();
 }
 
-QString ScriptedDialogs::saveFileName(QWidget*, const QString&)
-{
+QString ScriptedDialogs::saveFileName(QWidget*, const QString&) {
     fileDialogs << QStringLiteral("save");
     return nextFileName();
 }

@@ -52,10 +52,10 @@ public:
         int style;
         QString title;
     };
-    std::vector<Box> boxes;           // every message box shown, in order
-    std::deque<Answer> answers;       // next answers to Yes/No boxes (default: No)
-    std::deque<QString> fileNames;    // next paths returned by file dialogs (default: "")
-    QStringList fileDialogs;          // "open" or "save" per dialog shown
+    std::vector<Box> boxes;        // every message box shown, in order
+    std::deque<Answer> answers;    // next answers to Yes/No boxes (default: No)
+    std::deque<QString> fileNames; // next paths returned by file dialogs (default: "")
+    QStringList fileDialogs;       // "open" or "save" per dialog shown
 
     Answer messageBox(QWidget* parent, const QString& text, int style,
                       const QString& title) override;

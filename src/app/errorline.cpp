@@ -8,8 +8,7 @@ namespace knet7 {
 
 ErrorLine::ErrorLine(QLabel* errMsg1, QLabel* errMsg2, QLabel* errMsg3, QTabWidget* tabs,
                      QObject* parent)
-    : QObject(parent), msg1_(errMsg1), msg2_(errMsg2), msg3_(errMsg3), tabs_(tabs)
-{
+    : QObject(parent), msg1_(errMsg1), msg2_(errMsg2), msg3_(errMsg3), tabs_(tabs) {
     timer_.setInterval(kTickMs);
     connect(&timer_, &QTimer::timeout, this, &ErrorLine::tick);
     for (QLabel* l : {msg1_, msg2_, msg3_}) {
@@ -19,16 +18,16 @@ ErrorLine::ErrorLine(QLabel* errMsg1, QLabel* errMsg2, QLabel* errMsg3, QTabWidg
     }
 }
 
-QString ErrorLine::message1() const { return msg1_->text(); }
+QString ErrorLine::message1() const {
+    return msg1_->text();
+}
 
-void ErrorLine::startHold()
-{
+void ErrorLine::startHold() {
     timer_.start(kTickMs);
     holdTicks_ = kHoldTicks;
 }
 
-void ErrorLine::setMessage1(const QString& text)
-{
+void ErrorLine::setMessage1(const QString& text) {
     if (text == msg1_->text())
         return; // only a change of the caption starts the display
     msg1_->setText(text);
@@ -44,8 +43,7 @@ void ErrorLine::setMessage1(const QString& text)
     }
 }
 
-void ErrorLine::setMessage2(const QString& text)
-{
+void ErrorLine::setMessage2(const QString& text) {
     if (text == msg2_->text())
         return;
     msg2_->setText(text);
@@ -55,8 +53,7 @@ void ErrorLine::setMessage2(const QString& text)
     startHold();
 }
 
-void ErrorLine::tick()
-{
+void ErrorLine::tick() {
     if (holdTicks_ >= 1) {
         --holdTicks_;
         return;
@@ -68,8 +65,7 @@ void ErrorLine::tick()
     }
 }
 
-bool ErrorLine::eventFilter(QObject* watched, QEvent* event)
-{
+bool ErrorLine::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == msg1_ || watched == msg2_) {
             auto* l = static_cast<QLabel*>(watched);

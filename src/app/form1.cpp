@@ -18,8 +18,7 @@ using namespace knet7;
 Form1::Form1(QWidget* parent) : Form1(Options{}, parent) {}
 
 Form1::Form1(const Options& options, QWidget* parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::Form1>())
-{
+    : QMainWindow(parent), ui(std::make_unique<Ui::Form1>()) {
     ui->setupUi(this);
     if (options.dialogs) {
         dialogs_ = options.dialogs;
@@ -38,40 +37,34 @@ Form1::~Form1() = default;
 // ---------------------------------------------------------------------------------
 // Control helpers
 
-QCheckBox* Form1::chBox(int i) const
-{
+QCheckBox* Form1::chBox(int i) const {
     QCheckBox* boxes[] = {ui->P2_Ch_0, ui->P2_Ch_1, ui->P2_Ch_2};
     return boxes[i];
 }
 
-QLineEdit* Form1::rxBox(int i) const
-{
+QLineEdit* Form1::rxBox(int i) const {
     QLineEdit* boxes[] = {ui->RXFreqInput_0, ui->RXFreqInput_1, ui->RXFreqInput_2};
     return boxes[i];
 }
 
-QLineEdit* Form1::txBox(int i) const
-{
+QLineEdit* Form1::txBox(int i) const {
     QLineEdit* boxes[] = {ui->TXFreqInput_0, ui->TXFreqInput_1, ui->TXFreqInput_2};
     return boxes[i];
 }
 
-QPushButton* Form1::modeButton(int mode) const
-{
+QPushButton* Form1::modeButton(int mode) const {
     QPushButton* buttons[] = {ui->P1_Mirror, ui->P1_LowEn, ui->P1_ModStand, ui->P1_Radiomodem};
     return mode >= 0 && mode < 4 ? buttons[mode] : nullptr;
 }
 
-QLineEdit* Form1::fieldBox(int field) const
-{
+QLineEdit* Form1::fieldBox(int field) const {
     const FieldSpec* spec = FieldByIndex(field);
     if (!spec)
         return nullptr;
     return findChild<QLineEdit*>(QString::fromLatin1(spec->ObjectName));
 }
 
-void Form1::setOption(QRadioButton* option, bool selected)
-{
+void Form1::setOption(QRadioButton* option, bool selected) {
     if (option->isChecked() == selected)
         return;
     if (selected || !option->autoExclusive()) {
@@ -84,14 +77,19 @@ void Form1::setOption(QRadioButton* option, bool selected)
     option->setAutoExclusive(true);
 }
 
-bool Form1::ownEnabled(const QWidget* w) { return !w->testAttribute(Qt::WA_ForceDisabled); }
+bool Form1::ownEnabled(const QWidget* w) {
+    return !w->testAttribute(Qt::WA_ForceDisabled);
+}
 
-void Form1::setMenuCheck(QAction* item, bool checked) { item->setChecked(checked); }
+void Form1::setMenuCheck(QAction* item, bool checked) {
+    item->setChecked(checked);
+}
 
-void Form1::beep() { QApplication::beep(); }
+void Form1::beep() {
+    QApplication::beep();
+}
 
-void Form1::onMenuClick(QAction* item, std::function<void()> handler)
-{
+void Form1::onMenuClick(QAction* item, std::function<void()> handler) {
     connect(item, &QAction::triggered, this, [item, handler](bool) {
         // The toolkit has already toggled a checkable item; undo that, the handler
         // decides about the check mark itself.
@@ -101,16 +99,14 @@ void Form1::onMenuClick(QAction* item, std::function<void()> handler)
     });
 }
 
-void Form1::setLinkTestAvailable(bool available)
-{
+void Form1::setLinkTestAvailable(bool available) {
     ui->SSTab1->setTabEnabled(2, available);
 }
 
 // ---------------------------------------------------------------------------------
 // Wiring
 
-void Form1::wireControls()
-{
+void Form1::wireControls() {
     // Menus.
     onMenuClick(ui->open, [this] { open_Click(); });
     onMenuClick(ui->save, [this] { save_Click(); });
@@ -122,7 +118,7 @@ void Form1::wireControls()
     QAction* spacings[] = {ui->khz12_5, ui->khz25, ui->khz50};
     for (int s = 0; s < 3; ++s)
         onMenuClick(spacings[s], [this, s] { SpacingItem_Click(s); });
-    QAction* bands[] = {ui->banda_uno,  ui->banda_due, ui->banda_tre,  ui->banda_quattro,
+    QAction* bands[] = {ui->banda_uno,    ui->banda_due, ui->banda_tre,  ui->banda_quattro,
                         ui->banda_cinque, ui->banda_sei, ui->banda_sette};
     for (int b = 0; b < 7; ++b)
         onMenuClick(bands[b], [this, b] { BandItem_Click(b + 1); });
@@ -196,8 +192,7 @@ void Form1::wireControls()
     wireFieldRules();
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event)
-{
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w)
         return QMainWindow::eventFilter(watched, event);
@@ -282,8 +277,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 // ---------------------------------------------------------------------------------
 // Start-up
 
-void Form1::startUp()
-{
+void Form1::startUp() {
     // The error line starts empty and hidden (ErrorLine's constructor); no file yet.
     ui->save->setEnabled(false);
     FieldIndex = 1;
@@ -338,37 +332,34 @@ void Form1::startUp()
 // ---------------------------------------------------------------------------------
 // Tabs and the model menu
 
-void Form1::NextPage_Click()
-{
+void Form1::NextPage_Click() {
     if (config.configLoaded)
         ui->SSTab1->setCurrentIndex(1);
 }
 
-void Form1::SSTab1_Click(int tab)
-{
+void Form1::SSTab1_Click(int tab) {
     // Page 2 exists only once a configuration was read, opened or begun.
     if (tab == 1 && !config.configLoaded)
         ui->SSTab1->setCurrentIndex(0);
 }
 
-bool Form1::isLumetModel() const { return !ui->nolumet->isChecked(); }
+bool Form1::isLumetModel() const {
+    return !ui->nolumet->isChecked();
+}
 
-void Form1::lumet_Click()
-{
+void Form1::lumet_Click() {
     setMenuCheck(ui->nolumet, false);
     setMenuCheck(ui->lumet, true);
     ApplyModelLayout();
 }
 
-void Form1::nolumet_Click()
-{
+void Form1::nolumet_Click() {
     setMenuCheck(ui->lumet, false);
     setMenuCheck(ui->nolumet, true);
     ApplyModelLayout();
 }
 
-void Form1::closeEvent(QCloseEvent* event)
-{
+void Form1::closeEvent(QCloseEvent* event) {
     if (!closingFromExit_)
         closeRequested();
     event->accept();

@@ -116,7 +116,7 @@ public:
     void closeRequested(); // the window is closed by the system: the exit check, no cancel
 
     // ---- Channel plan (form1_channels.cpp) ----
-    void BandItem_Click(int band);        // banda_uno .. banda_sette
+    void BandItem_Click(int band);           // banda_uno .. banda_sette
     void SpacingItem_Click(int spacingCode); // khz12_5, khz25, khz50
     void SelectBand(int band);
     void UpdatePowerOptions();
@@ -174,9 +174,9 @@ public:
     void P2_FlowCtrl_Click();
 
     // ---- Control helpers (form1.cpp) ----
-    QCheckBox* chBox(int i) const;    // P2_Ch_0..2
-    QLineEdit* rxBox(int i) const;    // RXFreqInput_0..2
-    QLineEdit* txBox(int i) const;    // TXFreqInput_0..2
+    QCheckBox* chBox(int i) const; // P2_Ch_0..2
+    QLineEdit* rxBox(int i) const; // RXFreqInput_0..2
+    QLineEdit* txBox(int i) const; // TXFreqInput_0..2
     QPushButton* modeButton(int mode) const;
     // Selects or unselects an option button; unselecting leaves its group with none.
     static void setOption(QRadioButton* option, bool selected);
@@ -233,9 +233,9 @@ private:
     void ShowModelLayout(); // Frame3 and P2_FlowCtrl for the checked model
     void SetCheck(QCheckBox* box, bool checked, void (Form1::*click)());
     void ShowTargetAddress(bool enabled);
-    int refreshDepth_ = 0;          // RefreshForm is running
-    int refocusPending_ = 0;        // field whose RefocusField is queued, or 0
-    bool refocusing_ = false;       // a queued RefocusField moves the focus
+    int refreshDepth_ = 0;              // RefreshForm is running
+    int refocusPending_ = 0;            // field whose RefocusField is queued, or 0
+    bool refocusing_ = false;           // a queued RefocusField moves the focus
     bool serialInterfaceGuard_ = false; // ApplySerialInterface sets its own options
 
     std::unique_ptr<Ui::Form1> ui;

@@ -3,16 +3,14 @@
 namespace knet7 {
 
 void ReferenceImage::TakeReference(int comPortNumber, const ParamBlock& block,
-                                   const RoutingTable& table)
-{
+                                   const RoutingTable& table) {
     comPortNumber_ = comPortNumber;
     block_ = block;
     table_ = table;
 }
 
 bool ReferenceImage::IsConfigChanged(int comPortNumber, const ParamBlock& block,
-                                     const RoutingTable& table) const
-{
+                                     const RoutingTable& table) const {
     return comPortNumber != comPortNumber_ || block != block_ || !(table == table_);
 }
 

@@ -14,7 +14,8 @@ namespace knet7 {
 class ReferenceImage {
 public:
     void TakeReference(int comPortNumber, const ParamBlock& block, const RoutingTable& table);
-    bool IsConfigChanged(int comPortNumber, const ParamBlock& block, const RoutingTable& table) const;
+    bool IsConfigChanged(int comPortNumber, const ParamBlock& block,
+                         const RoutingTable& table) const;
 
 private:
     int comPortNumber_ = 0;
@@ -33,8 +34,7 @@ struct Configuration {
     QString dataFileName;
 
     void TakeReference() { reference.TakeReference(comPortNumber, paramBlock, routingTable); }
-    bool IsConfigChanged() const
-    {
+    bool IsConfigChanged() const {
         return reference.IsConfigChanged(comPortNumber, paramBlock, routingTable);
     }
 };

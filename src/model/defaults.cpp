@@ -2,8 +2,7 @@
 
 namespace knet7 {
 
-void InitModel(ConfigModel& m)
-{
+void InitModel(ConfigModel& m) {
     // Not written here: SafeValue, FlowControl, Rs485, SafeTimeInHours, SafeStateOn,
     // ChannelRegisters and SpareBytes.
     m.SpacingCode = 0;
@@ -46,8 +45,7 @@ void InitModel(ConfigModel& m)
     m.AesKey = {};
 }
 
-void LoadDefaults(ConfigModel& m)
-{
+void LoadDefaults(ConfigModel& m) {
     const quint8 mode = m.OperatingMode;
 
     m.SafeValue = 0;

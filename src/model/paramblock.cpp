@@ -6,18 +6,20 @@ namespace knet7 {
 
 namespace {
 
-bool bit(quint8 byte, int n) { return (byte >> n) & 1u; }
+bool bit(quint8 byte, int n) {
+    return (byte >> n) & 1u;
+}
 
 // Replaces the bits of `mask` in `byte` by `value` shifted into place.
-void putField(quint8& byte, quint8 mask, int shift, unsigned value)
-{
+void putField(quint8& byte, quint8 mask, int shift, unsigned value) {
     byte = quint8((byte & ~mask) | ((value << shift) & mask));
 }
 
-void putFlag(quint8& byte, int n, bool on) { putField(byte, quint8(1u << n), n, on ? 1u : 0u); }
+void putFlag(quint8& byte, int n, bool on) {
+    putField(byte, quint8(1u << n), n, on ? 1u : 0u);
+}
 
-void putWord16(ParamBlock& block, int at, qint32 value)
-{
+void putWord16(ParamBlock& block, int at, qint32 value) {
     const quint32 v = quint32(std::clamp<qint32>(value, 0, 65535));
     block[at] = quint8(v & 0xFFu);
     block[at + 1] = quint8(v >> 8);
@@ -25,8 +27,7 @@ void putWord16(ParamBlock& block, int at, qint32 value)
 
 } // namespace
 
-void UnpackParamBlock(const ParamBlock& b, ConfigModel& m)
-{
+void UnpackParamBlock(const ParamBlock& b, ConfigModel& m) {
     m.SafeValue = b[0];
 
     m.SpacingCode = b[1] & 0x03u;
@@ -87,8 +88,7 @@ void UnpackParamBlock(const ParamBlock& b, ConfigModel& m)
     m.SpareBytes = {b[70], b[71]};
 }
 
-void PackParamBlock(const ConfigModel& m, ParamBlock& b)
-{
+void PackParamBlock(const ConfigModel& m, ParamBlock& b) {
     b[0] = m.SafeValue;
 
     putField(b[1], 0x03u, 0, m.SpacingCode);
@@ -153,16 +153,14 @@ void PackParamBlock(const ConfigModel& m, ParamBlock& b)
     b[73] = quint8(sum >> 8);
 }
 
-quint16 ParamBlockChecksum(const ParamBlock& b)
-{
+quint16 ParamBlockChecksum(const ParamBlock& b) {
     unsigned sum = 0;
     for (int i = 0; i < kParamDataSize; ++i)
         sum += b[i];
     return quint16(sum); // at most 72 x 255 = 18360
 }
 
-bool ParamBlockChecksumOk(const ParamBlock& b)
-{
+bool ParamBlockChecksumOk(const ParamBlock& b) {
     const quint16 sum = ParamBlockChecksum(b);
     return b[72] == (sum & 0xFFu) && b[73] == (sum >> 8);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The 74-byte parameter block of the radio modem and its decoded form.
 
-#include <QtGlobal>
 #include <array>
+#include <QtGlobal>
 
 namespace knet7 {
 
@@ -50,8 +50,8 @@ struct ConfigModel {
     quint8 IntNodeAddr = 0;
     quint8 NumUnits = 0;
     quint8 EtxtNodeAddr = 0;
-    qint32 StartAddr = 0; // 0..65535
-    qint32 Quantity = 0;  // 0..65535
+    qint32 StartAddr = 0;  // 0..65535
+    qint32 Quantity = 0;   // 0..65535
     quint8 BootTime = 0;   // 100 ms steps
     quint8 ModTimeout = 0; // 100 ms steps
     quint32 Counter = 0;

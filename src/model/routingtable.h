@@ -2,10 +2,10 @@
 // The routing table: 255 entries of 11 bytes (node address, system code, digipeaters
 // D1..D8, target). Node address 0 marks a free entry.
 
+#include <array>
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QtGlobal>
-#include <array>
 
 namespace knet7 {
 

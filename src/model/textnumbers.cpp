@@ -5,8 +5,7 @@
 
 namespace knet7 {
 
-double LeadingNumber(const QString& text)
-{
+double LeadingNumber(const QString& text) {
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && (text[i] == u' ' || text[i] == u'\t'))
@@ -31,8 +30,7 @@ double LeadingNumber(const QString& text)
     return ok && std::isfinite(v) ? v : 0.0;
 }
 
-qint64 RoundToInt64(double value)
-{
+qint64 RoundToInt64(double value) {
     if (std::isnan(value))
         return 0;
     // 2^63 is exactly representable; anything at or above it saturates.
@@ -44,8 +42,7 @@ qint64 RoundToInt64(double value)
     return qint64(std::nearbyint(value)); // the default rounding mode rounds halves to even
 }
 
-qint32 RoundToInt32(double value)
-{
+qint32 RoundToInt32(double value) {
     const qint64 v = RoundToInt64(value);
     if (v > std::numeric_limits<qint32>::max())
         return std::numeric_limits<qint32>::max();
@@ -54,10 +51,11 @@ qint32 RoundToInt32(double value)
     return qint32(v);
 }
 
-qint64 NumericValue(const QString& text) { return RoundToInt64(LeadingNumber(text)); }
+qint64 NumericValue(const QString& text) {
+    return RoundToInt64(LeadingNumber(text));
+}
 
-QString ShortestDecimal(double value)
-{
+QString ShortestDecimal(double value) {
     if (!std::isfinite(value))
         return QStringLiteral("0");
     // Fixed notation with 15 significant digits, then trailing zeros trimmed.

@@ -5,8 +5,8 @@
 
 #include <array>
 #include <optional>
-#include <QString>
 #include <QAnyStringView>
+#include <QString>
 #include <QtGlobal>
 
 namespace knet7 {

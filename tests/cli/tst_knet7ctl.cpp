@@ -392,8 +392,8 @@ private Q_SLOTS:
             << QStringList({"show", "--json", bad}) << QByteArray("Bad data file format\n");
         QTest::newRow("show, empty file")
             << QStringList({"show", empty}) << QByteArray("Bad data file format\n");
-        QTest::newRow("show, missing") << QStringList({"show", missing})
-                                       << QByteArray("No such file or directory\n");
+        QTest::newRow("show, missing")
+            << QStringList({"show", missing}) << QByteArray("No such file or directory\n");
         QTest::newRow("show, directory")
             << QStringList({"show", dir}) << QByteArray("Is a directory\n");
         QTest::newRow("diff, second file wrong marker")

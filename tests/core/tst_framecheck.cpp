@@ -7,16 +7,14 @@ using namespace knet7;
 class TestFrameCheck : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void checkValues_data()
-    {
+    void checkValues_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("check");
         QTest::newRow("digits 1..9") << QByteArray("123456789") << 0x29B1;
         QTest::newRow("abc") << QByteArray("abc") << 0x514A;
         QTest::newRow("empty") << QByteArray() << 0xFFFF;
     }
-    void checkValues()
-    {
+    void checkValues() {
         QFETCH(QByteArray, bytes);
         QFETCH(int, check);
         QCOMPARE(int(FrameCheck::Compute(bytes)), check);
@@ -32,8 +30,7 @@ private Q_SLOTS:
         QCOMPARE(int(reg.HighByte()), check >> 8);
     }
 
-    void appendAndVerify()
-    {
+    void appendAndVerify() {
         QByteArray frame("123456789");
         AppendFrameCheck(frame);
         QCOMPARE(frame.right(2), QByteArray("\xB1\x29", 2)); // low byte first
@@ -43,8 +40,7 @@ private Q_SLOTS:
         QVERIFY(!FrameCheckMatches(QByteArray("\x01", 1)));
     }
 
-    void splitWord_data()
-    {
+    void splitWord_data() {
         QTest::addColumn<int>("value");
         QTest::addColumn<int>("high");
         QTest::addColumn<int>("low");
@@ -54,8 +50,7 @@ private Q_SLOTS:
         QTest::newRow("0") << 0 << 0 << 0;
         QTest::newRow("32767") << 32767 << 127 << 255;
     }
-    void splitWord()
-    {
+    void splitWord() {
         QFETCH(int, value);
         QFETCH(int, high);
         QFETCH(int, low);
@@ -65,15 +60,13 @@ private Q_SLOTS:
         QCOMPARE(int(l), low);
     }
 
-    void joinBytes()
-    {
+    void joinBytes() {
         QCOMPARE(int(JoinBytes(0x34, 0x12)), 0x1234);
         QCOMPARE(int(JoinBytes(0x00, 0x80)), -32768);
         QCOMPARE(int(JoinBytes(0xFF, 0xFF)), -1);
     }
 
-    void shifts_data()
-    {
+    void shifts_data() {
         QTest::addColumn<bool>("left");
         QTest::addColumn<quint32>("value");
         QTest::addColumn<int>("count");
@@ -88,13 +81,13 @@ private Q_SLOTS:
         QTest::newRow("right negative") << false << 1u << -3 << 0u;
         QTest::newRow("right zero fill") << false << 0xF0000000u << 4 << 0x0F000000u;
     }
-    void shifts()
-    {
+    void shifts() {
         QFETCH(bool, left);
         QFETCH(quint32, value);
         QFETCH(int, count);
         QFETCH(quint32, result);
-        QCOMPARE(left ? ShiftLeft32(value, qint16(count)) : ShiftRight32(value, qint16(count)), result);
+        QCOMPARE(left ? ShiftLeft32(value, qint16(count)) : ShiftRight32(value, qint16(count)),
+                 result);
     }
 };
 

@@ -11,8 +11,7 @@ using namespace knet7;
 
 namespace {
 
-ParamBlock randomBlock(quint32 seed)
-{
+ParamBlock randomBlock(quint32 seed) {
     QRandomGenerator rng(seed);
     ParamBlock b;
     for (auto& byte : b)
@@ -25,8 +24,7 @@ ParamBlock randomBlock(quint32 seed)
 class TestModel : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void allZeroBlockUnpacks()
-    {
+    void allZeroBlockUnpacks() {
         ParamBlock zero{};
         ConfigModel m;
         m.IsMaster = true;
@@ -37,14 +35,12 @@ private Q_SLOTS:
     }
 
     // Every byte but the counter is reproduced; the counter is always packed as 0.
-    void unpackPackRoundTrip_data()
-    {
+    void unpackPackRoundTrip_data() {
         QTest::addColumn<quint32>("seed");
         for (quint32 seed : {1u, 2u, 3u, 42u, 4711u, 65535u})
             QTest::newRow(qPrintable(QString::number(seed))) << seed;
     }
-    void unpackPackRoundTrip()
-    {
+    void unpackPackRoundTrip() {
         QFETCH(quint32, seed);
         const ParamBlock in = randomBlock(seed);
         ConfigModel m;
@@ -63,8 +59,7 @@ private Q_SLOTS:
                                 quint32(in[35]) << 24);
     }
 
-    void byteMap()
-    {
+    void byteMap() {
         ConfigModel m;
         m.SpacingCode = 2;
         m.OperatingMode = 3;
@@ -95,8 +90,7 @@ private Q_SLOTS:
         QCOMPARE(int(b[54]), 0x6C);
     }
 
-    void startAddrPacking_data()
-    {
+    void startAddrPacking_data() {
         QTest::addColumn<int>("value");
         QTest::addColumn<int>("low");
         QTest::addColumn<int>("high");
@@ -106,8 +100,7 @@ private Q_SLOTS:
         QTest::newRow("above range clamps") << 70000 << 255 << 255;
         QTest::newRow("negative clamps") << -5 << 0 << 0;
     }
-    void startAddrPacking()
-    {
+    void startAddrPacking() {
         QFETCH(int, value);
         QFETCH(int, low);
         QFETCH(int, high);
@@ -119,8 +112,7 @@ private Q_SLOTS:
         QCOMPARE(int(b[27]), high);
     }
 
-    void checksumOfAll255()
-    {
+    void checksumOfAll255() {
         ParamBlock b;
         b.fill(255);
         ConfigModel m;
@@ -137,8 +129,7 @@ private Q_SLOTS:
         QCOMPARE(int(sum >> 8), 0x47);
     }
 
-    void initModel()
-    {
+    void initModel() {
         ConfigModel m;
         m.ChannelRegisters.fill(7);
         m.Rs485 = true;
@@ -158,8 +149,7 @@ private Q_SLOTS:
         QCOMPARE(int(m.ChannelRegisters[5]), 7);
     }
 
-    void loadDefaults_data()
-    {
+    void loadDefaults_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("masterBefore");
         QTest::addColumn<bool>("master");
@@ -170,13 +160,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("intNode");
         QTest::addColumn<int>("numUnits");
         QTest::addColumn<int>("modTimeout");
-        QTest::newRow("Mirror forces Slave") << 0 << true << false << false << 0 << false << 60 << 0 << 0 << 0;
-        QTest::newRow("Low Energy keeps role") << 1 << true << true << false << 1 << true << 5 << 0 << 1 << 30;
-        QTest::newRow("Modbus standard") << 2 << false << false << false << 0 << false << 0 << 1 << 0 << 30;
-        QTest::newRow("Radiomodem broadcasts") << 3 << true << true << true << 0 << false << 0 << 0 << 0 << 30;
+        QTest::newRow("Mirror forces Slave")
+            << 0 << true << false << false << 0 << false << 60 << 0 << 0 << 0;
+        QTest::newRow("Low Energy keeps role")
+            << 1 << true << true << false << 1 << true << 5 << 0 << 1 << 30;
+        QTest::newRow("Modbus standard")
+            << 2 << false << false << false << 0 << false << 0 << 1 << 0 << 30;
+        QTest::newRow("Radiomodem broadcasts")
+            << 3 << true << true << true << 0 << false << 0 << 0 << 0 << 30;
     }
-    void loadDefaults()
-    {
+    void loadDefaults() {
         QFETCH(int, mode);
         QFETCH(bool, masterBefore);
         ConfigModel m;
@@ -215,8 +208,7 @@ private Q_SLOTS:
         QCOMPARE(int(m.ChannelRegisters[17]), 3);
     }
 
-    void routingScans()
-    {
+    void routingScans() {
         RoutingTable t;
         QCOMPARE(t.CountUsed(), 0);
         QCOMPARE(t.FirstFreeIndex(), 0);
@@ -249,8 +241,7 @@ private Q_SLOTS:
         QCOMPARE(copy.CountUsed(), 0);
     }
 
-    void referenceImage()
-    {
+    void referenceImage() {
         Configuration c;
         c.TakeReference();
         QVERIFY(!c.IsConfigChanged());
@@ -266,8 +257,7 @@ private Q_SLOTS:
         QVERIFY(!c.IsConfigChanged());
     }
 
-    void leadingNumber_data()
-    {
+    void leadingNumber_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("value");
         QTest::addColumn<qlonglong>("rounded");
@@ -285,8 +275,7 @@ private Q_SLOTS:
         QTest::newRow("point only") << "." << 0.0 << 0LL;
         QTest::newRow("huge") << QString(40, u'9') << 1e40 << std::numeric_limits<qint64>::max();
     }
-    void leadingNumber()
-    {
+    void leadingNumber() {
         QFETCH(QString, text);
         QFETCH(double, value);
         QFETCH(qlonglong, rounded);
@@ -294,8 +283,7 @@ private Q_SLOTS:
         QCOMPARE(NumericValue(text), rounded);
     }
 
-    void shortestDecimal_data()
-    {
+    void shortestDecimal_data() {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("text");
         QTest::newRow("869.4") << 869.4 << "869.4";
@@ -306,8 +294,7 @@ private Q_SLOTS:
         QTest::newRow("sum rounding") << (869.4125 + 0.025) << "869.4375";
         QTest::newRow("small") << 0.0125 << "0.0125";
     }
-    void shortestDecimal()
-    {
+    void shortestDecimal() {
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(ShortestDecimal(value), text);

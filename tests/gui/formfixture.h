@@ -17,8 +17,7 @@ struct FormFixture {
 
     // `options` may carry a port map and short link durations; the dialogs are the
     // fixture's own.
-    explicit FormFixture(Form1::Options options = {})
-    {
+    explicit FormFixture(Form1::Options options = {}) {
         options.dialogs = &dialogs;
         form = std::make_unique<Form1>(options);
         form->show();
@@ -28,8 +27,7 @@ struct FormFixture {
             qWarning("FormFixture: the window did not become active");
     }
 
-    template <class T = QWidget> T* child(const char* name) const
-    {
+    template <class T = QWidget> T* child(const char* name) const {
         T* w = form->findChild<T*>(QString::fromLatin1(name));
         if (!w)
             qFatal("FormFixture: no control named %s", name);
@@ -39,16 +37,14 @@ struct FormFixture {
     QLineEdit* box(const char* name) const { return child<QLineEdit>(name); }
 
     // Gives the focus to `w` as a click or Tab would, and lets queued work run.
-    static void focus(QWidget* w)
-    {
+    static void focus(QWidget* w) {
         w->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
     }
 
     // Types `text` into the box over its whole content, then moves the focus to
     // `next` (another field or button), which runs the box's focus-loss logic.
-    static void typeAndLeave(QLineEdit* box, const QString& text, QWidget* next)
-    {
+    static void typeAndLeave(QLineEdit* box, const QString& text, QWidget* next) {
         focus(box);
         box->selectAll();
         if (text.isEmpty())
