@@ -1,5 +1,6 @@
 #include "dialogs.h"
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -35,17 +36,26 @@ Answer WidgetDialogs::messageBox(QWidget* parent, const QString& text, int style
     return Answer::Ok;
 }
 
-static const QString kFilter = QStringLiteral("Configuration files (*.rmn);;All files (*)");
+static const QString kRmnFilter = QStringLiteral("Configuration files (*.rmn);;All files (*)");
 
-QString WidgetDialogs::openFileName(QWidget* parent, const QString& preset) {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Open configuration"), preset,
-                                        kFilter);
+static QString orDefault(const QString& value, const char* fallback) {
+    return value.isEmpty() ? QString::fromLatin1(fallback) : value;
 }
 
-QString WidgetDialogs::saveFileName(QWidget* parent, const QString& preset) {
+QString WidgetDialogs::openFileName(QWidget* parent, const QString& preset, const FileKind& kind) {
+    return QFileDialog::getOpenFileName(parent, orDefault(kind.title, "Open configuration"), preset,
+                                        kind.filter.isEmpty() ? kRmnFilter : kind.filter);
+}
+
+QString WidgetDialogs::saveFileName(QWidget* parent, const QString& preset, const FileKind& kind) {
     // The program asks about overwriting itself, with its own box.
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save configuration as"), preset,
-                                        kFilter, nullptr, QFileDialog::DontConfirmOverwrite);
+    return QFileDialog::getSaveFileName(parent, orDefault(kind.title, "Save configuration as"),
+                                        preset, kind.filter.isEmpty() ? kRmnFilter : kind.filter,
+                                        nullptr, QFileDialog::DontConfirmOverwrite);
+}
+
+int WidgetDialogs::exec(QDialog& window) {
+    return window.exec();
 }
 
 Answer ScriptedDialogs::messageBox(QWidget*, const QString& text, int style, const QString& title) {
@@ -67,14 +77,26 @@ QString ScriptedDialogs::nextFileName() {
     return f;
 }
 
-QString ScriptedDialogs::openFileName(QWidget*, const QString&) {
+QString ScriptedDialogs::openFileName(QWidget*, const QString&, const FileKind& kind) {
     fileDialogs << QStringLiteral("open");
+    fileTitles << kind.title;
     return nextFileName();
 }
 
-QString ScriptedDialogs::saveFileName(QWidget*, const QString&) {
+QString ScriptedDialogs::saveFileName(QWidget*, const QString&, const FileKind& kind) {
     fileDialogs << QStringLiteral("save");
+    fileTitles << kind.title;
     return nextFileName();
+}
+
+int ScriptedDialogs::exec(QDialog& window) {
+    windows << window.objectName();
+    if (!onWindow)
+        return QDialog::Rejected;
+    window.show();
+    const int result = onWindow(window);
+    window.hide();
+    return result;
 }
 
 } // namespace knet7

@@ -6,8 +6,10 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
+class QDialog;
 class QWidget;
 
 namespace knet7 {
@@ -25,14 +27,27 @@ enum MessageStyle : int {
 
 enum class Answer { Ok, Yes, No };
 
+// What a file dialog offers: its title and its filter ("CSV files (*.csv);;All files (*)").
+// The default is the configuration files of the File menu.
+struct FileKind {
+    QString title;
+    QString filter;
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
     virtual Answer messageBox(QWidget* parent, const QString& text, int style,
                               const QString& title) = 0;
-    // The full path chosen, or "" when the user cancels.
-    virtual QString openFileName(QWidget* parent, const QString& preset) = 0;
-    virtual QString saveFileName(QWidget* parent, const QString& preset) = 0;
+    // The full path chosen, or "" when the user cancels. `kind` empty: a configuration
+    // file (.rmn).
+    virtual QString openFileName(QWidget* parent, const QString& preset,
+                                 const FileKind& kind = {}) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& preset,
+                                 const FileKind& kind = {}) = 0;
+    // Shows a modal window of the program (the port selector, the route editor, ...) and
+    // returns its result (QDialog::Accepted or Rejected).
+    virtual int exec(QDialog& window) = 0;
 };
 
 // The real dialogs: QMessageBox and QFileDialog.
@@ -40,8 +55,11 @@ class WidgetDialogs : public Dialogs {
 public:
     Answer messageBox(QWidget* parent, const QString& text, int style,
                       const QString& title) override;
-    QString openFileName(QWidget* parent, const QString& preset) override;
-    QString saveFileName(QWidget* parent, const QString& preset) override;
+    QString openFileName(QWidget* parent, const QString& preset,
+                         const FileKind& kind = {}) override;
+    QString saveFileName(QWidget* parent, const QString& preset,
+                         const FileKind& kind = {}) override;
+    int exec(QDialog& window) override;
 };
 
 // Scripted answers for tests; records every box and dialog shown.
@@ -56,11 +74,20 @@ public:
     std::deque<Answer> answers;    // next answers to Yes/No boxes (default: No)
     std::deque<QString> fileNames; // next paths returned by file dialogs (default: "")
     QStringList fileDialogs;       // "open" or "save" per dialog shown
+    QStringList fileTitles;        // the title of each file dialog ("" for a .rmn file)
+    QStringList windows;           // objectName of every modal window shown
+    // Plays the user of a modal window: it is shown (not modal) when this runs; drive its
+    // controls and return its result, or close it (done()) and return window.result().
+    // Without it every window is cancelled at once.
+    std::function<int(QDialog&)> onWindow;
 
     Answer messageBox(QWidget* parent, const QString& text, int style,
                       const QString& title) override;
-    QString openFileName(QWidget* parent, const QString& preset) override;
-    QString saveFileName(QWidget* parent, const QString& preset) override;
+    QString openFileName(QWidget* parent, const QString& preset,
+                         const FileKind& kind = {}) override;
+    QString saveFileName(QWidget* parent, const QString& preset,
+                         const FileKind& kind = {}) override;
+    int exec(QDialog& window) override;
 
 private:
     QString nextFileName();

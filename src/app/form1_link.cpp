@@ -171,7 +171,7 @@ void Form1::configport_Click() {
     renewPortMap();
     Form2 selector(this);
     selector.Form_Load(portMap(), config.comPortNumber);
-    if (selector.exec() != QDialog::Accepted || selector.chosenPort() == 0)
+    if (dialogs().exec(selector) != QDialog::Accepted || selector.chosenPort() == 0)
         return; // SelComCancel: nothing changes
     closeLinkPort();
     config.comPortNumber = selector.chosenPort();

@@ -1,28 +1,11 @@
 #include "files/rmnfile.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "files/safefile.h"
 
-#include <cerrno>
 #include <cstring>
 
 namespace knet7 {
 
-namespace {
-
-// QSaveFile reports some failures of its final rename only as "Unknown error"; the
-// errno of the failed call still tells what happened.
-QString saveErrorText(const QSaveFile& file, int savedErrno) {
-    const QString text = file.errorString();
-    if (!text.isEmpty() && text != QLatin1String("Unknown error"))
-        return text;
-    if (savedErrno != 0)
-        return qt_error_string(savedErrno);
-    return QStringLiteral("Cannot write the file");
-}
-
-} // namespace
 
 QByteArray EncodeRmnRecord(const RmnRecord& record) {
     QByteArray bytes(kRmnRecordSize, '\0');
@@ -54,32 +37,14 @@ std::optional<RmnRecord> DecodeRmnRecord(QByteArrayView bytes) {
 
 RmnOpenResult OpenRmnFile(const QString& path) {
     RmnOpenResult result;
-    // Opening a directory must not pass for an empty file.
-    if (QFileInfo(path).isDir()) {
-        result.errorText = qt_error_string(EISDIR);
+    QByteArray bytes;
+    const FileResult read = ReadWholeFile(path, kRmnRecordSize, bytes);
+    if (!read.ok) {
+        // The callers name the file themselves; they get the system's reason alone.
+        result.errorText = read.errorText.mid(path.size() + 2);
         return result;
     }
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) { // ReadOnly never creates the file
-        result.errorText = file.errorString();
-        return result;
-    }
-
-    QByteArray bytes(kRmnRecordSize, '\0');
-    qsizetype got = 0;
-    while (got < kRmnRecordSize) {
-        const qint64 n = file.read(bytes.data() + got, kRmnRecordSize - got);
-        if (n < 0) {
-            result.errorText = file.errorString();
-            return result;
-        }
-        if (n == 0)
-            break;
-        got += qsizetype(n);
-    }
-
-    std::optional<RmnRecord> record = DecodeRmnRecord(QByteArrayView(bytes.constData(), got));
+    std::optional<RmnRecord> record = DecodeRmnRecord(bytes);
     if (!record) {
         result.status = RmnOpenResult::BadFormat;
         result.errorText = QString::fromLatin1(kBadDataFileFormat);
@@ -91,33 +56,9 @@ RmnOpenResult OpenRmnFile(const QString& path) {
 }
 
 RmnSaveResult SaveRmnFile(const QString& path, const RmnRecord& record) {
-    RmnSaveResult result;
-    const bool isNew = !QFileInfo::exists(path);
-
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.errorText = saveErrorText(file, errno);
-        return result;
-    }
-    if (isNew && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        result.errorText = saveErrorText(file, errno);
-        file.cancelWriting();
-        return result;
-    }
-    const QByteArray bytes = EncodeRmnRecord(record);
-    if (file.write(bytes) != bytes.size()) {
-        result.errorText = saveErrorText(file, errno);
-        file.cancelWriting();
-        return result;
-    }
-    errno = 0;
-    if (!file.commit()) {
-        result.errorText = saveErrorText(file, errno);
-        return result;
-    }
-    result.ok = true;
-    return result;
+    const FileResult saved = SaveWholeFile(path, EncodeRmnRecord(record), true);
+    // The callers name the file themselves; they get the system's reason alone.
+    return {saved.ok, saved.ok ? QString() : saved.errorText.mid(path.size() + 2)};
 }
 
 RmnRecord RecordFromConfiguration(const Configuration& config) {

@@ -6,6 +6,7 @@
 #include "form1.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 

@@ -91,12 +91,12 @@ void TestForm1Exit::leavingUnchangedAsksNothing() {
 
 void TestForm1Exit::anotherPortIsAChange() {
     SimulatedLink link;
-    QTimer::singleShot(0, [] {
-        QWidget* selector = QApplication::activeModalWidget();
-        selector->findChild<QListWidget*>(QStringLiteral("List1"))->setCurrentRow(1);
-        QTest::mouseClick(selector->findChild<QPushButton*>(QStringLiteral("SelComOk")),
+    link.fx.dialogs.onWindow = [](QDialog& selector) {
+        selector.findChild<QListWidget*>(QStringLiteral("List1"))->setCurrentRow(1);
+        QTest::mouseClick(selector.findChild<QPushButton*>(QStringLiteral("SelComOk")),
                           Qt::LeftButton);
-    });
+        return selector.result();
+    };
     link.fx.child<QAction>("configport")->trigger();
     QCOMPARE(link.form().config.comPortNumber, 2);
 

@@ -43,18 +43,6 @@ struct ProgressTap {
     }
 };
 
-// Runs `act` once the next modal dialog is up.
-void whenModal(std::function<void(QWidget*)> act) {
-    QTimer::singleShot(0, [act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            qWarning("no modal dialog");
-            return;
-        }
-        act(modal);
-    });
-}
-
 } // namespace
 
 class TestForm1Link : public QObject {
@@ -462,7 +450,8 @@ void TestForm1Link::portSelector() {
     QStringList items;
     int selectedRow = -2;
     bool modal = false, centred = false;
-    whenModal([&](QWidget* dialog) {
+    link.fx.dialogs.onWindow = [&](QDialog& d) {
+        QDialog* dialog = &d;
         modal = dialog->objectName() == QLatin1String("Form2") && dialog->isModal();
         const QRect screen = dialog->screen()->availableGeometry();
         centred = qAbs(dialog->frameGeometry().center().x() - screen.center().x()) <= 1 &&
@@ -474,7 +463,8 @@ void TestForm1Link::portSelector() {
         list->setCurrentRow(2);
         QTest::mouseClick(dialog->findChild<QPushButton*>(confirm ? "SelComOk" : "SelComCancel"),
                           Qt::LeftButton);
-    });
+        return dialog->result();
+    };
     link.fx.child<QAction>("configport")->trigger();
 
     QVERIFY(modal);
