@@ -3,11 +3,12 @@
 #include "files/rmnfile.h"
 
 #include "link/linktexts.h"
-#include "link/writetransaction.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTextStream>
+
+#include <functional>
 
 #include <unistd.h>
 
@@ -44,22 +45,27 @@ private:
     bool shown_ = false;
 };
 
-template <typename Transaction, typename Result, typename Start>
-Result runToEnd(Transaction& t, const char* what, bool timing, Start start) {
+// Runs the exchange `start` begins until `finished` reports its end, with progress on a
+// terminal and the time taken on request.
+template <typename Result, typename Finished>
+Result runToEnd(knet7::LinkSession& link, Finished finished, const char* what, bool timing,
+                const std::function<void()>& start) {
     ProgressLine line(what);
     QElapsedTimer clock;
     QEventLoop loop;
     Result result;
-    QObject::connect(&t, &Transaction::progress, &loop,
-                     [&](const LinkProgress& p) { line.show(p); });
-    QObject::connect(&t, &Transaction::finished, &loop, [&](const Result& r) {
+    const auto shown = QObject::connect(&link, &knet7::LinkSession::progress, &loop,
+                                        [&](const LinkProgress& p) { line.show(p); });
+    const auto ended = QObject::connect(&link, finished, &loop, [&](const Result& r) {
         result = r;
         loop.quit();
     });
     clock.start();
     start();
-    if (t.isRunning())
+    if (link.busy())
         loop.exec();
+    QObject::disconnect(shown);
+    QObject::disconnect(ended);
     const qint64 elapsedNs = clock.nsecsElapsed();
     line.done();
     if (timing)
@@ -113,33 +119,35 @@ bool LinkSession::setUp(const QCommandLineParser& parser, int& status) {
         return false;
     }
     simulated_.setDribbleIntervalMs(1);
-    map_ = PortMap::FromSystem(overrides, &simulated_);
-    QString error;
-    port_ = CreateCommPort(map_, port, &error);
-    if (!port_) {
-        err << "knet7ctl: " << error << "\n";
+    comPortNumber_ = ComNumberOf(port);
+    if (comPortNumber_ == 0) {
+        if (port.trimmed().startsWith(QLatin1String("COM"), Qt::CaseInsensitive)) {
+            err << "knet7ctl: " << port << " is not a port: use COM1 .. COM16 or a device path\n";
+            status = 1;
+            return false;
+        }
+        // A device path stands in for COM 1, the number a saved file carries.
+        comPortNumber_ = 1;
+        overrides.removeIf([](const PortOverride& o) { return o.number == 1; });
+        overrides << PortOverride{1, port};
+    }
+    link_ = std::make_unique<knet7::LinkSession>(overrides, &simulated_);
+    if (link_->portMap().entry(comPortNumber_).kind == PortKind::Unassigned) {
+        err << "knet7ctl: COM " << comPortNumber_
+            << " is not connected to any device on this computer\n";
         status = 1;
         return false;
     }
-    comPortNumber_ = qMax(1, ComNumberOf(port));
     timing_ = parser.isSet(QStringLiteral("timing"));
     return true;
 }
 
 bool LinkSession::enterConfigurationMode() {
-    ConfigModeEntry entry(*port_);
-    QEventLoop loop;
-    ModeEntryResult result;
-    QObject::connect(&entry, &ConfigModeEntry::finished, &loop, [&](const ModeEntryResult& r) {
-        result = r;
-        loop.quit();
-    });
-    if (entry.start(comPortNumber_, model_))
-        loop.exec();
-    if (!result.ok()) {
-        reportFailure(result);
+    const ModeEntryResult result =
+        runToEnd<ModeEntryResult>(*link_, &knet7::LinkSession::modeEntryFinished, "entry", false,
+                                  [&] { link_->turnOn(comPortNumber_, model_); });
+    if (!result.ok())
         return false;
-    }
     if (!result.accepted)
         QTextStream(stderr) << "knet7ctl: the radio modem did not answer the configuration-mode "
                                "command; trying anyway\n";
@@ -147,9 +155,8 @@ bool LinkSession::enterConfigurationMode() {
 }
 
 ReadResult LinkSession::read() {
-    ReadTransaction t(*port_);
-    return runToEnd<ReadTransaction, ReadResult>(t, "read", timing_,
-                                                 [&] { t.start(comPortNumber_); });
+    return runToEnd<ReadResult>(*link_, &knet7::LinkSession::readFinished, "read", timing_,
+                                [&] { link_->read(comPortNumber_, {}, {}); });
 }
 
 bool LinkSession::saveRead(const ReadResult& result, const QString& path) const {
@@ -164,9 +171,8 @@ bool LinkSession::saveRead(const ReadResult& result, const QString& path) const 
 }
 
 LinkResult LinkSession::write(const ParamBlock& block, const RoutingTable& table) {
-    WriteTransaction t(*port_);
-    return runToEnd<WriteTransaction, LinkResult>(t, "write", timing_,
-                                                  [&] { t.start(comPortNumber_, block, table); });
+    return runToEnd<LinkResult>(*link_, &knet7::LinkSession::writeFinished, "write", timing_,
+                                [&] { link_->write(comPortNumber_, block, table); });
 }
 
 void reportFailure(const LinkResult& result) {

@@ -1,22 +1,19 @@
 #pragma once
-// What `read` and `write` share: the port from --port (COMn through the port map, with
-// the built-in simulated radio modem, or a device path), configuration-mode entry, and
-// running a read or write to its end with progress on a terminal.
+// What the commands that talk to a radio modem share: the port from --port (COMn through
+// the port map, with the built-in simulated radio modem, or a device path), the link
+// session on it, configuration-mode entry, and running a read or write to its end with
+// progress on a terminal.
 
-#include "link/commport.h"
-#include "link/modeentry.h"
-#include "link/portmap.h"
-#include "link/readtransaction.h"
+#include "link/linksession.h"
 #include "sim/radiomodem.h"
 
 #include <QCommandLineParser>
 
 #include <memory>
-#include <optional>
 
 namespace knet7ctl {
 
-// --port, --model and --map, added to a command's parser.
+// --port, --model, --timing and --map, added to a command's parser.
 void addLinkOptions(QCommandLineParser& parser);
 
 class LinkSession {
@@ -25,7 +22,8 @@ public:
     // returns the exit status in `status`.
     bool setUp(const QCommandLineParser& parser, int& status);
 
-    knet7::CommPort& port() { return *port_; }
+    knet7::CommPort& port() { return link_->port(); }
+    knet7::LinkSession& link() { return *link_; }
     // The n of COMn given, or 1 for a device path (the number a saved file carries).
     int comPortNumber() const { return comPortNumber_; }
 
@@ -40,8 +38,7 @@ public:
 
 private:
     knet7::RadioModem simulated_;
-    knet7::PortMap map_;
-    std::unique_ptr<knet7::CommPort> port_;
+    std::unique_ptr<knet7::LinkSession> link_;
     int comPortNumber_ = 1;
     knet7::ModemModel model_ = knet7::ModemModel::Lumet;
     bool timing_ = false;

@@ -62,6 +62,7 @@ bool CommPort::setSettings(const QString& settings) {
 PortError CommPort::setPortOpen(bool open) {
     if (!open) {
         if (open_) {
+            drainOutput();
             open_ = false;
             closeDevice();
             inBuffer_.clear();

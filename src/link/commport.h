@@ -132,6 +132,9 @@ protected:
     virtual void writeDevice(const QByteArray& bytes) = 0;
     virtual void applySettings() {}
     virtual void applyLines() {}
+    // Called before an orderly close: lets the bytes already written leave the
+    // computer, within a bounded time.
+    virtual void drainOutput() {}
 
     // For implementations: bytes that arrived from the device.
     void deliverReceived(const QByteArray& bytes);

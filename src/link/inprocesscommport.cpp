@@ -38,6 +38,7 @@ PortError InProcessCommPort::openDevice() {
     connected_ = true;
     connect(device_, &SimulatedDevice::transmit, this,
             [this](const QByteArray& bytes) { toHost_.send(bytes); });
+    connect(device_, &SimulatedDevice::lineEvent, this, [this](int code) { raiseEvent(code); });
     connect(device_, &SimulatedDevice::hangUp, this, [this] {
         reportPortLost({comIOError, tr("%1 hung up; the port is closed")
                                         .arg(device_ ? device_->description() : QString())});
@@ -57,6 +58,11 @@ void InProcessCommPort::closeDevice() {
         device_->lineClosed();
         device_->release(this);
     }
+}
+
+void InProcessCommPort::drainOutput() {
+    // The line is inside the process: what is on its way arrives now.
+    toDevice_.flush();
 }
 
 void InProcessCommPort::writeDevice(const QByteArray& bytes) {

@@ -30,6 +30,7 @@ protected:
     void closeDevice() override;
     void writeDevice(const QByteArray& bytes) override;
     void applySettings() override;
+    void drainOutput() override;
 
 private:
     void updatePacing();

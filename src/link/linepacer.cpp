@@ -24,6 +24,15 @@ void LinePacer::clear() {
     timer_.stop();
 }
 
+void LinePacer::flush() {
+    QByteArray rest;
+    for (const Chunk& c : queue_)
+        rest.append(c.bytes.mid(c.done));
+    clear();
+    if (!rest.isEmpty())
+        Q_EMIT delivered(rest);
+}
+
 int LinePacer::pendingCount() const {
     int count = 0;
     for (const Chunk& c : queue_)

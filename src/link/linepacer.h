@@ -24,6 +24,8 @@ public:
     void send(const QByteArray& bytes);
     // Drops everything not yet delivered.
     void clear();
+    // Delivers everything not yet delivered at once.
+    void flush();
     int pendingCount() const;
 
 Q_SIGNALS:

@@ -1,13 +1,71 @@
 #include "link/serialcommport.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QThread>
 
 #include <cerrno>
 #include <grp.h>
+#include <linux/serial.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace knet7 {
+
+namespace {
+
+constexpr int kLinePollMs = 100;
+// What an orderly close waits at most for written bytes to leave, beyond their line time.
+constexpr int kDrainMarginMs = 300;
+
+bool readModemLines(int fd, LineStatus& s) {
+    int bits = 0;
+    if (::ioctl(fd, TIOCMGET, &bits) != 0)
+        return false;
+    s.cts = bits & TIOCM_CTS;
+    s.dsr = bits & TIOCM_DSR;
+    s.cd = bits & TIOCM_CD;
+    s.ring = bits & TIOCM_RI;
+    return true;
+}
+
+bool readErrorCounters(int fd, LineStatus& s) {
+    serial_icounter_struct counters{};
+    if (::ioctl(fd, TIOCGICOUNT, &counters) != 0)
+        return false;
+    s.breaks = quint32(counters.brk);
+    s.framing = quint32(counters.frame);
+    s.overruns = quint32(counters.overrun);
+    s.parity = quint32(counters.parity);
+    s.bufferOverruns = quint32(counters.buf_overrun);
+    return true;
+}
+
+} // namespace
+
+QList<int> LineEventCodes(const LineStatus& before, const LineStatus& now) {
+    QList<int> codes;
+    if (now.breaks != before.breaks)
+        codes << comEventBreak;
+    if (now.framing != before.framing)
+        codes << comEventFrame;
+    if (now.overruns != before.overruns)
+        codes << comEventOverrun;
+    if (now.bufferOverruns != before.bufferOverruns)
+        codes << comEventRxOver;
+    if (now.parity != before.parity)
+        codes << comEventRxParity;
+    if (now.cts != before.cts)
+        codes << comEvCTS;
+    if (now.dsr != before.dsr)
+        codes << comEvDSR;
+    if (now.cd != before.cd)
+        codes << comEvCD;
+    if (now.ring != before.ring)
+        codes << comEvRing;
+    return codes;
+}
 
 PortError CheckDeviceAccess(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
@@ -32,6 +90,8 @@ SerialCommPort::SerialCommPort(const QString& devicePath, QObject* parent)
     : CommPort(parent), path_(devicePath) {
     connect(&port_, &QSerialPort::readyRead, this, [this] { deliverReceived(port_.readAll()); });
     connect(&port_, &QSerialPort::errorOccurred, this, &SerialCommPort::onError);
+    lineTimer_.setInterval(kLinePollMs);
+    connect(&lineTimer_, &QTimer::timeout, this, &SerialCommPort::pollLines);
 }
 
 SerialCommPort::~SerialCommPort() {
@@ -65,7 +125,48 @@ PortError SerialCommPort::openDevice() {
                 tr("%1 does not take the settings %2: %3").arg(path_, Settings(), reason)};
     }
     port_.clear();
+    lines_ = {};
+    pollModemLines_ = readModemLines(int(port_.handle()), lines_);
+    pollCounters_ = readErrorCounters(int(port_.handle()), lines_);
+    if (pollModemLines_ || pollCounters_)
+        lineTimer_.start();
     return {};
+}
+
+void SerialCommPort::pollLines() {
+    if (!port_.isOpen()) {
+        lineTimer_.stop();
+        return;
+    }
+    LineStatus now = lines_;
+    const int fd = int(port_.handle());
+    if (pollModemLines_)
+        pollModemLines_ = readModemLines(fd, now);
+    if (pollCounters_)
+        pollCounters_ = readErrorCounters(fd, now);
+    for (int code : LineEventCodes(lines_, now))
+        raiseEvent(code);
+    lines_ = now;
+    if (!pollModemLines_ && !pollCounters_)
+        lineTimer_.stop();
+}
+
+void SerialCommPort::drainOutput() {
+    if (!port_.isOpen())
+        return;
+    int queued = 0;
+    if (::ioctl(int(port_.handle()), TIOCOUTQ, &queued) != 0)
+        queued = 0;
+    const qint64 pending = port_.bytesToWrite() + queued;
+    QDeadlineTimer deadline(kDrainMarginMs + pending * lineSettings().byteTimeNs() / 1000000);
+    while (port_.bytesToWrite() > 0 && !deadline.hasExpired()) {
+        if (!port_.waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime()))))
+            break;
+    }
+    // Then the driver's own queue, for as long as the line needs for it.
+    while (::ioctl(int(port_.handle()), TIOCOUTQ, &queued) == 0 && queued > 0 &&
+           !deadline.hasExpired())
+        QThread::usleep(500);
 }
 
 bool SerialCommPort::configure() {
@@ -96,6 +197,7 @@ bool SerialCommPort::configure() {
 }
 
 void SerialCommPort::closeDevice() {
+    lineTimer_.stop();
     port_.close();
 }
 

@@ -35,6 +35,9 @@ Q_SIGNALS:
     void transmit(const QByteArray& bytes);
     // The device drops the line (as a pulled USB adapter would).
     void hangUp();
+    // A modem line of the device changed or the line showed an error: comEvCTS,
+    // comEvCD, comEventFrame, ... (commport.h).
+    void lineEvent(int code);
 
 private:
     QPointer<QObject> holder_;

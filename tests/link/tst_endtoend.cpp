@@ -1,9 +1,11 @@
 // knet7ctl read and write against knet7-sim on a pseudo-terminal, through QSerialPort.
 
 #include "files/rmnfile.h"
+#include "sim/ptyserver.h"
 #include "sim/radiomodem.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +62,7 @@ class TestEndToEnd : public QObject {
 private Q_SLOTS:
     void readSavesTheUnitsConfiguration_data();
     void readSavesTheUnitsConfiguration();
+    void theLastAcknowledgeLeavesBeforeTheProgramEnds();
     void writeBacksUpWritesAndVerifies();
     void verifyNamesWhatDiffers();
     void deviceErrorsExitWithTheErrorLine();
@@ -89,6 +92,25 @@ void TestEndToEnd::readSavesTheUnitsConfiguration() {
     QCOMPARE(int(opened.record.comPortNumber), 1);
     QVERIFY(opened.record.paramBlock == DefaultModemParamBlock());
     QVERIFY(opened.record.routingTable == GeneratedRoutingTable(entries));
+}
+
+// The modem hears the acknowledge that follows the last frame of a read, although the
+// program ends right after sending it.
+void TestEndToEnd::theLastAcknowledgeLeavesBeforeTheProgramEnds() {
+    RadioModem modem;
+    modem.setDribbleIntervalMs(0);
+    modem.setImage(DefaultModemParamBlock(), GeneratedRoutingTable(200));
+    PtyServer server(modem);
+    QString error;
+    QVERIFY2(server.open(&error), qPrintable(error));
+    QTemporaryDir dir;
+    QProcess ctl;
+    ctl.start(kCtl, {QStringLiteral("read"), QStringLiteral("--port"), server.slavePath(),
+                     QStringLiteral("-o"), dir.filePath(QStringLiteral("unit.rmn"))});
+    QTRY_VERIFY_WITH_TIMEOUT(ctl.state() == QProcess::NotRunning, 20000);
+    QCOMPARE(ctl.exitCode(), 0);
+    // What the program wrote before it ended is still on its way through the line.
+    QTRY_COMPARE_WITH_TIMEOUT(modem.readsServed(), 1, 2000);
 }
 
 void TestEndToEnd::writeBacksUpWritesAndVerifies() {

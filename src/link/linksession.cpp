@@ -1,0 +1,192 @@
+#include "link/linksession.h"
+
+#include "link/linktexts.h"
+#include "link/mappedcommport.h"
+
+namespace knet7 {
+
+LinkSession::LinkSession(const QList<PortOverride>& overrides, SimulatedDevice* simulated,
+                         QObject* parent)
+    : QObject(parent),
+      ownMap_(std::make_unique<PortMap>(PortMap::FromSystem(overrides, simulated))),
+      map_(ownMap_.get()), overrides_(overrides), simulated_(simulated) {
+    build();
+}
+
+LinkSession::LinkSession(const PortMap& map, QObject* parent) : QObject(parent), map_(&map) {
+    build();
+}
+
+LinkSession::~LinkSession() {
+    turnOff();
+}
+
+void LinkSession::build() {
+    port_ = new MappedCommPort(*map_, this);
+    modeEntry_ = new ConfigModeEntry(*port_, this);
+    read_ = new ReadTransaction(*port_, this);
+    write_ = new WriteTransaction(*port_, this);
+
+    // Connected before any exchange listens: line events and a loss while idle.
+    connect(port_, &CommPort::OnComm, this, &LinkSession::onPortEvent);
+
+    connect(modeEntry_, &ConfigModeEntry::stateChanged, this, [this](quint8 state) {
+        configModeState_ = state;
+        if (state == ConfigModeEntry::Waiting)
+            setState(State::EnteringConfigMode);
+    });
+    connect(modeEntry_, &ConfigModeEntry::blinkChanged, this, &LinkSession::blinkChanged);
+    connect(modeEntry_, &ConfigModeEntry::finished, this, [this](const ModeEntryResult& result) {
+        setActivity(Activity::Idle);
+        if (result.portLost) {
+            closeAfterLoss();
+        } else if (result.ok()) {
+            // Answered or not: after the last tick the link behaves as if the answer had
+            // come.
+            modeEntryAnswered_ = result.accepted;
+            configModeState_ = ConfigModeEntry::Finished;
+            setState(State::Open);
+        }
+        Q_EMIT modeEntryFinished(result);
+    });
+    connect(read_, &ReadTransaction::progress, this, &LinkSession::progress);
+    connect(write_, &WriteTransaction::progress, this, &LinkSession::progress);
+    connect(read_, &ReadTransaction::finished, this, [this](const ReadResult& result) {
+        setActivity(Activity::Idle);
+        if (result.portLost)
+            closeAfterLoss();
+        Q_EMIT readFinished(result);
+    });
+    connect(write_, &WriteTransaction::finished, this, [this](const LinkResult& result) {
+        setActivity(Activity::Idle);
+        if (result.portLost)
+            closeAfterLoss();
+        Q_EMIT writeFinished(result);
+    });
+}
+
+void LinkSession::setDurations(const Durations& d) {
+    modeEntry_->setTickDurations(
+        d.modeEntryFirstTickMs > 0 ? d.modeEntryFirstTickMs : ConfigModeEntry::kFirstTickMs,
+        d.modeEntryTickMs > 0 ? d.modeEntryTickMs : ConfigModeEntry::kTickMs);
+    read_->setNoAnswerTimeoutMs(d.readTimeoutMs > 0 ? d.readTimeoutMs
+                                                    : ReadTransaction::kNoAnswerTimeoutMs);
+    write_->setNoAnswerTimeoutMs(d.writeTimeoutMs > 0 ? d.writeTimeoutMs
+                                                      : WriteTransaction::kNoAnswerTimeoutMs);
+}
+
+CommPort& LinkSession::port() {
+    return *port_;
+}
+
+void LinkSession::renewPortMap() {
+    if (ownMap_ && !port_->PortOpen())
+        *ownMap_ = PortMap::FromSystem(overrides_, simulated_);
+}
+
+void LinkSession::setState(State state) {
+    if (state_ == state)
+        return;
+    state_ = state;
+    Q_EMIT stateChanged(state);
+}
+
+void LinkSession::setActivity(Activity activity) {
+    activity_ = activity;
+    if (activity == Activity::Read)
+        linkOperation_ = 1;
+    else if (activity == Activity::Write)
+        linkOperation_ = 0;
+}
+
+bool LinkSession::turnOn(int comPortNumber, ModemModel model) {
+    if (busy())
+        return false;
+    setActivity(Activity::ModeEntry);
+    modeEntryAnswered_ = false;
+    if (!modeEntry_->start(comPortNumber, model)) {
+        // The opening error has been reported; everything else stays as it was.
+        setActivity(Activity::Idle);
+        return false;
+    }
+    configModeState_ = ConfigModeEntry::Requested;
+    return true;
+}
+
+void LinkSession::turnOff() {
+    modeEntry_->cancel();
+    read_->cancel();
+    write_->cancel();
+    setActivity(Activity::Idle);
+    Q_EMIT blinkChanged(false);
+    // Closing lets the bytes already written (the last acknowledge) reach the line.
+    if (port_->PortOpen())
+        port_->setPortOpen(false);
+    configModeState_ = ConfigModeEntry::Requested;
+    modeEntryAnswered_ = false;
+    setState(State::Closed);
+}
+
+void LinkSession::closeAfterLoss() {
+    // The port is closed already; the link is back where Turn ON starts.
+    turnOff();
+}
+
+bool LinkSession::read(int comPortNumber, const ParamBlock& block, const RoutingTable& table) {
+    if (busy())
+        return false;
+    setActivity(Activity::Read);
+    read_->start(comPortNumber, block, table);
+    return true;
+}
+
+bool LinkSession::write(int comPortNumber, const ParamBlock& block, const RoutingTable& table) {
+    if (busy())
+        return false;
+    setActivity(Activity::Write);
+    write_->start(comPortNumber, block, table);
+    return true;
+}
+
+bool LinkSession::beginTool(Activity tool) {
+    if (busy())
+        return false;
+    setActivity(tool);
+    return true;
+}
+
+void LinkSession::endTool() {
+    setActivity(Activity::Idle);
+}
+
+void LinkSession::portClosedByTool() {
+    if (port_->PortOpen())
+        port_->setPortOpen(false);
+    configModeState_ = ConfigModeEntry::Requested;
+    modeEntryAnswered_ = false;
+    setState(State::Closed);
+}
+
+void LinkSession::onPortEvent() {
+    const int code = port_->CommEvent();
+    if (code == comEvReceive)
+        return; // the running exchange takes its bytes itself
+    if (code == comEventPortLost) {
+        // A running exchange reports the loss itself when it ends.
+        if (busy())
+            return;
+        LinkResult lost;
+        lost.portError = port_->LastError();
+        lost.portLost = true;
+        lost.text = PortLostText(lost.portError);
+        lost.detail = lost.portError.cause;
+        closeAfterLoss();
+        Q_EMIT portLost(lost);
+        return;
+    }
+    // Line events and errors are the window's to show, and only while nothing runs.
+    if (!busy())
+        Q_EMIT lineEvent(code);
+}
+
+} // namespace knet7

@@ -1,0 +1,124 @@
+#pragma once
+// The serial link of the main window and of knet7ctl: the port map (COM n to a device,
+// the built-in simulated radio modem among them), the one port object on it, the
+// configuration-mode entry, the read and write transactions, and the link state:
+// closed ("Turn ON"), entering configuration mode ("Wait"), open ("Turn OFF"), and what
+// runs on the port. The link test and the counter write run on the same port and tell
+// the session while they do.
+
+#include "link/commport.h"
+#include "link/linkresult.h"
+#include "link/modeentry.h"
+#include "link/portmap.h"
+#include "link/readtransaction.h"
+#include "link/writetransaction.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace knet7 {
+
+class MappedCommPort;
+
+class LinkSession : public QObject {
+    Q_OBJECT
+public:
+    // What the window's Turn ON/OFF buttons show: "Turn ON", "Wait", "Turn OFF".
+    enum class State { Closed, EnteringConfigMode, Open };
+    // What runs on the port. LinkOperation (1 read, 0 write) names the owner of the
+    // receive event the way the read and write buttons' focus rule needs it.
+    enum class Activity { Idle, ModeEntry, Read, Write, LinkTest, CounterWrite };
+
+    // For tests only: shorter waits (0 keeps the product's duration).
+    struct Durations {
+        int modeEntryFirstTickMs = 0;
+        int modeEntryTickMs = 0;
+        int readTimeoutMs = 0;
+        int writeTimeoutMs = 0;
+    };
+
+    // The map over this computer's serial devices, `overrides` and `simulated` (may be
+    // null); renewPortMap() builds it again.
+    LinkSession(const QList<PortOverride>& overrides, SimulatedDevice* simulated,
+                QObject* parent = nullptr);
+    // A map given by the caller, kept as it is.
+    explicit LinkSession(const PortMap& map, QObject* parent = nullptr);
+    ~LinkSession() override;
+
+    void setDurations(const Durations& durations);
+
+    CommPort& port();
+    const PortMap& portMap() const { return *map_; }
+    // Builds the map of a session that owns it again, never under an open port (COM n
+    // keeps its device while it is in use).
+    void renewPortMap();
+
+    State state() const { return state_; }
+    Activity activity() const { return activity_; }
+    bool busy() const { return activity_ != Activity::Idle; }
+    // 1 entry requested (also after Turn OFF and a port change), 10 waiting for the
+    // answer, 0 finished.
+    quint8 ConfigModeState() const { return configModeState_; }
+    int LinkOperation() const { return linkOperation_; }
+    // The last configuration-mode entry ended with the modem's answer (not by running
+    // out of ticks).
+    bool modeEntryAnswered() const { return modeEntryAnswered_; }
+
+    // Turn ON: opens the port when closed and starts the entry. An opening error is
+    // reported through modeEntryFinished() before this returns false; the state stays
+    // Closed.
+    bool turnOn(int comPortNumber, ModemModel model);
+    // Turn OFF, a port change, leaving: stops every exchange, lets what was written reach
+    // the line and closes the port. ConfigModeState becomes 1.
+    void turnOff();
+
+    // A read or write; false when something else runs on the port.
+    bool read(int comPortNumber, const ParamBlock& block, const RoutingTable& table);
+    bool write(int comPortNumber, const ParamBlock& block, const RoutingTable& table);
+
+    // The link test and the counter write run on port() and say so here, so nothing
+    // else starts meanwhile. A tool that closed the port calls portClosedByTool().
+    bool beginTool(Activity tool);
+    void endTool();
+    void portClosedByTool();
+
+Q_SIGNALS:
+    void stateChanged(State state);
+    // The Turn ON/OFF buttons' back colour while waiting: green or the button face.
+    void blinkChanged(bool green);
+    void modeEntryFinished(const ModeEntryResult& result);
+    void readFinished(const ReadResult& result);
+    void writeFinished(const LinkResult& result);
+    void progress(const LinkProgress& progress);
+    // A line event or line error (CTS, CD, break, framing, ...) while nothing runs.
+    void lineEvent(int code);
+    // The device went away while nothing ran on the port; the port is closed, the
+    // state Closed.
+    void portLost(const LinkResult& result);
+
+private:
+    void build();
+    void setState(State state);
+    void setActivity(Activity activity);
+    void closeAfterLoss();
+    void onPortEvent();
+
+    std::unique_ptr<PortMap> ownMap_;
+    const PortMap* map_ = nullptr;
+    QList<PortOverride> overrides_;
+    SimulatedDevice* simulated_ = nullptr;
+
+    MappedCommPort* port_ = nullptr;
+    ConfigModeEntry* modeEntry_ = nullptr;
+    ReadTransaction* read_ = nullptr;
+    WriteTransaction* write_ = nullptr;
+
+    State state_ = State::Closed;
+    Activity activity_ = Activity::Idle;
+    quint8 configModeState_ = ConfigModeEntry::Finished;
+    int linkOperation_ = 0;
+    bool modeEntryAnswered_ = false;
+};
+
+} // namespace knet7
