@@ -83,16 +83,8 @@ QString secretText(const QJsonValue& value) {
 }
 
 QString modeCaption(int operatingMode) {
-    switch (operatingMode) {
-    case 0:
-        return QStringLiteral("Mirror");
-    case 1:
-        return QStringLiteral("Modbus Low Energy");
-    case 2:
-        return QStringLiteral("Modbus Standard");
-    case 3:
-        return QStringLiteral("Radiomodem");
-    }
+    if (const char* caption = knet7::ModeCaption(operatingMode))
+        return QString::fromLatin1(caption);
     return QStringLiteral("unknown mode %1").arg(operatingMode);
 }
 

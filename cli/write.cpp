@@ -16,16 +16,13 @@ using namespace knet7;
 namespace knet7ctl {
 namespace {
 
-// The counter (bytes 32..35) is the unit's own and the write sends it as 0; compare
-// without it, and with the sum recomputed where it was right before.
+// The counter (bytes 32..35) is the unit's own and the write sends it as 0: the block
+// read back is compared without it, its sum recomputed where it was right before.
 ParamBlock withoutCounter(ParamBlock block) {
     const bool sumWasRight = ParamBlockChecksumOk(block);
     std::fill(block.begin() + 32, block.begin() + 36, quint8(0));
-    if (sumWasRight) {
-        const quint16 sum = ParamBlockChecksum(block);
-        block[72] = quint8(sum & 0xFF);
-        block[73] = quint8(sum >> 8);
-    }
+    if (sumWasRight)
+        StoreParamBlockChecksum(block);
     return block;
 }
 
@@ -84,7 +81,10 @@ int runWrite(const QStringList& args) {
         out.flush();
     }
 
-    const LinkResult written = session.write(record->paramBlock, record->routingTable);
+    // The block goes on the line as the configurator's write packs it: the counter of
+    // the unit the file was read from stays behind, and the sum is right.
+    const ParamBlock sent = PackedForWrite(record->paramBlock);
+    const LinkResult written = session.write(sent, record->routingTable);
     if (!written.ok())
         return ExitFailure;
     out << written.text << "\n";
@@ -96,7 +96,7 @@ int runWrite(const QStringList& args) {
     if (!back.ok())
         return ExitFailure;
     RmnRecord expected = *record;
-    expected.paramBlock = withoutCounter(expected.paramBlock);
+    expected.paramBlock = sent;
     // Free entries travel as nothing: whatever bytes they hold in the file are not the
     // unit's. Used entries behind a free one are not written either, and are reported.
     for (int j = 0; j < kRouteCount; ++j) {

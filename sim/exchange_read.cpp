@@ -17,7 +17,7 @@ void RadioModem::startRead() {
         QByteArray& f = readFrames_[i];
         if (misbehaves(Misbehaviour::WrongLength, i + 1)) {
             QByteArray body = f.left(f.size() - 2);
-            const int L = quint8(body[0]) + 256 * quint8(body[1]) + 1;
+            const int L = FrameLengthField(body) + 1;
             body[0] = char(L & 0xFF);
             body[1] = char(L >> 8);
             AppendFrameCheck(body);

@@ -11,7 +11,7 @@ namespace knet7 {
 bool RadioModem::takeWriteFrame() {
     if (inbox_.size() < 2)
         return false;
-    const int L = quint8(inbox_[0]) + 256 * quint8(inbox_[1]);
+    const int L = FrameLengthField(inbox_);
     if (L < 2 || L > kMaxFrameSize - 3) {
         inbox_.remove(0, 1); // not the start of a frame
         return true;

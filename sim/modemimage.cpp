@@ -28,7 +28,7 @@ ParamBlock DefaultModemParamBlock() {
     // mode's defaults, channel 1 at the lowest channel of the band.
     ConfigModel model;
     InitModel(model);
-    model.OperatingMode = 3;
+    model.OperatingMode = code(Mode::Radiomodem);
     model.IsMaster = true;
     model.SpacingCode = 1;
     LoadDefaults(model);

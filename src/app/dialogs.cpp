@@ -58,45 +58,4 @@ int WidgetDialogs::exec(QDialog& window) {
     return window.exec();
 }
 
-Answer ScriptedDialogs::messageBox(QWidget*, const QString& text, int style, const QString& title) {
-    boxes.push_back({text, style, title});
-    if ((style & 0x0F) != StyleYesNo)
-        return Answer::Ok;
-    if (answers.empty())
-        return Answer::No;
-    const Answer a = answers.front();
-    answers.pop_front();
-    return a;
-}
-
-QString ScriptedDialogs::nextFileName() {
-    if (fileNames.empty())
-        return QString();
-    QString f = fileNames.front();
-    fileNames.pop_front();
-    return f;
-}
-
-QString ScriptedDialogs::openFileName(QWidget*, const QString&, const FileKind& kind) {
-    fileDialogs << QStringLiteral("open");
-    fileTitles << kind.title;
-    return nextFileName();
-}
-
-QString ScriptedDialogs::saveFileName(QWidget*, const QString&, const FileKind& kind) {
-    fileDialogs << QStringLiteral("save");
-    fileTitles << kind.title;
-    return nextFileName();
-}
-
-int ScriptedDialogs::exec(QDialog& window) {
-    windows << window.objectName();
-    if (!onWindow)
-        return QDialog::Rejected;
-    window.show();
-    const int result = onWindow(window);
-    window.hide();
-    return result;
-}
-
 } // namespace knet7

@@ -5,10 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <deque>
-#include <functional>
-#include <vector>
-
 class QDialog;
 class QWidget;
 
@@ -60,37 +56,6 @@ public:
     QString saveFileName(QWidget* parent, const QString& preset,
                          const FileKind& kind = {}) override;
     int exec(QDialog& window) override;
-};
-
-// Scripted answers for tests; records every box and dialog shown.
-class ScriptedDialogs : public Dialogs {
-public:
-    struct Box {
-        QString text;
-        int style;
-        QString title;
-    };
-    std::vector<Box> boxes;        // every message box shown, in order
-    std::deque<Answer> answers;    // next answers to Yes/No boxes (default: No)
-    std::deque<QString> fileNames; // next paths returned by file dialogs (default: "")
-    QStringList fileDialogs;       // "open" or "save" per dialog shown
-    QStringList fileTitles;        // the title of each file dialog ("" for a .rmn file)
-    QStringList windows;           // objectName of every modal window shown
-    // Plays the user of a modal window: it is shown (not modal) when this runs; drive its
-    // controls and return its result, or close it (done()) and return window.result().
-    // Without it every window is cancelled at once.
-    std::function<int(QDialog&)> onWindow;
-
-    Answer messageBox(QWidget* parent, const QString& text, int style,
-                      const QString& title) override;
-    QString openFileName(QWidget* parent, const QString& preset,
-                         const FileKind& kind = {}) override;
-    QString saveFileName(QWidget* parent, const QString& preset,
-                         const FileKind& kind = {}) override;
-    int exec(QDialog& window) override;
-
-private:
-    QString nextFileName();
 };
 
 } // namespace knet7

@@ -1,24 +1,33 @@
-// The main window: construction, start-up, control helpers, tabs, the model menu and
-// the routing of widget events to the handlers of the other form1_*.cpp files.
+// The main window: construction, wiring, start-up, tabs, the model menu, and the
+// operations that coordinate its helpers.
 
 #include "form1.h"
 
+#include "channelcontrols.h"
+#include "controls.h"
+#include "dialogs.h"
+#include "errorline.h"
+#include "fieldrules.h"
+#include "filecommands.h"
+#include "linkcontrols.h"
+#include "modecontrols.h"
+#include "statusline.h"
 #include "ui_form1.h"
 
+#include "link/linksession.h"
 #include "model/defaults.h"
-#include "model/textnumbers.h"
 #include "modes/fields.h"
+#include "modes/modetables.h"
+#include "radio/frequency.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 
 using namespace knet7;
 
-Form1::Form1(QWidget* parent) : Form1(Options{}, parent) {}
-
-Form1::Form1(const Options& options, QWidget* parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::Form1>()) {
+Form1::Form1(Configuration& configuration, ChannelPlan& channelPlan, LinkSession& link,
+             const Options& options, QWidget* parent)
+    : QMainWindow(parent), config(configuration), plan(channelPlan), link_(link),
+      ui(std::make_unique<Ui::Form1>()) {
     ui->setupUi(this);
     if (options.dialogs) {
         dialogs_ = options.dialogs;
@@ -27,7 +36,16 @@ Form1::Form1(const Options& options, QWidget* parent)
         dialogs_ = ownDialogs_.get();
     }
     errorLine_ = new ErrorLine(ui->ErrMsg1, ui->ErrMsg2, ui->ErrMsg3, ui->SSTab1, this);
-    setUpLink(options);
+    channels_ = new ChannelControls(*ui, config.model, plan, this);
+    modes_ = new ModeControls(*ui, this);
+    fields_ = new FieldRules(*ui, config, *errorLine_, *channels_, refreshDepth_, this);
+    linkControls_ = new LinkControls(*ui, link_, config, *errorLine_, *dialogs_, this, this);
+    files_ = new FileCommands(*ui, config, *dialogs_, *this,
+                              {[this] { gatherAndPack(); }, [this] { showLoadedConfiguration(); },
+                               [this] { linkControls_->closeLink(); }},
+                              this);
+    statusLine_ = new StatusLine(
+        *this, [this](const QString& control) { return conditionalHint(control); }, this);
     wireControls();
     startUp();
 }
@@ -35,59 +53,7 @@ Form1::Form1(const Options& options, QWidget* parent)
 Form1::~Form1() = default;
 
 // ---------------------------------------------------------------------------------
-// Control helpers
-
-QCheckBox* Form1::chBox(int i) const {
-    QCheckBox* boxes[] = {ui->P2_Ch_0, ui->P2_Ch_1, ui->P2_Ch_2};
-    return boxes[i];
-}
-
-QLineEdit* Form1::rxBox(int i) const {
-    QLineEdit* boxes[] = {ui->RXFreqInput_0, ui->RXFreqInput_1, ui->RXFreqInput_2};
-    return boxes[i];
-}
-
-QLineEdit* Form1::txBox(int i) const {
-    QLineEdit* boxes[] = {ui->TXFreqInput_0, ui->TXFreqInput_1, ui->TXFreqInput_2};
-    return boxes[i];
-}
-
-QPushButton* Form1::modeButton(int mode) const {
-    QPushButton* buttons[] = {ui->P1_Mirror, ui->P1_LowEn, ui->P1_ModStand, ui->P1_Radiomodem};
-    return mode >= 0 && mode < 4 ? buttons[mode] : nullptr;
-}
-
-QLineEdit* Form1::fieldBox(int field) const {
-    const FieldSpec* spec = FieldByIndex(field);
-    if (!spec)
-        return nullptr;
-    return findChild<QLineEdit*>(QString::fromLatin1(spec->ObjectName));
-}
-
-void Form1::setOption(QRadioButton* option, bool selected) {
-    if (option->isChecked() == selected)
-        return;
-    if (selected || !option->autoExclusive()) {
-        option->setChecked(selected);
-        return;
-    }
-    // An auto-exclusive button cannot be unchecked while it is the checked one.
-    option->setAutoExclusive(false);
-    option->setChecked(false);
-    option->setAutoExclusive(true);
-}
-
-bool Form1::ownEnabled(const QWidget* w) {
-    return !w->testAttribute(Qt::WA_ForceDisabled);
-}
-
-void Form1::setMenuCheck(QAction* item, bool checked) {
-    item->setChecked(checked);
-}
-
-void Form1::beep() {
-    QApplication::beep();
-}
+// Wiring
 
 void Form1::onMenuClick(QAction* item, std::function<void()> handler) {
     connect(item, &QAction::triggered, this, [item, handler](bool) {
@@ -98,13 +64,6 @@ void Form1::onMenuClick(QAction* item, std::function<void()> handler) {
         handler();
     });
 }
-
-void Form1::setLinkTestAvailable(bool available) {
-    ui->SSTab1->setTabEnabled(2, available);
-}
-
-// ---------------------------------------------------------------------------------
-// Wiring
 
 void Form1::wireControls() {
     // Menus.
@@ -124,27 +83,24 @@ void Form1::wireControls() {
         onMenuClick(bands[b], [this, b] { BandItem_Click(b + 1); });
 
     // Command buttons; the page-2 twins call the page-1 handlers.
-    connect(ui->TurnOnOff, &QPushButton::clicked, this, &Form1::TurnOnOff_Click);
-    connect(ui->TurnOnOff2, &QPushButton::clicked, this, &Form1::TurnOnOff_Click);
-    connect(ui->ReadData, &QPushButton::clicked, this, &Form1::ReadData_Click);
-    connect(ui->ReadData2, &QPushButton::clicked, this, &Form1::ReadData_Click);
-    connect(ui->WriteData, &QPushButton::clicked, this, &Form1::WriteData_Click);
-    connect(ui->WriteData2, &QPushButton::clicked, this, &Form1::WriteData_Click);
-    connect(ui->LoadDef, &QPushButton::clicked, this, &Form1::LoadDef_Click);
-    connect(ui->LoadDef2, &QPushButton::clicked, this, &Form1::LoadDef_Click);
-    connect(ui->Uscita, &QPushButton::clicked, this, &Form1::RequestExit);
-    connect(ui->Uscita2, &QPushButton::clicked, this, &Form1::RequestExit);
+    for (QPushButton* b : {ui->TurnOnOff, ui->TurnOnOff2})
+        connect(b, &QPushButton::clicked, this, &Form1::TurnOnOff_Click);
+    for (QPushButton* b : {ui->ReadData, ui->ReadData2})
+        connect(b, &QPushButton::clicked, this, &Form1::ReadData_Click);
+    for (QPushButton* b : {ui->WriteData, ui->WriteData2})
+        connect(b, &QPushButton::clicked, this, &Form1::WriteData_Click);
+    for (QPushButton* b : {ui->LoadDef, ui->LoadDef2})
+        connect(b, &QPushButton::clicked, this, &Form1::LoadDef_Click);
+    for (QPushButton* b : {ui->Uscita, ui->Uscita2})
+        connect(b, &QPushButton::clicked, this, &Form1::RequestExit);
     connect(ui->NextPage, &QPushButton::clicked, this, &Form1::NextPage_Click);
     connect(ui->SSTab1, &QTabWidget::currentChanged, this, &Form1::SSTab1_Click);
 
-    // Mode buttons, roles and help.
-    for (int m = 0; m < 4; ++m)
-        connect(modeButton(m), &QPushButton::clicked, this, [this, m] { ModeButton_Click(m); });
+    // Mode buttons and roles.
     QRadioButton* masters[] = {ui->P1_Master1, ui->P1_Master2, ui->P1_Master3, ui->P1_Master4};
     QRadioButton* slaves[] = {ui->P1_Slave1, ui->P1_Slave2, ui->P1_Slave3, ui->P1_Slave4};
-    QPushButton* helps[] = {ui->P1_MirrorHelp, ui->P1_LowEnHelp, ui->P1_ModStandHelp,
-                            ui->P1_RadiomodemHelp};
-    for (int m = 0; m < 4; ++m) {
+    for (int m = 0; m < kModeCount; ++m) {
+        connect(modeButton(m), &QPushButton::clicked, this, [this, m] { ModeButton_Click(m); });
         connect(masters[m], &QRadioButton::toggled, this, [this, m](bool on) {
             if (on)
                 Master_Click(m);
@@ -153,16 +109,10 @@ void Form1::wireControls() {
             if (on)
                 Slave_Click(m);
         });
-        connect(helps[m], &QPushButton::clicked, this, [this, m] { Help_Click(m); });
     }
-
-    // Channels: a programmatic check or uncheck runs the same logic as a click.
-    for (int k = 0; k < 3; ++k) {
-        connect(chBox(k), &QCheckBox::toggled, this, [this, k](bool) { P2_Ch_Click(k); });
-        connect(rxBox(k), &QLineEdit::textChanged, this, [this, k] { frequencyChanged(k); });
-    }
-    connect(ui->P2_FLink, &QCheckBox::toggled, this, &Form1::P2_FLink_Click);
-    connect(ui->P2_LBT, &QCheckBox::toggled, this, &Form1::P2_LBT_Click);
+    connect(modes_, &ModeControls::helpRequested, this, &Form1::helpRequested);
+    connect(fields_, &FieldRules::routeEditorRequested, this, &Form1::routeEditorRequested);
+    connect(linkControls_, &LinkControls::configurationRead, this, &Form1::takeReadConfiguration);
 
     // Serial interface.
     connect(ui->P2OptRS232, &QRadioButton::toggled, this, [this](bool on) {
@@ -174,104 +124,19 @@ void Form1::wireControls() {
             P2OptRS485_Click();
     });
     connect(ui->P2_FlowCtrl, &QCheckBox::toggled, this, &Form1::P2_FlowCtrl_Click);
-
-    // Focus, keys and mouse hints of the entry fields.
-    for (const FieldSpec& spec : kFieldTable) {
-        if (QLineEdit* box = findChild<QLineEdit*>(QString::fromLatin1(spec.ObjectName))) {
-            box->installEventFilter(this);
-            box->setMouseTracking(true);
-        }
-    }
-    for (int k = 0; k < 3; ++k) {
-        chBox(k)->installEventFilter(this);
-        chBox(k)->setMouseTracking(true);
-    }
-    ui->P2_FLink->installEventFilter(this);
-    ui->P2_FLink->setMouseTracking(true);
-
-    wireFieldRules();
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w)
-        return QMainWindow::eventFilter(watched, event);
-
-    // Hints of the channel boxes and the link box.
-    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
-        for (int k = 0; k < 3; ++k) {
-            if (w == chBox(k)) {
-                ui->Info2->setText(channelHint(k));
-                return false;
-            }
-        }
-        if (w == ui->P2_FLink) {
-            ui->Info2->setText(linkHint());
-            return false;
-        }
+// The status line's texts that depend on the form.
+QString Form1::conditionalHint(const QString& control) const {
+    for (int k = 0; k < 3; ++k) {
+        if (control == chBox(k)->objectName())
+            return channels_->channelHint(k);
     }
-
-    const FieldSpec* spec = FieldByName(w->objectName());
-    if (!spec)
-        return QMainWindow::eventFilter(watched, event);
-    const int field = spec->Index;
-    const bool frequency = spec->Kind == FieldKind::Frequency;
-    const int channel = frequency ? (field - 22) % 3 : 0;
-    const int which = frequency ? (field < 25 ? 1 : 2) : 0;
-
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        if (frequency)
-            frequencyGotFocus(channel, which);
-        else
-            fieldGotFocus(field);
-        break;
-    case QEvent::FocusOut: {
-        // Leaving the window or opening a menu is not leaving the field.
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-            break;
-        if (frequency)
-            frequencyLostFocus(channel, which);
-        else
-            fieldLostFocus(field);
-        break;
-    }
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            // Enter is swallowed; in the target address it opens the route editor for
-            // a node address 1..255.
-            if (w == ui->P2_TargetAddr) {
-                const qint64 node = NumericValue(ui->P2_TargetAddr->text());
-                if (node > 0 && node <= 255)
-                    Q_EMIT routeEditorRequested();
-            }
-            return true;
-        }
-        if (frequency && (key->key() == Qt::Key_F5 || key->key() == Qt::Key_F6)) {
-            frequencyKeyDown(channel, which, key->key());
-            return true;
-        }
-        break;
-    }
-    case QEvent::KeyRelease:
-        if (!frequency)
-            fieldKeyUp(field);
-        break;
-    case QEvent::MouseButtonDblClick:
-        if (w == ui->P2_TargetAddr)
-            Q_EMIT routeEditorRequested();
-        break;
-    case QEvent::MouseMove:
-    case QEvent::Enter:
-        if (frequency)
-            ui->Info2->setText(frequencyHint(channel, which));
-        break;
-    default:
-        break;
-    }
-    return QMainWindow::eventFilter(watched, event);
+    if (control == ui->P2_FLink->objectName())
+        return channels_->linkHint();
+    if (const FieldSpec* spec = FieldByName(control); spec && spec->Kind == FieldKind::Frequency)
+        return channels_->frequencyHint(frequencyChannel(spec->Index), frequencyBox(spec->Index));
+    return {};
 }
 
 // ---------------------------------------------------------------------------------
@@ -280,9 +145,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 void Form1::startUp() {
     // The error line starts empty and hidden (ErrorLine's constructor); no file yet.
     ui->save->setEnabled(false);
-    FieldIndex = 1;
-    for (QString& e : FieldErrors)
-        e.clear();
+    fields_->clearFieldErrors();
 
     // 25 kHz in band 4, channel 1 ticked, every channel at its default frequency.
     ui->LabOption->hide();
@@ -298,8 +161,6 @@ void Form1::startUp() {
     ui->P2_FLink->setChecked(false);
 
     config.comPortNumber = 1;
-    ui->TurnOnOff->setText(QStringLiteral("Turn ON"));
-    ui->TurnOnOff2->setText(QStringLiteral("Turn ON"));
     DisableLinkButtons();
 
     config.configLoaded = false;
@@ -316,7 +177,7 @@ void Form1::startUp() {
 
     // No operating-mode frame is enabled until a mode is chosen, read or opened.
     ClearModePage();
-    for (int m = 0; m < 4; ++m)
+    for (int m = 0; m < kModeCount; ++m)
         SetModeFrameEnabled(m, false, false);
 
     config.routingTable.Clear();
@@ -343,6 +204,10 @@ void Form1::SSTab1_Click(int tab) {
         ui->SSTab1->setCurrentIndex(0);
 }
 
+void Form1::setLinkTestAvailable(bool available) {
+    ui->SSTab1->setTabEnabled(2, available);
+}
+
 bool Form1::isLumetModel() const {
     return !ui->nolumet->isChecked();
 }
@@ -359,8 +224,311 @@ void Form1::nolumet_Click() {
     ApplyModelLayout();
 }
 
+// ---------------------------------------------------------------------------------
+// Serial link
+
+bool Form1::linkBusy() const {
+    return link_.busy();
+}
+
+void Form1::TurnOnOff_Click() {
+    linkControls_->TurnOnOff_Click(isLumetModel() ? ModemModel::Lumet : ModemModel::Sorvik);
+}
+
+void Form1::ReadData_Click() {
+    linkControls_->ReadData_Click();
+}
+
+void Form1::takeReadConfiguration(const ReadResult& result) {
+    config.paramBlock = result.paramBlock;
+    config.routingTable = result.routingTable;
+    config.TakeReference();
+    config.configLoaded = true;
+    UnpackParamBlock(config.paramBlock, config.model);
+    showLoadedConfiguration();
+}
+
+void Form1::showLoadedConfiguration() {
+    ClearModePage();
+    RefreshForm();
+    ui->saveas->setEnabled(true);
+}
+
+void Form1::gatherAndPack() {
+    GatherFields();
+    PackParamBlock(config.model, config.paramBlock);
+}
+
+void Form1::WriteData_Click() {
+    gatherAndPack();
+    linkControls_->startWrite();
+}
+
+void Form1::configport_Click() {
+    linkControls_->configport_Click();
+}
+
+void Form1::EnableLinkButtons() {
+    linkControls_->EnableLinkButtons();
+}
+
+void Form1::DisableLinkButtons() {
+    linkControls_->DisableLinkButtons();
+}
+
+void Form1::FocusLinkButton() {
+    linkControls_->FocusLinkButton();
+}
+
+// ---------------------------------------------------------------------------------
+// Files and leaving
+
+void Form1::open_Click() {
+    files_->open_Click();
+}
+
+void Form1::save_Click() {
+    files_->save_Click();
+}
+
+void Form1::saveas_Click() {
+    files_->saveas_Click();
+}
+
+void Form1::OpenConfigFile() {
+    files_->OpenConfigFile();
+}
+
+void Form1::SaveConfigFile() {
+    files_->SaveConfigFile();
+}
+
+void Form1::RequestExit() {
+    files_->offerToSaveChanges();
+    // The window closes without asking again; the program ends with its last window.
+    closingFromExit_ = true;
+    close();
+}
+
+void Form1::closeRequested() {
+    files_->offerToSaveChanges();
+}
+
 void Form1::closeEvent(QCloseEvent* event) {
     if (!closingFromExit_)
         closeRequested();
     event->accept();
+}
+
+// ---------------------------------------------------------------------------------
+// Channel plan
+
+void Form1::BandItem_Click(int band) {
+    channels_->BandItem_Click(band);
+}
+
+void Form1::SpacingItem_Click(int spacingCode) {
+    if (!channels_->applySpacing(spacingCode))
+        return;
+    if (config.configLoaded) {
+        LoadDefaults(config.model);
+        RefreshForm();
+        BandItem_Click(4);
+        channels_->dropAgilityChannels();
+    }
+}
+
+void Form1::SelectBand(int band) {
+    channels_->SelectBand(band);
+}
+
+void Form1::UpdatePowerOptions() {
+    channels_->UpdatePowerOptions();
+}
+
+void Form1::FormatFrequencyBox(int channel, int which) {
+    channels_->FormatFrequencyBox(channel, which);
+}
+
+void Form1::SetDefaultChannelFrequency(int channel) {
+    channels_->SetDefaultChannelFrequency(channel);
+}
+
+void Form1::SetAllChannelDefaults() {
+    channels_->SetAllChannelDefaults();
+}
+
+void Form1::ResetChannelsForBand() {
+    channels_->ResetChannelsForBand();
+}
+
+void Form1::LinkTxToRx() {
+    channels_->LinkTxToRx();
+}
+
+void Form1::CheckChannelSeparation() {
+    channels_->CheckChannelSeparation();
+}
+
+void Form1::ReadChannelBoxes() {
+    channels_->ReadChannelBoxes();
+}
+
+void Form1::ShowChannelFrequencies() {
+    channels_->ShowChannelFrequencies();
+}
+
+void Form1::P2_Ch_Click(int k) {
+    channels_->P2_Ch_Click(k);
+}
+
+void Form1::P2_FLink_Click() {
+    channels_->P2_FLink_Click();
+}
+
+void Form1::P2_LBT_Click() {
+    channels_->P2_LBT_Click();
+}
+
+quint8 Form1::channelClickGuard() const {
+    return channels_->channelClickGuard();
+}
+
+QCheckBox* Form1::chBox(int i) const {
+    return channels_->chBox(i);
+}
+
+QLineEdit* Form1::rxBox(int i) const {
+    return channels_->rxBox(i);
+}
+
+QLineEdit* Form1::txBox(int i) const {
+    return channels_->txBox(i);
+}
+
+// ---------------------------------------------------------------------------------
+// Operating modes
+
+void Form1::ModeButton_Click(int mode) {
+    if (!ModeFrameFor(mode))
+        return;
+    // The current mode's button is ignored: the edits made since stay as they are.
+    if (highlightedMode() == mode)
+        return;
+    config.configLoaded = true;
+    ClearModePage();
+    config.model.OperatingMode = quint8(mode);
+    ResetAddressingOptions();
+    LoadDefaults(config.model);
+    // The channels follow the band the defaults choose. Every mode but the Radiomodem
+    // starts from that band's default frequencies; the Radiomodem keeps the frequencies
+    // the boxes show (a TX box that follows its RX box is not packed on its own).
+    SelectBand(config.model.BandCode);
+    if (!isMode(mode, Mode::Radiomodem)) {
+        SetAllChannelDefaults();
+    } else {
+        // A frequency outside that band cannot stay: its channel starts at the default.
+        for (int i = 0; i < 3; ++i) {
+            if (chBox(i)->isChecked() &&
+                (!CheckFrequencyText(rxBox(i)->text(), plan).Error.isEmpty() ||
+                 !CheckFrequencyText(txBox(i)->text(), plan).Error.isEmpty()))
+                SetDefaultChannelFrequency(i);
+        }
+        ReadChannelBoxes();
+        for (int i = 0; i < 3; ++i) {
+            if (chBox(i)->isChecked())
+                PackChannelFrequencies(i, plan, config.model.ChannelRegisters);
+        }
+    }
+    RefreshForm();
+    ui->saveas->setEnabled(true);
+    setLinkTestAvailable(isMode(mode, Mode::Radiomodem));
+}
+
+void Form1::Master_Click(int) {
+    if (refreshDepth_ > 0) {
+        // The refresh selects the option the configuration already names.
+        config.model.IsMaster = true;
+        return;
+    }
+    keepEditsAcrossRoleChange();
+    config.model.IsMaster = true;
+    RefreshForm();
+}
+
+void Form1::Slave_Click(int) {
+    if (refreshDepth_ > 0) {
+        config.model.IsMaster = false;
+        return;
+    }
+    keepEditsAcrossRoleChange();
+    config.model.IsMaster = false;
+    RefreshForm();
+}
+
+void Form1::Help_Click(int mode) {
+    modes_->Help_Click(mode);
+}
+
+quint8 Form1::helpTopic() const {
+    return modes_->helpTopic();
+}
+
+void Form1::SetModeFrameEnabled(int mode, bool groupA, bool groupB) {
+    modes_->SetModeFrameEnabled(mode, groupA, groupB);
+}
+
+void Form1::ActivateModeFrame(int mode, bool isMaster) {
+    modes_->ActivateModeFrame(mode, isMaster);
+}
+
+void Form1::HighlightModeButton(int mode) {
+    modes_->HighlightModeButton(mode);
+}
+
+void Form1::ClearModePage() {
+    modes_->ClearModePage();
+}
+
+void Form1::ResetAddressingOptions() {
+    modes_->ResetAddressingOptions(config.model);
+}
+
+int Form1::highlightedMode() const {
+    return modes_->highlightedMode();
+}
+
+QPushButton* Form1::modeButton(int mode) const {
+    return modes_->modeButton(mode);
+}
+
+// ---------------------------------------------------------------------------------
+// Numeric fields
+
+int Form1::fieldIndex() const {
+    return fields_->fieldIndex();
+}
+
+const QString& Form1::fieldError(int field) const {
+    return fields_->fieldError(field);
+}
+
+void Form1::RefocusField(int field) {
+    fields_->RefocusField(field);
+}
+
+void Form1::EnforceMirrorCycle() {
+    fields_->EnforceMirrorCycle();
+}
+
+void Form1::EnforceLowEnergyCycle() {
+    fields_->EnforceLowEnergyCycle();
+}
+
+void Form1::UpdateSafetyOptions(bool disable) {
+    fields_->UpdateSafetyOptions(disable);
+}
+
+QLineEdit* Form1::fieldBox(int field) const {
+    return fields_->fieldBox(field);
 }

@@ -3,6 +3,10 @@
 
 #include "form1.h"
 
+#include "channelcontrols.h"
+#include "controls.h"
+#include "fieldrules.h"
+#include "linkcontrols.h"
 #include "ui_form1.h"
 
 #include "model/defaults.h"
@@ -21,7 +25,7 @@ void setEnable(Form1& form, ControlNames names, Enable e) {
     if (e == Enable::Unchanged)
         return;
     for (const char* name : names)
-        form.findChild<QWidget*>(QString::fromLatin1(name))->setEnabled(e == Enable::On);
+        control<QWidget>(form, name)->setEnabled(e == Enable::On);
 }
 
 void setEnable(QWidget* w, Enable e) {
@@ -52,11 +56,36 @@ std::optional<quint8> firstSelected(std::initializer_list<const QRadioButton*> g
 // Runs a check box's rule for the value it is given: the toggle runs it when the value
 // changes; a box that keeps its tick runs it here, so the rule holds whatever the form
 // showed before. An unticked box that stays unticked adds no restriction.
-void Form1::SetCheck(QCheckBox* box, bool checked, void (Form1::*click)()) {
+void Form1::SetCheck(QCheckBox* box, bool checked, void (FieldRules::*click)()) {
     if (box->isChecked() != checked)
         box->setChecked(checked);
     else if (checked && click)
-        (this->*click)();
+        (fields_->*click)();
+}
+
+// The refresh that follows a role change shows the configuration values; the edits of
+// the form that no gathering has taken yet are gathered first so that they stay. The
+// master-only fields a Slave shows empty keep the values they had before the Slave.
+void Form1::keepEditsAcrossRoleChange() {
+    const ConfigModel before = config.model;
+    GatherFields();
+    if (before.IsMaster)
+        return;
+    ConfigModel& m = config.model;
+    if (isMode(m.OperatingMode, Mode::Mirror)) {
+        m.BootTime = before.BootTime;
+        m.CycleTime = before.CycleTime;
+        m.CycleTimeUnit = before.CycleTimeUnit;
+    } else if (isMode(m.OperatingMode, Mode::LowEnergy)) {
+        m.NumUnits = before.NumUnits;
+        m.EtxtNodeAddr = before.EtxtNodeAddr;
+        m.StartAddr = before.StartAddr;
+        m.Quantity = before.Quantity;
+        m.BootTime = before.BootTime;
+        m.ModTimeout = before.ModTimeout;
+        m.CycleTime = before.CycleTime;
+        m.CycleTimeUnit = before.CycleTimeUnit;
+    }
 }
 
 void Form1::RefreshForm() {
@@ -67,10 +96,7 @@ void Form1::RefreshForm() {
     ui->NextPage->setEnabled(true);
     ui->LoadDef->setEnabled(true);
     ui->LoadDef2->setEnabled(true);
-    if (ui->TurnOnOff->text() == QLatin1String("Turn OFF")) {
-        ui->WriteData->setEnabled(true);
-        ui->WriteData2->setEnabled(true);
-    }
+    linkControls_->offerWrite();
 
     // 2. Second page by mode and role.
     ApplySecondPageRules();
@@ -78,15 +104,11 @@ void Form1::RefreshForm() {
     // 3. First page.
     const int mode = m.OperatingMode;
     if (const ModeFrame* frame = ModeFrameFor(mode)) {
-        setLinkTestAvailable(mode == 3);
+        setLinkTestAvailable(isMode(mode, Mode::Radiomodem));
         ActivateModeFrame(mode, m.IsMaster);
         HighlightModeButton(mode);
-        auto text = [this](const char* name) {
-            return findChild<QLineEdit*>(QString::fromLatin1(name));
-        };
-        auto option = [this](const char* name) {
-            return findChild<QRadioButton*>(QString::fromLatin1(name));
-        };
+        auto text = [this](const char* name) { return control<QLineEdit>(*this, name); };
+        auto option = [this](const char* name) { return control<QRadioButton>(*this, name); };
         if (!m.IsMaster) {
             setOption(option(frame->SlaveOption), true);
             for (const char* name : frame->SlaveEmptiedTexts)
@@ -95,10 +117,10 @@ void Form1::RefreshForm() {
                 setOption(option(name), false);
         } else {
             setOption(option(frame->MasterOption), true);
-            if (mode == 0) {
+            if (isMode(mode, Mode::Mirror)) {
                 ui->P1_CyUpdate1->setText(number(m.CycleTime));
                 ui->P1mir_BootTime->setText(number(m.BootTime));
-            } else if (mode == 1) {
+            } else if (isMode(mode, Mode::LowEnergy)) {
                 ui->P1_NumUnit->setText(number(m.NumUnits));
                 ui->P1_EtxtNodeAddr->setText(number(m.EtxtNodeAddr));
                 ui->P1_StartAddr->setText(number(m.StartAddr));
@@ -111,11 +133,11 @@ void Form1::RefreshForm() {
                 setOption(option(frame->UnitOptions[m.CycleTimeUnit]), true);
         }
         // The fields every role of the Modbus standard frame shows.
-        if (mode == 2) {
+        if (isMode(mode, Mode::ModbusStandard)) {
             ui->P1_IntNodeAddr->setText(number(m.IntNodeAddr));
             ui->P1ms_BootTime->setText(number(m.BootTime));
         }
-        if (m.IsMaster && mode == 0) {
+        if (m.IsMaster && isMode(mode, Mode::Mirror)) {
             // The sensor's start-up time only matters while the 18 V output is on.
             ui->P1mir_BootTime->setEnabled(m.AnalogOn);
             ui->Label4->setEnabled(m.AnalogOn);
@@ -124,12 +146,13 @@ void Form1::RefreshForm() {
             else
                 ui->P1mir_BootTime->clear();
         }
-        if (m.IsMaster && mode == 1 && m.EtxtNodeAddr == 0) {
+        if (m.IsMaster && isMode(mode, Mode::LowEnergy) && m.EtxtNodeAddr == 0) {
             ui->P1_EtxtNodeAddr->clear();
             ui->P1_StartAddr->clear();
             ui->P1_Quantity->clear();
         }
-        if (m.IsMaster && mode == 2 && NumericValue(ui->P2_PwSavOff->text()) > 0)
+        if (m.IsMaster && isMode(mode, Mode::ModbusStandard) &&
+            NumericValue(ui->P2_PwSavOff->text()) > 0)
             ui->P2_PwSava->setText(QStringLiteral("255"));
         setOption(option(m.AnalogOn ? frame->AnalogOn : frame->AnalogOff), true);
     }
@@ -155,9 +178,11 @@ void Form1::RefreshForm() {
     config.ownRoute[9] = m.TargetAddress;
     ui->P2_ItsAddr->setText(number(m.OwnAddress));
     ui->P2_TargetAddr->setText(number(m.TargetAddress));
-    SetCheck(ui->P2_RxAddrForTx, m.RxAddrForTx, &Form1::P2_RxAddrForTx_Click);
-    SetCheck(ui->P2_AddrFromDte, m.AddrFromDte, &Form1::P2_AddrFromDte_Click);
-    SetCheck(ui->P2_Broadcasting, m.Broadcasting, &Form1::P2_Broadcasting_Click);
+    // Broadcasting first: unticked it reopens the address from the DTE, which the last
+    // received address then closes again where the configuration uses it.
+    SetCheck(ui->P2_Broadcasting, m.Broadcasting, &FieldRules::P2_Broadcasting_Click);
+    SetCheck(ui->P2_RxAddrForTx, m.RxAddrForTx, &FieldRules::P2_RxAddrForTx_Click);
+    SetCheck(ui->P2_AddrFromDte, m.AddrFromDte, &FieldRules::P2_AddrFromDte_Click);
     SetCheck(ui->P2_AddrToDte, m.AddrToDte, nullptr);
 
     // 8. Baud rate and parity.
@@ -175,13 +200,13 @@ void Form1::RefreshForm() {
         ui->P2_TimeDTX->clear();
 
     // 10. Acknowledge. The Low Energy mode asks for the repetitions towards the Slaves.
-    const bool lowEnergy = mode == 1;
+    const bool lowEnergy = isMode(mode, Mode::LowEnergy);
     ui->P2_Repetition2->setVisible(lowEnergy);
     ui->Label10->setVisible(lowEnergy);
     ui->P2_Repetition->setVisible(!lowEnergy);
     if (lowEnergy)
         ui->P2_Repetition2->setText(number(m.Repetitions));
-    SetCheck(ui->P2_Ack, m.AckEnabled, &Form1::P2_Ack_Click);
+    SetCheck(ui->P2_Ack, m.AckEnabled, &FieldRules::P2_Ack_Click);
     const bool ack = ui->P2_Ack->isChecked();
     ui->P2_Repetition->setEnabled(ack);
     ui->P2_NakToDte->setEnabled(ack);
@@ -212,12 +237,13 @@ void Form1::RefreshForm() {
     ui->P2_AES_En->setChecked(m.AesEnabled);
 
     // 15. Channels and their frequencies.
-    ShowChannels();
+    channels_->ShowChannels();
 
     // 16. Listen before talk; it excludes the power save.
-    SetCheck(ui->P2_LBT, m.LbtEnabled, &Form1::P2_LBT_Click);
-    if (mode == 0 || mode == 1)
-        ShowPowerSave(); // the LBT rule does not reopen what these modes close
+    if (ui->P2_LBT->isChecked() != m.LbtEnabled)
+        ui->P2_LBT->setChecked(m.LbtEnabled);
+    else if (m.LbtEnabled)
+        channels_->P2_LBT_Click();
 
     // 17. Channels 2 and 3 exist up to 25 kHz.
     if (m.SpacingCode == 1 || m.SpacingCode == 2) {
@@ -232,9 +258,9 @@ void Form1::RefreshForm() {
 
     --refreshDepth_;
     // The update-cycle minimums, on the form as now shown.
-    if (mode == 0)
+    if (isMode(mode, Mode::Mirror))
         EnforceMirrorCycle();
-    else if (mode == 1 && m.IsMaster)
+    else if (isMode(mode, Mode::LowEnergy) && m.IsMaster)
         EnforceLowEnergyCycle();
 }
 
@@ -242,7 +268,7 @@ void Form1::ShowPowerSave() {
     const ConfigModel& m = config.model;
     QWidget* offControls[] = {ui->P2Fr_PowerSave, ui->P2_PwSavOff, ui->Label1, ui->Label11};
     QWidget* onControls[] = {ui->P2_PwSava, ui->Label2, ui->Label17};
-    if (m.OperatingMode == 0 || m.OperatingMode == 1) {
+    if (isMode(m.OperatingMode, Mode::Mirror) || isMode(m.OperatingMode, Mode::LowEnergy)) {
         ui->P2_PwSavOff->setText(QStringLiteral("0"));
         ui->P2_PwSava->setText(QStringLiteral("0"));
         for (QWidget* w : offControls)
@@ -258,31 +284,7 @@ void Form1::ShowPowerSave() {
     ui->P2_PwSava->setText(on ? number(m.PowerSaveOn) : QStringLiteral("0"));
     for (QWidget* w : onControls)
         w->setEnabled(on);
-    ApplyPowerSaveOffRule();
-}
-
-void Form1::ShowChannels() {
-    ConfigModel& m = config.model;
-    const bool ch2 = m.ChannelFlags & 0x02;
-    const bool ch3 = m.ChannelFlags & 0x04;
-    const bool linked = m.ChannelFlags & 0x10;
-    // Each tick runs the channel rules, which allow a channel only on top of the one
-    // below it and only while RX and TX are linked: channels go from the top down,
-    // then the link, then channels come from the bottom up.
-    if (!ch3)
-        chBox(2)->setChecked(false);
-    if (!ch2)
-        chBox(1)->setChecked(false);
-    chBox(0)->setChecked(true);
-    ui->P2_FLink->setChecked(linked);
-    if (ch2)
-        chBox(1)->setChecked(true);
-    if (ch3)
-        chBox(2)->setChecked(true);
-    for (int i = 0; i < 3; ++i)
-        UnpackChannelFrequencies(i, m.ChannelRegisters, plan);
-    ShowChannelFrequencies();
-    CheckChannelSeparation();
+    fields_->ApplyPowerSaveOffRule();
 }
 
 // ---------------------------------------------------------------------------------
@@ -294,7 +296,7 @@ void Form1::ApplySecondPageRules() {
         SecondPageRulesFor(m.OperatingMode, m.IsMaster, ui->P2_Broadcasting->isChecked(),
                            NumericValue(ui->P2_PwSavOff->text()));
 
-    setControlsEnabled(kTargetAddressControls, true);
+    setEnable(*this, kTargetAddressControls, Enable::On);
     ui->P2_TargetAddr->setReadOnly(r.TargetReadOnly);
     if (r.TargetLabel)
         ui->P2LabelTargetAddr->setText(QString::fromLatin1(r.TargetLabel));
@@ -377,32 +379,16 @@ void Form1::P2_FlowCtrl_Click() {
 // ---------------------------------------------------------------------------------
 // GatherFields
 
-// A field that still holds the focus has not been checked yet (a menu command or a
-// shortcut leaves the focus where it is): it is checked now, as if the user left it.
-void Form1::CheckFocusedField() {
-    // The window's focus child, also while a dialog of the save or exit has the focus.
-    QWidget* focused = focusWidget();
-    if (!focused)
-        return;
-    const FieldSpec* spec = FieldByName(focused->objectName());
-    if (!spec || fieldBox(spec->Index) != focused)
-        return;
-    if (spec->Kind == FieldKind::Frequency) {
-        const int field = spec->Index;
-        frequencyLostFocus((field - 22) % 3, field < 25 ? 1 : 2);
-    } else {
-        fieldLostFocus(spec->Index);
-    }
-}
-
-// The numeric value of a field's text, within the field's range. A value outside the
-// range never reaches the configuration, and a text that is not the plain number it
-// gives is replaced by it, so the form shows what is stored.
+// The numeric value of a field's text, within what its configuration value holds (a
+// byte; a 16-bit word for the register range). The entry limits belong to the check of
+// a field the user leaves: a unit or a file may hold more (20 units, 120 registers), and
+// gathering keeps it. A text that is not the plain number it gives is replaced by it, so
+// the form shows what is stored.
 qint64 Form1::GatheredValue(int field) {
-    const FieldSpec* spec = FieldByIndex(field);
     QLineEdit* box = fieldBox(field);
     const QString text = box->text();
-    const qint64 limit = spec->Kind == FieldKind::Number ? qint64(spec->Limit) : 255;
+    const qint64 limit =
+        field == FieldNo::P1_StartAddr || field == FieldNo::P1_Quantity ? 65535 : 255;
     const qint64 kept = std::clamp<qint64>(NumericValue(text), 0, limit);
     if (!text.isEmpty() && text != number(kept))
         box->setText(number(kept));
@@ -410,7 +396,7 @@ qint64 Form1::GatheredValue(int field) {
 }
 
 void Form1::GatherFields() {
-    CheckFocusedField();
+    fields_->CheckFocusedField();
     ConfigModel& m = config.model;
     auto byte = [this](int field) { return quint8(GatheredValue(field)); };
     auto onOff = [](const QRadioButton* off, const QRadioButton* on, bool& flag) {
@@ -428,7 +414,7 @@ void Form1::GatherFields() {
 
     // 1. The mode part: the first enabled frame.
     if (ownEnabled(ui->P1Fr_Mirror)) {
-        m.OperatingMode = 0;
+        m.OperatingMode = code(Mode::Mirror);
         if (ui->P1_Slave1->isChecked()) {
             m.IsMaster = false;
             m.AnalogOn = false;
@@ -436,31 +422,31 @@ void Form1::GatherFields() {
             m.IsMaster = true;
         }
         onOff(ui->P1mir_AnalogOff, ui->P1mir_AnalogOn, m.AnalogOn);
-        m.BootTime = byte(18);
-        m.CycleTime = byte(1);
+        m.BootTime = byte(FieldNo::P1mir_BootTime);
+        m.CycleTime = byte(FieldNo::P1_CyUpdate1);
         if (auto unit = firstSelected({ui->P1_OptSec1, ui->P1_OptMin1, ui->P1_OptHour1}))
             m.CycleTimeUnit = *unit;
     } else if (ownEnabled(ui->P1Fr_LowEnergy)) {
-        m.OperatingMode = 1;
+        m.OperatingMode = code(Mode::LowEnergy);
         role(ui->P1_Slave2, ui->P1_Master2);
         onOff(ui->P1_AnalogOff, ui->P1_AnalogOn, m.AnalogOn);
-        m.NumUnits = byte(2);
-        m.EtxtNodeAddr = byte(3);
-        m.StartAddr = qint32(GatheredValue(4));
-        m.Quantity = qint32(GatheredValue(5));
-        m.BootTime = byte(6);
-        m.ModTimeout = byte(7);
-        m.CycleTime = byte(8);
+        m.NumUnits = byte(FieldNo::P1_NumUnit);
+        m.EtxtNodeAddr = byte(FieldNo::P1_EtxtNodeAddr);
+        m.StartAddr = qint32(GatheredValue(FieldNo::P1_StartAddr));
+        m.Quantity = qint32(GatheredValue(FieldNo::P1_Quantity));
+        m.BootTime = byte(FieldNo::P1_BootTime);
+        m.ModTimeout = byte(FieldNo::P1_ModTimeout);
+        m.CycleTime = byte(FieldNo::P1_CyUpdate2);
         if (auto unit = firstSelected({ui->P1_OptSec2, ui->P1_OptMin2, ui->P1_OptHour2}))
             m.CycleTimeUnit = *unit;
     } else if (ownEnabled(ui->P1Fr_ModbusStand)) {
-        m.OperatingMode = 2;
+        m.OperatingMode = code(Mode::ModbusStandard);
         role(ui->P1_Slave3, ui->P1_Master3);
-        m.IntNodeAddr = byte(9);
+        m.IntNodeAddr = byte(FieldNo::P1_IntNodeAddr);
         onOff(ui->P1ms_AnalogOff, ui->P1ms_AnalogOn, m.AnalogOn);
-        m.BootTime = byte(20);
+        m.BootTime = byte(FieldNo::P1ms_BootTime);
     } else if (ownEnabled(ui->P1Fr_Radiomodem)) {
-        m.OperatingMode = 3;
+        m.OperatingMode = code(Mode::Radiomodem);
         role(ui->P1_Slave4, ui->P1_Master4);
         onOff(ui->P1rm_AnalogOff, ui->P1rm_AnalogOn, m.AnalogOn);
     }
@@ -474,16 +460,16 @@ void Form1::GatherFields() {
         m.SpacingCode = 2;
 
     // 3..5. Safety timer.
-    m.SafeValue = byte(21);
+    m.SafeValue = byte(FieldNo::P2_SafeValue);
     onOff(ui->P2_SafeTimeMin, ui->P2_SafeTimeHour, m.SafeTimeInHours);
     onOff(ui->P2_SafeStateOff, ui->P2_SafeStateOn, m.SafeStateOn);
 
     // 6..8. Own address and route.
-    m.OwnAddress = byte(10);
+    m.OwnAddress = byte(FieldNo::P2_ItsAddr);
     m.SystemCode = config.ownRoute[0];
     for (int i = 0; i < 8; ++i)
         m.Digipeaters[std::size_t(i)] = config.ownRoute[std::size_t(1 + i)];
-    config.ownRoute[9] = byte(11);
+    config.ownRoute[9] = byte(FieldNo::P2_TargetAddr);
     m.TargetAddress = config.ownRoute[9];
 
     // 9. Addressing.
@@ -499,7 +485,7 @@ void Form1::GatherFields() {
     // 11. Parity and DTE timeout.
     if (auto parity = firstSelected({ui->P2OptParityN, ui->P2OptParityE, ui->P2OptParityO}))
         m.Parity = *parity;
-    m.TimeDtx = byte(13);
+    m.TimeDtx = byte(FieldNo::P2_TimeDTX);
 
     // 12. Serial interface.
     if (ui->P2OptRS485->isChecked()) {
@@ -513,10 +499,10 @@ void Form1::GatherFields() {
     // 13..15. Diagnostic, acknowledge, repetitions.
     m.Diagnostic = ui->P2_Diagnostic->isChecked();
     m.AckEnabled = ui->P2_Ack->isChecked();
-    if (m.OperatingMode == 1 && ui->P1_Master2->isChecked())
-        m.Repetitions = byte(19);
+    if (isMode(m.OperatingMode, Mode::LowEnergy) && ui->P1_Master2->isChecked())
+        m.Repetitions = byte(FieldNo::P2_Repetition2);
     else
-        m.Repetitions = byte(14);
+        m.Repetitions = byte(FieldNo::P2_Repetition);
     m.NakToDte = ui->P2_NakToDte->isChecked();
 
     // 16, 17. LEDs and RF power.
@@ -525,20 +511,23 @@ void Form1::GatherFields() {
         m.PowerLevel = *power;
 
     // 18, 19. Power save, encryption.
-    m.PowerSaveOff = byte(16);
-    m.PowerSaveOn = byte(17);
+    m.PowerSaveOff = byte(FieldNo::P2_PwSavOff);
+    m.PowerSaveOn = byte(FieldNo::P2_PwSava);
     m.AesEnabled = ui->P2_AES_En->isChecked();
 
     // 20..24. Channels: channel 1 always, the words of the ticked channels only.
-    m.ChannelFlags = 1;
-    m.ChannelFlags = quint8((m.ChannelFlags & ~0x02) + (chBox(1)->isChecked() ? 2 : 0));
-    m.ChannelFlags = quint8((m.ChannelFlags & ~0x04) + (chBox(2)->isChecked() ? 4 : 0));
+    m.ChannelFlags = ChannelFlag::Channel1;
+    if (chBox(1)->isChecked())
+        m.ChannelFlags |= ChannelFlag::Channel2;
+    if (chBox(2)->isChecked())
+        m.ChannelFlags |= ChannelFlag::Channel3;
     ReadChannelBoxes();
     for (int i = 0; i < 3; ++i) {
         if (chBox(i)->isChecked())
             PackChannelFrequencies(i, plan, m.ChannelRegisters);
     }
-    m.ChannelFlags = quint8((m.ChannelFlags & ~0x10) + (ui->P2_FLink->isChecked() ? 16 : 0));
+    if (ui->P2_FLink->isChecked())
+        m.ChannelFlags |= ChannelFlag::Linked;
 
     // 25. Listen before talk.
     m.LbtEnabled = ui->P2_LBT->isChecked();
@@ -549,6 +538,8 @@ void Form1::GatherFields() {
 
 void Form1::LoadDef_Click() {
     LoadDefaults(config.model);
+    // The default channels lie in the band the defaults choose.
+    SelectBand(config.model.BandCode);
     SetAllChannelDefaults();
     RefreshForm();
 }

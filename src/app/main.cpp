@@ -10,6 +10,9 @@
 #include "form1.h"
 #include "singleinstance.h"
 
+#include "link/linksession.h"
+#include "sim/radiomodem.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -108,10 +111,15 @@ int main(int argc, char* argv[]) {
     if (!CheckPrevInstance(instance, dialogs))
         return 1;
 
+    // The program's state: the built-in simulated radio modem, the link to the chosen
+    // port, the configuration and the channel plan the window edits.
+    RadioModem builtInModem;
+    LinkSession link(overrides, &builtInModem);
+    Configuration config;
+    ChannelPlan plan;
     Form1::Options options;
     options.dialogs = &dialogs;
-    options.portOverrides = overrides;
-    Form1 window(options);
+    Form1 window(config, plan, link, options);
     window.show();
     // The exit flow closes the window; the program ends with it.
     return app.exec();

@@ -4,6 +4,12 @@
 
 namespace knet7 {
 
+int FrameLengthField(QByteArrayView frame) {
+    const int low = frame.size() > 0 ? quint8(frame[0]) : 0;
+    const int high = frame.size() > 1 ? quint8(frame[1]) : 0;
+    return low + 256 * high;
+}
+
 QByteArray ReadRequest() {
     return QByteArray("\x03\x05\x41", 3);
 }

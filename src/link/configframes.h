@@ -20,6 +20,10 @@ constexpr int kFrame1MaxEntries = 87;   // node bytes 1..957
 constexpr int kFrame12MaxEntries = 177; // node bytes 1..1947
 constexpr int kMaxFrameSize = 1036;
 
+// The length field of a frame: its first two bytes, low byte first (missing bytes
+// count as 0). A whole frame is this many bytes plus 3.
+int FrameLengthField(QByteArrayView frame);
+
 // The read request 0x03 0x05 0x41.
 QByteArray ReadRequest();
 

@@ -68,8 +68,7 @@ void ReadTransaction::takeNodeCount() {
     bytesExpected_ = 1;
     for (int k = 1; k <= 3; ++k)
         bytesExpected_ += ConfigFrameSize(AnnouncedNodeCount, k);
-    port_.setRThreshold(AnnouncedNodeCount > kFrame1MaxEntries ? kMaxFrameSize
-                                                               : 11 * AnnouncedNodeCount + 79);
+    port_.setRThreshold(ConfigFrameSize(AnnouncedNodeCount, 1));
     port_.Output(QByteArray(1, char(kAck)));
     reportProgress();
 }
@@ -78,7 +77,7 @@ bool ReadTransaction::checkAndStoreFrame() {
     const QByteArray s = port_.Input();
     const qsizetype n = s.size();
     bytesReceived_ += int(n);
-    const int L = (n > 0 ? quint8(s[0]) : 0) + 256 * (n > 1 ? quint8(s[1]) : 0);
+    const int L = FrameLengthField(s);
     if (n - 3 != L) {
         fail(QStringLiteral("Erroneous data. Received ") + num(n - 3) +
              QStringLiteral(" byte; expected ") + num(L) + QStringLiteral(" byte"));
@@ -194,11 +193,8 @@ void ReadTransaction::nextStep() {
         succeed();
         return;
     }
-    const int N = AnnouncedNodeCount;
-    if (FrameNumber == 1)
-        port_.setRThreshold(N > kFrame12MaxEntries ? 995 : qMax(1, 11 * (N - 87) + 5));
-    else if (FrameNumber == 2)
-        port_.setRThreshold(qMax(1, 11 * (N - 177) + 5));
+    // A frame the announced count does not call for is still awaited, byte by byte.
+    port_.setRThreshold(qMax(1, ConfigFrameSize(AnnouncedNodeCount, FrameNumber + 1)));
     port_.Output(QByteArray(1, char(kAck)));
     reportProgress();
 }

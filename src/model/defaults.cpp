@@ -6,7 +6,7 @@ void InitModel(ConfigModel& m) {
     // Not written here: SafeValue, FlowControl, Rs485, SafeTimeInHours, SafeStateOn,
     // ChannelRegisters and SpareBytes.
     m.SpacingCode = 0;
-    m.OperatingMode = 1;
+    m.OperatingMode = code(Mode::LowEnergy);
     m.IsMaster = false;
     m.PowerLevel = 0;
     m.AckEnabled = false;
@@ -21,7 +21,7 @@ void InitModel(ConfigModel& m) {
     m.AnalogOn = false;
     m.Diagnostic = false;
     m.LedOn = true;
-    m.ChannelFlags = 1;
+    m.ChannelFlags = ChannelFlag::Channel1;
     m.BandCode = 4;
     m.SystemCode = 1;
     m.OwnAddress = 2;
@@ -46,10 +46,13 @@ void InitModel(ConfigModel& m) {
 }
 
 void LoadDefaults(ConfigModel& m) {
-    const quint8 mode = m.OperatingMode;
+    const bool mirror = isMode(m.OperatingMode, Mode::Mirror);
+    const bool lowEnergy = isMode(m.OperatingMode, Mode::LowEnergy);
+    const bool modbusStandard = isMode(m.OperatingMode, Mode::ModbusStandard);
+    const bool radiomodem = isMode(m.OperatingMode, Mode::Radiomodem);
 
     m.SafeValue = 0;
-    if (mode == 0)
+    if (mirror)
         m.IsMaster = false;
     m.PowerLevel = 2;
     m.FlowControl = false;
@@ -57,18 +60,18 @@ void LoadDefaults(ConfigModel& m) {
     m.NakToDte = false;
     m.AddrFromDte = false;
     m.RxAddrForTx = false;
-    m.Broadcasting = (mode == 3);
+    m.Broadcasting = radiomodem;
     m.AddrToDte = false;
     m.LbtEnabled = false;
     m.AesEnabled = false;
-    m.CycleTimeUnit = (mode == 1) ? 1 : 0;
+    m.CycleTimeUnit = lowEnergy ? 1 : 0;
     m.AnalogOn = false;
-    m.Diagnostic = (mode == 1);
+    m.Diagnostic = lowEnergy;
     m.Rs485 = true;
     m.LedOn = false;
     m.SafeTimeInHours = false;
     m.SafeStateOn = false;
-    m.ChannelFlags = 17; // channel 1, RX and TX linked
+    m.ChannelFlags = ChannelFlag::Channel1 | ChannelFlag::Linked;
     m.BandCode = 4;
     m.SystemCode = 1;
     m.OwnAddress = 1;
@@ -80,14 +83,14 @@ void LoadDefaults(ConfigModel& m) {
     m.PowerSaveOff = 0;
     m.PowerSaveOn = 0;
     m.Repetitions = 3;
-    m.CycleTime = (mode == 0) ? 60 : (mode == 1) ? 5 : 0;
-    m.IntNodeAddr = (mode == 2) ? 1 : 0;
-    m.NumUnits = (mode == 1) ? 1 : 0;
+    m.CycleTime = mirror ? 60 : lowEnergy ? 5 : 0;
+    m.IntNodeAddr = modbusStandard ? 1 : 0;
+    m.NumUnits = lowEnergy ? 1 : 0;
     m.EtxtNodeAddr = 0;
     m.StartAddr = 0;
     m.Quantity = 0;
     m.BootTime = 0;
-    m.ModTimeout = (mode == 0) ? 0 : 30;
+    m.ModTimeout = mirror ? 0 : 30;
     m.Counter = 0;
     m.AesKey = {};
 }

@@ -148,9 +148,35 @@ void PackParamBlock(const ConfigModel& m, ParamBlock& b) {
     b[70] = m.SpareBytes[0];
     b[71] = m.SpareBytes[1];
 
+    StoreParamBlockChecksum(b);
+}
+
+ParamBlock PackedForWrite(const ParamBlock& block) {
+    ConfigModel model;
+    UnpackParamBlock(block, model);
+    ParamBlock packed = block;
+    PackParamBlock(model, packed);
+    return packed;
+}
+
+void StoreParamBlockChecksum(ParamBlock& b) {
     const quint16 sum = ParamBlockChecksum(b);
     b[72] = quint8(sum & 0xFFu);
     b[73] = quint8(sum >> 8);
+}
+
+const char* ModeCaption(int operatingMode) {
+    switch (operatingMode) {
+    case code(Mode::Mirror):
+        return "Mirror";
+    case code(Mode::LowEnergy):
+        return "Modbus Low Energy";
+    case code(Mode::ModbusStandard):
+        return "Modbus Standard";
+    case code(Mode::Radiomodem):
+        return "Radiomodem";
+    }
+    return nullptr;
 }
 
 quint16 ParamBlockChecksum(const ParamBlock& b) {

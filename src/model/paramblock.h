@@ -11,11 +11,33 @@ constexpr int kParamDataSize = 72; // bytes 0..71; 72 and 73 hold their 16-bit s
 
 using ParamBlock = std::array<quint8, kParamBlockSize>;
 
+// The operating modes, by their OperatingMode code.
+enum class Mode : quint8 { Mirror = 0, LowEnergy = 1, ModbusStandard = 2, Radiomodem = 3 };
+constexpr int kModeCount = 4;
+
+constexpr quint8 code(Mode mode) {
+    return quint8(mode);
+}
+constexpr bool isMode(int operatingMode, Mode mode) {
+    return operatingMode == int(mode);
+}
+// "Mirror", "Modbus Low Energy", "Modbus Standard", "Radiomodem" (the mode buttons'
+// captions); nullptr for a code that names no mode.
+const char* ModeCaption(int operatingMode);
+
+// The bits of ChannelFlags.
+namespace ChannelFlag {
+constexpr quint8 Channel1 = 0x01;
+constexpr quint8 Channel2 = 0x02;
+constexpr quint8 Channel3 = 0x04;
+constexpr quint8 Linked = 0x10; // RX and TX on the same frequency
+} // namespace ChannelFlag
+
 // The decoded configuration that the form edits. Flags are booleans, codes small bytes.
 struct ConfigModel {
     quint8 SafeValue = 0;     // safety-timer interval, 0 = off
     quint8 SpacingCode = 0;   // 0 = 12.5 kHz, 1 = 25 kHz, 2 = 50 kHz
-    quint8 OperatingMode = 0; // 0 Mirror, 1 Modbus Low Energy, 2 Modbus standard, 3 Radiomodem
+    quint8 OperatingMode = 0; // a Mode code
     bool IsMaster = false;
     quint8 PowerLevel = 0; // 0 low, 1 mid, 2 high
     bool FlowControl = false;
@@ -34,7 +56,7 @@ struct ConfigModel {
     bool LedOn = false;
     bool SafeTimeInHours = false;
     bool SafeStateOn = false;
-    quint8 ChannelFlags = 0; // bit 0..2 channels 1..3, bit 4 RX/TX linked
+    quint8 ChannelFlags = 0; // ChannelFlag bits
     quint8 BandCode = 0;     // 1..7
     quint8 SystemCode = 0;
     quint8 OwnAddress = 0;
@@ -71,8 +93,14 @@ void UnpackParamBlock(const ParamBlock& block, ConfigModel& model);
 // Fields are taken modulo their width; StartAddr and Quantity are clamped to 0..65535.
 void PackParamBlock(const ConfigModel& model, ParamBlock& block);
 
+// The block as a write sends it: unpacked and packed again, so the counter bytes are 0
+// (the counter is the unit's own) and the sum is right, whatever the block held.
+ParamBlock PackedForWrite(const ParamBlock& block);
+
 // The 16-bit sum of bytes 0..71.
 quint16 ParamBlockChecksum(const ParamBlock& block);
 bool ParamBlockChecksumOk(const ParamBlock& block);
+// Puts the sum of bytes 0..71 into bytes 72 and 73, low byte first.
+void StoreParamBlockChecksum(ParamBlock& block);
 
 } // namespace knet7

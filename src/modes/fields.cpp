@@ -4,14 +4,11 @@
 #include "radio/frequency.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace knet7 {
 
 namespace {
-
-constexpr int kItsAddrField = 10;
-constexpr qint64 kNumUnitMin = 1;
-constexpr qint64 kNumUnitMax = 16;
 
 bool AllAsciiDigits(const QString& text) {
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
@@ -59,8 +56,9 @@ FieldCheck ValidateField(int fieldIndex, const QString& text, const FieldContext
         qint64 limit = field->Limit;
         QString limitText = QString::fromLatin1(field->LimitText);
         QString limitError = QString::fromLatin1(field->LimitError);
-        if (field->Index == kItsAddrField && context.LowEnergyMaster) {
-            limit = std::clamp(NumericValue(context.NumUnitText), kNumUnitMin, kNumUnitMax);
+        if (field->Index == FieldNo::P2_ItsAddr && context.LowEnergyMaster) {
+            // The number of units as the form shows it.
+            limit = qMax<qint64>(0, NumericValue(context.NumUnitText));
             limitText = QString::number(limit);
             limitError = QString::fromLatin1(kMaximumAllowedValue) + limitText;
         }
@@ -108,4 +106,28 @@ std::optional<QString> BaudRateText(int baudIndex) {
     return QString::fromLatin1(kBaudRates[std::size_t(baudIndex - 1)]);
 }
 
+} // namespace knet7
+
+namespace knet7 {
+namespace {
+constexpr bool named(int index, std::string_view name) {
+    return kFieldTable[std::size_t(index - 1)].ObjectName == name;
+}
+static_assert(
+    named(FieldNo::P1_CyUpdate1, "P1_CyUpdate1") && named(FieldNo::P1_NumUnit, "P1_NumUnit") &&
+    named(FieldNo::P1_EtxtNodeAddr, "P1_EtxtNodeAddr") &&
+    named(FieldNo::P1_StartAddr, "P1_StartAddr") && named(FieldNo::P1_Quantity, "P1_Quantity") &&
+    named(FieldNo::P1_BootTime, "P1_BootTime") && named(FieldNo::P1_ModTimeout, "P1_ModTimeout") &&
+    named(FieldNo::P1_CyUpdate2, "P1_CyUpdate2") &&
+    named(FieldNo::P1_IntNodeAddr, "P1_IntNodeAddr") && named(FieldNo::P2_ItsAddr, "P2_ItsAddr") &&
+    named(FieldNo::P2_TargetAddr, "P2_TargetAddr") && named(FieldNo::P2_BaudRate, "P2_BaudRate") &&
+    named(FieldNo::P2_TimeDTX, "P2_TimeDTX") && named(FieldNo::P2_Repetition, "P2_Repetition") &&
+    named(FieldNo::P2_Counter, "P2_Counter") && named(FieldNo::P2_PwSavOff, "P2_PwSavOff") &&
+    named(FieldNo::P2_PwSava, "P2_PwSava") && named(FieldNo::P1mir_BootTime, "P1mir_BootTime") &&
+    named(FieldNo::P2_Repetition2, "P2_Repetition2") &&
+    named(FieldNo::P1ms_BootTime, "P1ms_BootTime") &&
+    named(FieldNo::P2_SafeValue, "P2_SafeValue") &&
+    named(FieldNo::RXFreqInput_0, "RXFreqInput_0") &&
+    named(FieldNo::TXFreqInput_0, "TXFreqInput_0"));
+} // namespace
 } // namespace knet7

@@ -144,6 +144,44 @@ inline constexpr std::array<FieldSpec, kLastField> kFieldTable{{
      nullptr, nullptr, ZeroText::Kept, ErrorLabel::ErrMsg2, FieldRule::Frequency},
 }};
 
+// The numbers (FieldIndex) of the fields, by their text box.
+namespace FieldNo {
+constexpr int P1_CyUpdate1 = 1;
+constexpr int P1_NumUnit = 2;
+constexpr int P1_EtxtNodeAddr = 3;
+constexpr int P1_StartAddr = 4;
+constexpr int P1_Quantity = 5;
+constexpr int P1_BootTime = 6;
+constexpr int P1_ModTimeout = 7;
+constexpr int P1_CyUpdate2 = 8;
+constexpr int P1_IntNodeAddr = 9;
+constexpr int P2_ItsAddr = 10;
+constexpr int P2_TargetAddr = 11;
+constexpr int P2_BaudRate = 12;
+constexpr int P2_TimeDTX = 13;
+constexpr int P2_Repetition = 14;
+constexpr int P2_Counter = 15;
+constexpr int P2_PwSavOff = 16;
+constexpr int P2_PwSava = 17;
+constexpr int P1mir_BootTime = 18;
+constexpr int P2_Repetition2 = 19;
+constexpr int P1ms_BootTime = 20;
+constexpr int P2_SafeValue = 21;
+constexpr int RXFreqInput_0 = 22; // RX of channels 1..3: 22..24
+constexpr int TXFreqInput_0 = 25; // TX of channels 1..3: 25..27
+} // namespace FieldNo
+
+// A frequency field's channel (0..2) and box (1 RX, 2 TX).
+constexpr int frequencyChannel(int field) {
+    return (field - FieldNo::RXFreqInput_0) % 3;
+}
+constexpr int frequencyBox(int field) {
+    return field < FieldNo::TXFreqInput_0 ? 1 : 2;
+}
+constexpr int frequencyField(int channel, int box) {
+    return (box == 1 ? FieldNo::RXFreqInput_0 : FieldNo::TXFreqInput_0) + channel;
+}
+
 // The field with number `index` (1..27), or nullptr.
 const FieldSpec* FieldByIndex(int index);
 // The field whose text box has this objectName ("P2_ItsAddr", "TXFreqInput_2"), or nullptr.

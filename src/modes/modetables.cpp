@@ -1,5 +1,7 @@
 #include "modes/modetables.h"
 
+#include "model/paramblock.h"
+
 namespace knet7 {
 
 const ModeFrame* ModeFrameFor(int operatingMode) {
@@ -27,7 +29,7 @@ SecondPageRules SecondPageRulesFor(int operatingMode, bool isMaster, bool broadc
     r.Counter = Enable::Off;
 
     switch (operatingMode) {
-    case 0: // Mirror
+    case code(Mode::Mirror):
         if (isMaster)
             r.SerialPort = Enable::Off;
         else
@@ -36,17 +38,17 @@ SecondPageRules SecondPageRulesFor(int operatingMode, bool isMaster, bool broadc
         r.Lbt = Enable::Off;
         r.Aes = Enable::Off;
         break;
-    case 1: // Modbus Low Energy
+    case code(Mode::LowEnergy):
         r.TargetReadOnly = !isMaster;
         r.ForceRxAddrForTx = !isMaster;
         r.Led = Enable::On;
         break;
-    case 2: // Modbus standard
+    case code(Mode::ModbusStandard):
         r.TargetReadOnly = !isMaster;
         r.ForceRxAddrForTx = !isMaster;
         r.Counter = Enable::On;
         break;
-    case 3: { // Radiomodem
+    case code(Mode::Radiomodem): {
         const Enable whileNotBroadcasting = broadcastingChecked ? Enable::Off : Enable::On;
         r.RxAddrForTx = r.Broadcasting = r.AddrToDte = Enable::On;
         r.AddrFromDte = whileNotBroadcasting;

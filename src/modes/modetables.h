@@ -41,9 +41,8 @@ inline constexpr const char* kLowEnergyUnits[] = {"P1_OptSec2", "P1_OptMin2", "P
 } // namespace detail
 
 struct ModeFrame {
-    int Mode;            // OperatingMode
-    const char* Button;  // mode button
-    const char* Caption; // its caption
+    int Mode;           // OperatingMode
+    const char* Button; // mode button, captioned ModeCaption(Mode)
     const char* Frame;
     const char* MasterOption;
     const char* SlaveOption;
@@ -60,15 +59,14 @@ struct ModeFrame {
 };
 
 inline constexpr std::array<ModeFrame, 4> kModeFrames{{
-    {0, "P1_Mirror", "Mirror", "P1Fr_Mirror", "P1_Master1", "P1_Slave1", "P1Fr_SlaMas1",
-     "P1mir_AnalogOn", "P1mir_AnalogOff", "P1_MirrorHelp", 1, detail::kMirrorGroupA,
-     detail::kMirrorGroupB, detail::kMirrorSlaveTexts, detail::kMirrorUnits},
-    {1, "P1_LowEn", "Modbus Low Energy", "P1Fr_LowEnergy", "P1_Master2", "P1_Slave2",
-     "P1Fr_SlaMas2", "P1_AnalogOn", "P1_AnalogOff", "P1_LowEnHelp", 2, detail::kLowEnergyGroupA,
-     detail::kLowEnergyGroupB, detail::kLowEnergySlaveTexts, detail::kLowEnergyUnits},
+    {0, "P1_Mirror", "P1Fr_Mirror", "P1_Master1", "P1_Slave1", "P1Fr_SlaMas1", "P1mir_AnalogOn",
+     "P1mir_AnalogOff", "P1_MirrorHelp", 1, detail::kMirrorGroupA, detail::kMirrorGroupB,
+     detail::kMirrorSlaveTexts, detail::kMirrorUnits},
+    {1, "P1_LowEn", "P1Fr_LowEnergy", "P1_Master2", "P1_Slave2", "P1Fr_SlaMas2", "P1_AnalogOn",
+     "P1_AnalogOff", "P1_LowEnHelp", 2, detail::kLowEnergyGroupA, detail::kLowEnergyGroupB,
+     detail::kLowEnergySlaveTexts, detail::kLowEnergyUnits},
     {2,
      "P1_ModStand",
-     "Modbus Standard",
      "P1Fr_ModbusStand",
      "P1_Master3",
      "P1_Slave3",
@@ -83,7 +81,6 @@ inline constexpr std::array<ModeFrame, 4> kModeFrames{{
      {}},
     {3,
      "P1_Radiomodem",
-     "Radiomodem",
      "P1Fr_Radiomodem",
      "P1_Master4",
      "P1_Slave4",

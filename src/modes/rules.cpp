@@ -1,5 +1,6 @@
 #include "modes/rules.h"
 
+#include "model/paramblock.h"
 #include "model/textnumbers.h"
 
 #include <algorithm>
@@ -61,12 +62,13 @@ std::optional<LowEnergyCycleChange> EnforceLowEnergyCycle(qint64 modTimeout, qin
 PowerSaveOffEffect PowerSaveOffConsequences(qint64 offTime, int operatingMode) {
     if (offTime > 0)
         return {true, std::nullopt, LbtChange::UncheckAndDisable};
-    const bool lbtAvailable = operatingMode == 2 || operatingMode == 3;
+    const bool lbtAvailable =
+        isMode(operatingMode, Mode::ModbusStandard) || isMode(operatingMode, Mode::Radiomodem);
     return {false, QStringLiteral("0"), lbtAvailable ? LbtChange::Enable : LbtChange::Unchanged};
 }
 
 std::optional<QString> PwSavaAfterOffTimeCheck(const PowerSaveInputs& in) {
-    if (in.OperatingMode != 2 || in.OffTime <= 0)
+    if (!isMode(in.OperatingMode, Mode::ModbusStandard) || in.OffTime <= 0)
         return std::nullopt;
     if (in.IsMaster)
         return QStringLiteral("255");
@@ -76,13 +78,14 @@ std::optional<QString> PwSavaAfterOffTimeCheck(const PowerSaveInputs& in) {
 }
 
 std::optional<QString> PwSavaAfterBootTimeCheck(const PowerSaveInputs& in) {
-    if (in.OperatingMode != 2 || in.OffTime <= 0 || in.IsMaster || in.BootTime <= 0)
+    if (!isMode(in.OperatingMode, Mode::ModbusStandard) || in.OffTime <= 0 || in.IsMaster ||
+        in.BootTime <= 0)
         return std::nullopt;
     return BootTimePlusOneSecond(in.BootTime);
 }
 
 std::optional<QString> PwSavaAfterOwnCheck(const PowerSaveInputs& in) {
-    if (in.OperatingMode != 2)
+    if (!isMode(in.OperatingMode, Mode::ModbusStandard))
         return std::nullopt;
     if (in.IsMaster)
         return in.OnTime > 0 ? std::optional<QString>(QStringLiteral("255")) : std::nullopt;

@@ -1,26 +1,40 @@
 #pragma once
 // A main window for GUI tests: offscreen, shown and active so focus events flow, with
-// scripted dialogs. Controls are found by objectName.
+// scripted dialogs, and the configuration, channel plan and link session a program
+// would own. Controls are found by objectName.
 
-#include "dialogs.h"
+#include "controls.h"
+#include "errorline.h"
 #include "form1.h"
+#include "scripteddialogs.h"
+
+#include "link/linksession.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
 
 struct FormFixture {
     knet7::ScriptedDialogs dialogs;
+    knet7::Configuration config;
+    knet7::ChannelPlan plan;
+    knet7::PortMap map;
+    std::unique_ptr<knet7::LinkSession> session;
     std::unique_ptr<Form1> form;
 
-    // `options` may carry a port map and short link durations; the dialogs are the
-    // fixture's own.
-    explicit FormFixture(Form1::Options options = {}) {
+    // `portMap` says what COM 1..16 reach (nothing by default); `durations` may shorten
+    // the link's waits.
+    explicit FormFixture(const knet7::PortMap& portMap = {},
+                         const knet7::LinkSession::Durations& durations = {})
+        : map(portMap), session(std::make_unique<knet7::LinkSession>(map)) {
+        session->setDurations(durations);
+        Form1::Options options;
         options.dialogs = &dialogs;
-        form = std::make_unique<Form1>(options);
+        form = std::make_unique<Form1>(config, plan, *session, options);
         form->show();
         QApplication::setActiveWindow(form.get());
         form->activateWindow();
@@ -29,10 +43,7 @@ struct FormFixture {
     }
 
     template <class T = QWidget> T* child(const char* name) const {
-        T* w = form->findChild<T*>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("FormFixture: no control named %s", name);
-        return w;
+        return knet7::control<T>(*form, name);
     }
 
     QLineEdit* box(const char* name) const { return child<QLineEdit>(name); }

@@ -21,21 +21,23 @@ struct SimulatedLink {
     FormFixture fx;
 
     explicit SimulatedLink(const QList<knet7::PortOverride>& overrides = {})
-        : map(knet7::PortMap::Build({}, overrides, &modem)), fx(options(map)) {
+        : map(knet7::PortMap::Build({}, overrides, &modem)), fx(map, durations()) {
         modem.setDribbleIntervalMs(0);
     }
 
-    static Form1::Options options(knet7::PortMap& map) {
-        Form1::Options o;
-        o.portMap = &map;
-        o.modeEntryFirstTickMs = 1;
-        o.modeEntryTickMs = 25;
-        o.readTimeoutMs = kShortTimeoutMs;
-        o.writeTimeoutMs = kShortTimeoutMs;
-        return o;
+    static knet7::LinkSession::Durations durations() {
+        knet7::LinkSession::Durations d;
+        d.modeEntryFirstTickMs = 1;
+        d.modeEntryTickMs = 25;
+        d.readTimeoutMs = kShortTimeoutMs;
+        d.writeTimeoutMs = kShortTimeoutMs;
+        return d;
     }
 
     Form1& form() { return *fx.form; }
+    knet7::Configuration& config() { return fx.config; }
+    knet7::LinkSession& session() { return *fx.session; }
+    knet7::CommPort& port() { return fx.session->port(); }
     QPushButton* button(const char* name) { return fx.child<QPushButton>(name); }
     QString errorLine() { return fx.child<QLabel>("ErrMsg1")->text(); }
     QString caption() { return button("TurnOnOff")->text(); }

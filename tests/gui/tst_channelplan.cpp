@@ -20,8 +20,8 @@ const QColor kRed(255, 0, 0);
 // menu into the model; the codes are set here as it leaves them.
 struct StartedWindow : FormFixture {
     StartedWindow() {
-        form->config.model.SpacingCode = 1;
-        form->config.model.BandCode = 4;
+        config.model.SpacingCode = 1;
+        config.model.BandCode = 4;
     }
 };
 
@@ -31,7 +31,7 @@ struct Page2 : StartedWindow {
     explicit Page2(const char* spacingItem = "khz25", const char* bandItem = "banda_quattro") {
         menu(spacingItem);
         menu(bandItem);
-        form->config.configLoaded = true;
+        config.configLoaded = true;
         child<QTabWidget>("SSTab1")->setCurrentIndex(1);
         QApplication::processEvents();
     }
@@ -67,7 +67,7 @@ struct Page2 : StartedWindow {
     }
 
     quint32 word(int at) const {
-        const auto& r = form->config.model.ChannelRegisters;
+        const auto& r = config.model.ChannelRegisters;
         return quint32(r[at]) << 16 | quint32(r[at + 1]) << 8 | r[at + 2];
     }
 };
@@ -131,6 +131,9 @@ private Q_SLOTS:
     void channel2RefusalEndsWhenTheLinkWasDroppedQuietly();
     void hints();
     void lbtExcludesPowerSave();
+    void lbtLeavesPowerSaveClosedWhereTheModeHasNone_data();
+    void lbtLeavesPowerSaveClosedWhereTheModeHasNone();
+    void aClickIntoAFrequencySelectsItsText();
     void showAndReadChannelFrequencies();
 };
 
@@ -144,12 +147,12 @@ void TestChannelPlan::startUpState() {
     QCOMPARE(w.rxBox(0)->text(), QStringLiteral("869.41250"));
     QCOMPARE(w.txBox(0)->text(), QStringLiteral("869.41250"));
     QVERIFY(!w.txBox(0)->isReadOnly()); // not linked
-    QVERIFY(!Form1::ownEnabled(w.rxBox(1)));
+    QVERIFY(!knet7::ownEnabled(w.rxBox(1)));
     QVERIFY(f.child<QRadioButton>("P2_PowerHigh")->isChecked());
     QVERIFY(f.child<QAction>("banda_quattro")->isChecked());
     QVERIFY(f.child<QAction>("khz25")->isChecked());
     // Every channel's words hold its default frequency: 869.4125, 869.4625, 869.5125.
-    const auto& r = w.config.model.ChannelRegisters;
+    const auto& r = f.config.model.ChannelRegisters;
     const std::array<quint8, 18> expected{0x6C, 0xAD, 0x33, 0x6C, 0xAE, 0xCD, 0x6C, 0xB0, 0x66,
                                           0x6C, 0xAD, 0x33, 0x6C, 0xAE, 0xCD, 0x6C, 0xB0, 0x66};
     QCOMPARE(r, expected);
@@ -203,23 +206,23 @@ void TestChannelPlan::bandAndSpacing() {
     QFETCH(QString, selected);
 
     Page2 f(spacing.toLatin1().constData(), band.toLatin1().constData());
-    QCOMPARE(f.form->plan.BandLowerMHz, lower);
-    QCOMPARE(f.form->plan.BandUpperMHz, upper);
+    QCOMPARE(f.plan.BandLowerMHz, lower);
+    QCOMPARE(f.plan.BandUpperMHz, upper);
     QCOMPARE(checkedItems(f, kBandItems), QStringList{band});
     QCOMPARE(checkedItems(f, kSpacingItems), QStringList{spacing});
-    QCOMPARE(int(f.form->config.model.BandCode), int(kBandItems.indexOf(band)) + 1);
+    QCOMPARE(int(f.config.model.BandCode), int(kBandItems.indexOf(band)) + 1);
     QCOMPARE(f.rx(0)->text(), channel1);
 
     const char* options[] = {"P2_PowerLow", "P2_PowerMid", "P2_PowerHigh"};
     for (int i = 0; i < 3; ++i) {
         auto* option = f.child<QRadioButton>(options[i]);
-        QCOMPARE(Form1::ownEnabled(option), enabled[i]);
+        QCOMPARE(knet7::ownEnabled(option), enabled[i]);
         QCOMPARE(option->isChecked(), selected == QLatin1String(options[i]));
     }
 
     // The highest channel is the upper limit: typing above it gives exactly that text.
     FormFixture::typeAndLeave(f.rx(0), QStringLiteral("880"), f.elsewhere());
-    QCOMPARE(f.form->FieldErrors[22],
+    QCOMPARE(f.form->fieldError(22),
              QStringLiteral("For this sub-band the maximum allowed frequency is ") +
                  knet7::ShortestDecimal(upper));
 }
@@ -239,7 +242,7 @@ void TestChannelPlan::sameBandTwiceChangesNothingButBand4IsReapplied() {
     f.menu("banda_quattro");
     QCOMPARE(f.rx(0)->text(), QStringLiteral("869.41250"));
     QVERIFY(f.child<QRadioButton>("P2_PowerHigh")->isChecked());
-    QCOMPARE(f.form->config.model.PowerLevel, quint8(2));
+    QCOMPARE(f.config.model.PowerLevel, quint8(2));
 }
 
 void TestChannelPlan::bandChangeUnchecksChannels3Then2() {
@@ -250,10 +253,10 @@ void TestChannelPlan::bandChangeUnchecksChannels3Then2() {
     QVERIFY(f.ch(0)->isChecked());
     QVERIFY(!f.ch(1)->isChecked());
     QVERIFY(!f.ch(2)->isChecked());
-    QCOMPARE(f.form->ChannelClickGuard, quint8(0));
+    QCOMPARE(f.form->channelClickGuard(), quint8(0));
     for (int i = 1; i <= 2; ++i) {
         QVERIFY(f.rx(i)->text().isEmpty() && f.tx(i)->text().isEmpty());
-        QVERIFY(!Form1::ownEnabled(f.rx(i)) && !Form1::ownEnabled(f.tx(i)));
+        QVERIFY(!knet7::ownEnabled(f.rx(i)) && !knet7::ownEnabled(f.tx(i)));
         QVERIFY(hasWindowColour(f.rx(i)) && hasWindowColour(f.tx(i)));
     }
     QVERIFY(hasWindowColour(f.rx(0)) && hasWindowColour(f.tx(0)));
@@ -264,14 +267,14 @@ void TestChannelPlan::bandChangeUnchecksChannels3Then2() {
 void TestChannelPlan::spacingWithoutConfigurationWaitsForTheNextBand() {
     StartedWindow f;
     f.child<QAction>("khz50")->trigger();
-    QCOMPARE(f.form->config.model.SpacingCode, quint8(2));
+    QCOMPARE(f.config.model.SpacingCode, quint8(2));
     QVERIFY(f.child<QAction>("khz50")->isChecked());
     QVERIFY(!f.child<QAction>("khz25")->isChecked());
-    QCOMPARE(f.form->plan.BandLowerMHz, 869.4125); // still the 25 kHz grid
-    QCOMPARE(f.form->plan.ChannelSpacingMHz, 0.025);
+    QCOMPARE(f.plan.BandLowerMHz, 869.4125); // still the 25 kHz grid
+    QCOMPARE(f.plan.ChannelSpacingMHz, 0.025);
     f.child<QAction>("banda_quattro")->trigger();
-    QCOMPARE(f.form->plan.BandLowerMHz, 869.425);
-    QCOMPARE(f.form->plan.GridStepHz, 25000);
+    QCOMPARE(f.plan.BandLowerMHz, 869.425);
+    QCOMPARE(f.plan.GridStepHz, 25000);
 }
 
 void TestChannelPlan::spacingShowsAndHidesChannels2And3() {
@@ -297,21 +300,21 @@ void TestChannelPlan::spacingShowsAndHidesChannels2And3() {
 void TestChannelPlan::spacingWithConfigurationReloadsDefaults() {
     Page2 f("khz25", "banda_tre");
     f.enableChannels(2);
-    f.form->config.model.OperatingMode = 3;
-    f.form->config.model.TimeDtx = 99;
+    f.config.model.OperatingMode = 3;
+    f.config.model.TimeDtx = 99;
     f.menu("khz25"); // the spacing shown: nothing happens
-    QCOMPARE(f.form->config.model.TimeDtx, quint8(99));
+    QCOMPARE(f.config.model.TimeDtx, quint8(99));
     QVERIFY(f.ch(1)->isChecked());
 
     f.menu("khz50");
-    const knet7::ConfigModel& m = f.form->config.model;
+    const knet7::ConfigModel& m = f.config.model;
     QCOMPARE(m.TimeDtx, quint8(15)); // the defaults of the Radiomodem mode
     QVERIFY(m.Broadcasting);
     QCOMPARE(m.SpacingCode, quint8(2));
     QCOMPARE(m.BandCode, quint8(4));
     QCOMPARE(m.PowerLevel, quint8(2));
     QCOMPARE(checkedItems(f, kBandItems), QStringList{"banda_quattro"});
-    QCOMPARE(f.form->plan.BandLowerMHz, 869.425);
+    QCOMPARE(f.plan.BandLowerMHz, 869.425);
     QCOMPARE(f.rx(0)->text(), QStringLiteral("869.42500"));
     QVERIFY(!f.ch(1)->isChecked() && !f.ch(2)->isChecked());
     QVERIFY(f.ch(1)->isHidden() && f.rx(2)->isHidden());
@@ -341,13 +344,13 @@ void TestChannelPlan::powerOptionsFromAConfiguration() {
     QFETCH(QList<bool>, selected);
 
     Page2 f("khz25", "banda_quattro"); // high power selected
-    f.form->config.model.BandCode = quint8(band);
-    f.form->config.model.PowerLevel = quint8(level);
+    f.config.model.BandCode = quint8(band);
+    f.config.model.PowerLevel = quint8(level);
     f.form->UpdatePowerOptions();
     const char* options[] = {"P2_PowerLow", "P2_PowerMid", "P2_PowerHigh"};
     for (int i = 0; i < 3; ++i) {
         auto* option = f.child<QRadioButton>(options[i]);
-        QCOMPARE(Form1::ownEnabled(option), enabled[i]);
+        QCOMPARE(knet7::ownEnabled(option), enabled[i]);
         QCOMPARE(option->isChecked(), selected[i]);
     }
 }
@@ -457,25 +460,24 @@ void TestChannelPlan::typedFrequency() {
     FormFixture::typeAndLeave(box, typed, f.elsewhere());
 
     QCOMPARE(box->text(), shown);
-    QCOMPARE(f.form->FieldErrors[field], error);
+    QCOMPARE(f.form->fieldError(field), error);
     if (error.isEmpty()) {
         QVERIFY(f.elsewhere()->hasFocus());
     } else {
         // The focus is back in the box, which shows its message.
         QVERIFY(box->hasFocus());
-        QCOMPARE(f.form->FieldIndex, field);
+        QCOMPARE(f.form->fieldIndex(), field);
         QCOMPARE(f.errMsg2()->text(), error);
         QVERIFY(f.errMsg2()->isVisible());
     }
 
     // The working value and the synthesiser word follow the corrected text.
     const double value = knet7::LeadingNumber(shown);
-    QCOMPARE(rx ? f.form->plan.RxFreqMHz[0] : f.form->plan.TxFreqMHz[0], value);
+    QCOMPARE(rx ? f.plan.RxFreqMHz[0] : f.plan.TxFreqMHz[0], value);
     const quint32 word = f.word(rx ? 0 : 9);
     QCOMPARE(word, knet7::FrequencyToWord(value));
     const double fromWord = knet7::RegisterToFrequency(qint32(word));
-    QVERIFY2(fromWord >= f.form->plan.BandLowerMHz - 0.0002 &&
-                 fromWord <= f.form->plan.BandUpperMHz + 0.0002,
+    QVERIFY2(fromWord >= f.plan.BandLowerMHz - 0.0002 && fromWord <= f.plan.BandUpperMHz + 0.0002,
              qPrintable(QString::number(fromWord, 'f', 6)));
 }
 
@@ -509,7 +511,7 @@ void TestChannelPlan::pastedText() {
     QTest::keyClick(f.rx(0), Qt::Key_V, Qt::ControlModifier);
     FormFixture::focus(f.elsewhere());
     QCOMPARE(f.rx(0)->text(), shown);
-    QCOMPARE(f.form->FieldErrors[22], error);
+    QCOMPARE(f.form->fieldError(22), error);
     QCOMPARE(f.word(0), knet7::FrequencyToWord(knet7::LeadingNumber(shown)));
 }
 
@@ -529,13 +531,13 @@ void TestChannelPlan::storedErrorShowsWhenTheBoxGetsTheFocusAgain() {
     QVERIFY(f.tx(0)->hasFocus());
     QCOMPARE(f.errMsg2()->text(),
              QStringLiteral("For this sub-band the maximum allowed frequency is 869.6375"));
-    QCOMPARE(f.form->FieldErrors[22], QString());
+    QCOMPARE(f.form->fieldError(22), QString());
 
     // The corrected text passes when the box is left again, which clears its message.
     FormFixture::focus(f.elsewhere());
-    QCOMPARE(f.form->FieldErrors[25], QString());
+    QCOMPARE(f.form->fieldError(25), QString());
     FormFixture::focus(f.tx(0));
-    QCOMPARE(f.form->FieldIndex, 25);
+    QCOMPARE(f.form->fieldIndex(), 25);
     QCOMPARE(f.errMsg2()->text(), QString());
 }
 
@@ -565,7 +567,7 @@ void TestChannelPlan::packedWords() {
     f.setLinked(at == 0);
     FormFixture::typeAndLeave(f.box(name.constData()), QStringLiteral("869.6"), f.elsewhere());
     FormFixture::typeAndLeave(f.box(name.constData()), typed, f.elsewhere());
-    const auto& r = f.form->config.model.ChannelRegisters;
+    const auto& r = f.config.model.ChannelRegisters;
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(r.data()) + at, 3), bytes);
 }
 
@@ -625,14 +627,14 @@ void TestChannelPlan::channelRules() {
     f.ch(0)->click();
     QVERIFY(f.ch(0)->isChecked());
     QCOMPARE(f.rx(0)->text(), QStringLiteral("869.60000"));
-    QCOMPARE(f.form->ChannelClickGuard, quint8(0));
+    QCOMPARE(f.form->channelClickGuard(), quint8(0));
 
     // Without the link there is no agility: Ch 2 undoes itself, its boxes empty.
     f.setLinked(false);
     f.ch(1)->click();
     QVERIFY(!f.ch(1)->isChecked());
     QVERIFY(f.rx(1)->text().isEmpty() && f.tx(1)->text().isEmpty());
-    QVERIFY(!Form1::ownEnabled(f.rx(1)) && !Form1::ownEnabled(f.tx(1)));
+    QVERIFY(!knet7::ownEnabled(f.rx(1)) && !knet7::ownEnabled(f.tx(1)));
 
     // With the link, Ch 2 and Ch 3 start at two and four spacings above the band.
     f.setLinked(true);
@@ -640,7 +642,7 @@ void TestChannelPlan::channelRules() {
     QCOMPARE(f.tx(0)->text(), f.rx(0)->text());
     f.ch(1)->click();
     QVERIFY(f.ch(1)->isChecked());
-    QVERIFY(Form1::ownEnabled(f.rx(1)) && Form1::ownEnabled(f.tx(1)));
+    QVERIFY(knet7::ownEnabled(f.rx(1)) && knet7::ownEnabled(f.tx(1)));
     QCOMPARE(f.rx(1)->text(), QStringLiteral("869.46250"));
     QCOMPARE(f.tx(1)->text(), QStringLiteral("869.46250"));
     QCOMPARE(f.rx(0)->text(), QStringLiteral("869.60000")); // channel 1 is left alone
@@ -649,7 +651,7 @@ void TestChannelPlan::channelRules() {
     QCOMPARE(f.rx(2)->text(), QStringLiteral("869.51250"));
     for (int i = 0; i < 3; ++i)
         QCOMPARE(background(f.rx(i)), kGreen);
-    QCOMPARE(f.form->ChannelClickGuard, quint8(0));
+    QCOMPARE(f.form->channelClickGuard(), quint8(0));
 }
 
 void TestChannelPlan::channel3NeedsChannel2AndChannel2WaitsForChannel3() {
@@ -659,7 +661,7 @@ void TestChannelPlan::channel3NeedsChannel2AndChannel2WaitsForChannel3() {
     // Ch 3 before Ch 2 undoes itself and clears its boxes.
     f.ch(2)->click();
     QVERIFY(!f.ch(2)->isChecked());
-    QVERIFY(f.rx(2)->text().isEmpty() && !Form1::ownEnabled(f.rx(2)));
+    QVERIFY(f.rx(2)->text().isEmpty() && !knet7::ownEnabled(f.rx(2)));
 
     // Ch 2 cannot go while Ch 3 is on; the guard absorbs the re-check, so channel 2
     // keeps the frequency the user gave it.
@@ -670,9 +672,9 @@ void TestChannelPlan::channel3NeedsChannel2AndChannel2WaitsForChannel3() {
     f.ch(1)->click();
     QVERIFY(f.ch(1)->isChecked());
     QVERIFY(f.ch(2)->isChecked());
-    QCOMPARE(f.form->ChannelClickGuard, quint8(0));
+    QCOMPARE(f.form->channelClickGuard(), quint8(0));
     QCOMPARE(f.rx(1)->text(), QStringLiteral("869.48750"));
-    QVERIFY(Form1::ownEnabled(f.rx(1)));
+    QVERIFY(knet7::ownEnabled(f.rx(1)));
 
     // Ch 3 first, then Ch 2 goes.
     f.ch(2)->click();
@@ -680,7 +682,7 @@ void TestChannelPlan::channel3NeedsChannel2AndChannel2WaitsForChannel3() {
     QVERIFY(f.ch(1)->isChecked());
     f.ch(1)->click();
     QVERIFY(!f.ch(1)->isChecked());
-    QVERIFY(f.rx(1)->text().isEmpty() && !Form1::ownEnabled(f.tx(1)));
+    QVERIFY(f.rx(1)->text().isEmpty() && !knet7::ownEnabled(f.tx(1)));
     for (int i = 0; i < 3; ++i)
         QVERIFY(hasWindowColour(f.rx(i)) && hasWindowColour(f.tx(i)));
     QVERIFY(f.link()->isChecked());
@@ -771,7 +773,7 @@ void TestChannelPlan::channel2RefusalEndsWhenTheLinkWasDroppedQuietly() {
     f.ch(1)->click();
     QVERIFY(f.ch(1)->isChecked());
     QVERIFY(f.ch(2)->isChecked());
-    QCOMPARE(f.form->ChannelClickGuard, quint8(0));
+    QCOMPARE(f.form->channelClickGuard(), quint8(0));
 }
 
 void TestChannelPlan::hints() {
@@ -813,13 +815,15 @@ void TestChannelPlan::hints() {
 
 void TestChannelPlan::lbtExcludesPowerSave() {
     Page2 f;
+    // A mode with power save (the start-up model is a Low Energy one, which has none).
+    f.config.model.OperatingMode = knet7::code(knet7::Mode::Radiomodem);
     auto* savOff = f.box("P2_PwSavOff");
     auto* sava = f.box("P2_PwSava");
     savOff->setText(QStringLiteral("12"));
     sava->setText(QStringLiteral("30"));
     // A power-save off time closes LBT (the field rule of P2_PwSavOff); opened again here
     // to see LBT's own rule, as a configuration with both may show it.
-    QVERIFY(!Form1::ownEnabled(f.child<QWidget>("P2_LBT")));
+    QVERIFY(!knet7::ownEnabled(f.child<QWidget>("P2_LBT")));
     f.child<QCheckBox>("P2_LBT")->setEnabled(true);
     const char* powerSave[] = {"P2_PwSavOff", "P2_PwSava", "Label1",        "Label2",
                                "Label11",     "Label17",   "P2Fr_PowerSave"};
@@ -828,11 +832,47 @@ void TestChannelPlan::lbtExcludesPowerSave() {
     QCOMPARE(savOff->text(), QStringLiteral("0"));
     QCOMPARE(sava->text(), QStringLiteral("0"));
     for (const char* name : powerSave)
-        QVERIFY2(!Form1::ownEnabled(f.child<QWidget>(name)), name);
+        QVERIFY2(!knet7::ownEnabled(f.child<QWidget>(name)), name);
 
     f.child<QCheckBox>("P2_LBT")->click();
     for (const char* name : {"P2Fr_PowerSave", "P2_PwSavOff", "Label1", "Label11"})
-        QVERIFY2(Form1::ownEnabled(f.child<QWidget>(name)), name);
+        QVERIFY2(knet7::ownEnabled(f.child<QWidget>(name)), name);
+}
+
+// Mirror and Low Energy keep power save at 0 and closed; LBT on and off again does not
+// open it, and nothing typed there can reach the configuration.
+void TestChannelPlan::lbtLeavesPowerSaveClosedWhereTheModeHasNone_data() {
+    QTest::addColumn<QString>("modeButton");
+    QTest::newRow("Mirror") << "P1_Mirror";
+    QTest::newRow("Low Energy") << "P1_LowEn";
+}
+
+void TestChannelPlan::lbtLeavesPowerSaveClosedWhereTheModeHasNone() {
+    QFETCH(QString, modeButton);
+    Page2 f;
+    f.child<QPushButton>(qPrintable(modeButton))->click();
+    f.child<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    QCheckBox* lbt = f.child<QCheckBox>("P2_LBT");
+    lbt->setEnabled(true);
+    lbt->click();
+    lbt->click();
+    for (const char* name : {"P2Fr_PowerSave", "P2_PwSavOff", "P2_PwSava", "Label1", "Label11"})
+        QVERIFY2(!knet7::ownEnabled(f.child<QWidget>(name)), name);
+    QTest::keyClicks(f.box("P2_PwSavOff"), QStringLiteral("50"));
+    f.form->GatherFields();
+    QCOMPARE(int(f.config.model.PowerSaveOff), 0);
+}
+
+// A frequency box clicked with the mouse is ready to be typed over, as every numeric
+// field is.
+void TestChannelPlan::aClickIntoAFrequencySelectsItsText() {
+    Page2 f;
+    QLineEdit* rx = f.rx(0);
+    FormFixture::focus(f.elsewhere());
+    QTest::mouseClick(rx, Qt::LeftButton, {}, QPoint(rx->width() / 2, rx->height() / 2));
+    QApplication::processEvents();
+    QVERIFY(rx->hasFocus());
+    QCOMPARE(rx->selectedText(), rx->text());
 }
 
 void TestChannelPlan::showAndReadChannelFrequencies() {
@@ -841,22 +881,22 @@ void TestChannelPlan::showAndReadChannelFrequencies() {
     Form1& w = *f.form;
     // Words read from a unit: 869.4125 MHz is stored as 6C AD 33 and reads back a few
     // hertz below; the boxes show it on the grid again.
-    w.config.model.ChannelRegisters = {0x6C, 0xAD, 0x33, 0x6C, 0xB0, 0x00, 0x6C, 0xB3, 0x33,
+    f.config.model.ChannelRegisters = {0x6C, 0xAD, 0x33, 0x6C, 0xB0, 0x00, 0x6C, 0xB3, 0x33,
                                        0x6C, 0xAD, 0x33, 0x6C, 0xB0, 0x00, 0x6C, 0xB3, 0x33};
     for (int i = 0; i < 3; ++i)
-        knet7::UnpackChannelFrequencies(i, w.config.model.ChannelRegisters, w.plan);
-    QVERIFY(w.plan.RxFreqMHz[0] < 869.4125);
+        knet7::UnpackChannelFrequencies(i, f.config.model.ChannelRegisters, f.plan);
+    QVERIFY(f.plan.RxFreqMHz[0] < 869.4125);
     w.ShowChannelFrequencies();
     QCOMPARE(f.rx(0)->text(), QStringLiteral("869.41250"));
     QCOMPARE(f.tx(1)->text(), QStringLiteral("869.50000"));
     QVERIFY(f.rx(2)->text().isEmpty()); // channel 3 is off
     QVERIFY(f.tx(2)->text().isEmpty());
 
-    w.plan.RxFreqMHz[2] = 1.0;
+    f.plan.RxFreqMHz[2] = 1.0;
     w.ReadChannelBoxes();
-    QCOMPARE(w.plan.RxFreqMHz[0], 869.4125);
-    QCOMPARE(w.plan.TxFreqMHz[1], 869.5);
-    QCOMPARE(w.plan.RxFreqMHz[2], 1.0); // unchecked channels keep their values
+    QCOMPARE(f.plan.RxFreqMHz[0], 869.4125);
+    QCOMPARE(f.plan.TxFreqMHz[1], 869.5);
+    QCOMPARE(f.plan.RxFreqMHz[2], 1.0); // unchecked channels keep their values
 }
 
 QTEST_MAIN(TestChannelPlan)

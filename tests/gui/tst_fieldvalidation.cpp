@@ -200,17 +200,17 @@ void TestFieldValidation::edgeCases() {
     FormFixture::typeAndLeave(box, typed, next);
     QApplication::processEvents();
     QCOMPARE(box->text(), shown);
-    QCOMPARE(f.FieldErrors[std::size_t(field)], error);
+    QCOMPARE(f.fieldError(field), error);
     if (error.isEmpty()) {
         QVERIFY(next->hasFocus());
     } else {
         // The focus is back in the field, whose label shows its message.
         QVERIFY(box->hasFocus());
-        QCOMPARE(f.FieldIndex, field);
+        QCOMPARE(f.fieldIndex(), field);
         QCOMPARE(errorLabelText(fx, field), error);
         // The next check that passes clears the message.
         FormFixture::typeAndLeave(box, shown.isEmpty() ? QStringLiteral("1") : shown, next);
-        QVERIFY(f.FieldErrors[std::size_t(field)].isEmpty());
+        QVERIFY(f.fieldError(field).isEmpty());
         QVERIFY(next->hasFocus());
     }
 }
@@ -238,10 +238,14 @@ void TestFieldValidation::badInputEndsCorrected() {
     prepareField(fx, field);
     QLineEdit* box = f.fieldBox(field);
     const qint64 limit = FieldByIndex(field)->Limit;
+    const QString good =
+        field == knet7::FieldNo::P2_BaudRate ? QStringLiteral("9600") : QStringLiteral("1");
     for (const QString& typed : bad) {
-        f.FieldErrors[std::size_t(field)].clear();
+        // A good entry first, so the message seen is the one of this entry.
+        enterAndLeave(box, good, elsewhere(fx, field));
+        QVERIFY2(f.fieldError(field).isEmpty(), qPrintable(typed));
         enterAndLeave(box, typed, elsewhere(fx, field));
-        const QString error = f.FieldErrors[std::size_t(field)];
+        const QString error = f.fieldError(field);
         QVERIFY2(!error.isEmpty(), qPrintable(typed));
         QVERIFY2(allDigits(box->text()), qPrintable(typed + " -> " + box->text()));
         QVERIFY2(knet7::NumericValue(box->text()) <= limit, qPrintable(typed));
@@ -249,9 +253,9 @@ void TestFieldValidation::badInputEndsCorrected() {
         QCOMPARE(errorLabelText(fx, field), error);
 
         f.GatherFields();
-        knet7::PackParamBlock(f.config.model, f.config.paramBlock);
+        knet7::PackParamBlock(fx.config.model, fx.config.paramBlock);
         knet7::ConfigModel back;
-        knet7::UnpackParamBlock(f.config.paramBlock, back);
+        knet7::UnpackParamBlock(fx.config.paramBlock, back);
         QVERIFY(back.NumUnits <= 16);
         QVERIFY(back.Quantity <= 96);
         QVERIFY(back.StartAddr <= 65535);
@@ -272,7 +276,7 @@ void TestFieldValidation::pastedTextIsChecked() {
     QCOMPARE(box->text(), QStringLiteral("40xyz"));
     FormFixture::focus(fx.child("NextPage"));
     QCOMPARE(box->text(), QString());
-    QCOMPARE(f.FieldErrors[5], QStringLiteral("Only numbers are allowed"));
+    QCOMPARE(f.fieldError(5), QStringLiteral("Only numbers are allowed"));
     QVERIFY(box->hasFocus());
 }
 
@@ -311,7 +315,7 @@ void TestFieldValidation::lowEnergyCycle() {
     FormFixture::typeAndLeave(fx.box("P1_CyUpdate2"), QStringLiteral("5"), next);
     QCOMPARE(fx.box("P1_CyUpdate2")->text(), QStringLiteral("10"));
     QVERIFY(fx.child<QRadioButton>("P1_OptSec2")->isChecked());
-    QVERIFY(f.FieldErrors[8].isEmpty());
+    QVERIFY(f.fieldError(8).isEmpty());
 
     // Beyond 255 s the cycle goes to minutes.
     FormFixture::typeAndLeave(fx.box("P1_ModTimeout"), QStringLiteral("255"), next);
@@ -322,7 +326,7 @@ void TestFieldValidation::lowEnergyCycle() {
     FormFixture::typeAndLeave(f.fieldBox(10), QStringLiteral("16"), fx.child("LoadDef2"));
     // The own address is limited by the 4 masters.
     QCOMPARE(f.fieldBox(10)->text(), QStringLiteral("4"));
-    QCOMPARE(f.FieldErrors[10], QStringLiteral("Maximum allowed value: 4"));
+    QCOMPARE(f.fieldError(10), QStringLiteral("Maximum allowed value: 4"));
     QVERIFY(f.fieldBox(10)->hasFocus());
     tabs->setCurrentIndex(0);
     FormFixture::typeAndLeave(fx.box("P1_NumUnit"), QStringLiteral("16"), next);
@@ -361,7 +365,7 @@ void TestFieldValidation::mirrorCycleAndAnalogOutput() {
     QVERIFY(!boot->isEnabled());
     FormFixture::typeAndLeave(cycle, QStringLiteral("0"), next);
     QCOMPARE(cycle->text(), QStringLiteral("1"));
-    QVERIFY(f.FieldErrors[1].isEmpty());
+    QVERIFY(f.fieldError(1).isEmpty());
 }
 
 void TestFieldValidation::powerSave() {
@@ -406,7 +410,6 @@ void TestFieldValidation::powerSave() {
 
 void TestFieldValidation::safetyTimer() {
     FormFixture fx;
-    Form1& f = *fx.form;
     fx.child<QPushButton>("P1_ModStand")->click();
     fx.child<QTabWidget>("SSTab1")->setCurrentIndex(1);
     QLineEdit* safe = fx.box("P2_SafeValue");
@@ -427,8 +430,8 @@ void TestFieldValidation::safetyTimer() {
     fx.child<QRadioButton>("P2_SafeTimeHour")->click();
     fx.child<QRadioButton>("P2_SafeStateOn")->click();
     FormFixture::typeAndLeave(safe, QStringLiteral("6"), next);
-    QVERIFY(f.config.model.SafeTimeInHours);
-    QVERIFY(f.config.model.SafeStateOn);
+    QVERIFY(fx.config.model.SafeTimeInHours);
+    QVERIFY(fx.config.model.SafeStateOn);
     QVERIFY(fx.child<QRadioButton>("P2_SafeTimeHour")->isChecked());
 
     FormFixture::typeAndLeave(safe, QStringLiteral("0"), next);
@@ -452,8 +455,8 @@ void TestFieldValidation::externalNode() {
     QTest::keyClicks(start, QStringLiteral("100"));
     QVERIFY(start->text().isEmpty());
 
-    f.config.model.StartAddr = 300;
-    f.config.model.Quantity = 8;
+    fx.config.model.StartAddr = 300;
+    fx.config.model.Quantity = 8;
     FormFixture::focus(node);
     QTest::keyClicks(node, QStringLiteral("7"));
     QCOMPARE(start->text(), QStringLiteral("300"));
@@ -468,9 +471,9 @@ void TestFieldValidation::externalNode() {
     QVERIFY(start->text().isEmpty());
     QVERIFY(quantity->text().isEmpty());
     f.GatherFields();
-    QCOMPARE(int(f.config.model.EtxtNodeAddr), 0);
-    QCOMPARE(f.config.model.StartAddr, 0);
-    QCOMPARE(f.config.model.Quantity, 0);
+    QCOMPARE(int(fx.config.model.EtxtNodeAddr), 0);
+    QCOMPARE(fx.config.model.StartAddr, 0);
+    QCOMPARE(fx.config.model.Quantity, 0);
 }
 
 void TestFieldValidation::focusReturnsToTheFirstWrongFieldOnly() {
@@ -490,7 +493,7 @@ void TestFieldValidation::focusReturnsToTheFirstWrongFieldOnly() {
     QCOMPARE(a->text(), QStringLiteral("0"));
     // b lost the focus to a's return: corrected, with its message kept for later.
     QCOMPARE(b->text(), QStringLiteral("255"));
-    QCOMPARE(f.FieldErrors[7], QStringLiteral("Maximum allowed value: 255"));
+    QCOMPARE(f.fieldError(7), QStringLiteral("Maximum allowed value: 255"));
     QCOMPARE(fx.child<QLabel>("ErrMsg1")->text(), QStringLiteral("Only numbers are allowed"));
     // Both are right now: the focus goes where it is sent.
     FormFixture::focus(b);
@@ -512,10 +515,10 @@ void TestFieldValidation::focusNotReturnedIntoAClosedField() {
     QTest::mouseClick(slave, Qt::LeftButton);
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-    QVERIFY(!f.config.model.IsMaster);
+    QVERIFY(!fx.config.model.IsMaster);
     QVERIFY(!box->hasFocus());
     QVERIFY(box->text().isEmpty());
-    QCOMPARE(f.FieldErrors[6], QStringLiteral("Only numbers are allowed"));
+    QCOMPARE(f.fieldError(6), QStringLiteral("Only numbers are allowed"));
 }
 
 void TestFieldValidation::enterInTargetAddress_data() {
@@ -552,7 +555,7 @@ void TestFieldValidation::gatheringNeverStoresAValueOutOfRange_data() {
 }
 
 // Save, write and exit gather the form while the focus may still be in a field whose
-// text was never checked.
+// text was never checked, or with values a unit or a file put there.
 void TestFieldValidation::gatheringNeverStoresAValueOutOfRange() {
     QFETCH(bool, focused);
     struct Case {
@@ -588,10 +591,13 @@ void TestFieldValidation::gatheringNeverStoresAValueOutOfRange() {
             box->setText(QString::fromLatin1(c.text));
         }
         f.GatherFields();
-        knet7::PackParamBlock(f.config.model, f.config.paramBlock);
+        knet7::PackParamBlock(fx.config.model, fx.config.paramBlock);
         knet7::ConfigModel m;
-        knet7::UnpackParamBlock(f.config.paramBlock, m);
-        const qint64 limit = FieldByIndex(field)->Limit;
+        knet7::UnpackParamBlock(fx.config.paramBlock, m);
+        // A field left by the user is held to its entry limit; text the program put
+        // there (a unit's or a file's value) to what its configuration value holds.
+        const qint64 storable = field == 4 || field == 5 ? 65535 : 255;
+        const qint64 limit = focused ? qint64(FieldByIndex(field)->Limit) : storable;
         const qint64 shown = knet7::NumericValue(box->text());
         QVERIFY2(shown >= 0 && shown <= limit, c.name);
         QVERIFY2(allDigits(box->text()), qPrintable(QString(c.name) + " " + box->text()));
@@ -632,7 +638,7 @@ void TestFieldValidation::gatheringNeverStoresAValueOutOfRange() {
         if (field != 8)
             QVERIFY2(stored == shown, c.name);
         if (focused)
-            QVERIFY2(!f.FieldErrors[std::size_t(field)].isEmpty(), c.name);
+            QVERIFY2(!f.fieldError(field).isEmpty(), c.name);
     }
 }
 

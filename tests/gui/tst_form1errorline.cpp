@@ -22,7 +22,7 @@ namespace {
 // Every page can be shown: a configuration is there and the Radiomodem mode allows the
 // link test.
 void openAllPages(FormFixture& fx) {
-    fx.form->config.configLoaded = true;
+    fx.config.configLoaded = true;
     fx.form->setLinkTestAvailable(true);
 }
 

@@ -43,7 +43,7 @@ void leave(SimulatedLink& link, const QString& how) {
         link.form().close();
     } else {
         if (how == QLatin1String("Uscita2")) {
-            link.form().config.configLoaded = true;
+            link.fx.config.configLoaded = true;
             link.fx.child<QTabWidget>("SSTab1")->setCurrentIndex(1);
         }
         QTest::mouseClick(link.button(qPrintable(how)), Qt::LeftButton);
@@ -86,7 +86,7 @@ void TestForm1Exit::leavingUnchangedAsksNothing() {
     QVERIFY(link.fx.dialogs.boxes.empty());
     QVERIFY(link.fx.dialogs.fileDialogs.isEmpty());
     QVERIFY(!link.form().isVisible());
-    QVERIFY(!link.form().commPort().PortOpen()); // the port is closed on the way out
+    QVERIFY(!link.port().PortOpen()); // the port is closed on the way out
 }
 
 void TestForm1Exit::anotherPortIsAChange() {
@@ -98,7 +98,7 @@ void TestForm1Exit::anotherPortIsAChange() {
         return selector.result();
     };
     link.fx.child<QAction>("configport")->trigger();
-    QCOMPARE(link.form().config.comPortNumber, 2);
+    QCOMPARE(link.fx.config.comPortNumber, 2);
 
     link.fx.dialogs.answers = {Answer::No};
     leave(link, QStringLiteral("Uscita"));
@@ -116,7 +116,7 @@ void TestForm1Exit::yesSavesToTheOpenedFileWithoutADialog() {
     link.fx.dialogs.fileNames = {path};
     link.fx.child<QAction>("open")->trigger();
     // A route changed, as the route editor does.
-    f.config.routingTable.setField(0, 1, 0x42);
+    link.fx.config.routingTable.setField(0, 1, 0x42);
 
     link.fx.dialogs.answers = {Answer::Yes};
     leave(link, QStringLiteral("close"));
@@ -132,7 +132,7 @@ void TestForm1Exit::yesWithoutAFileAsksForOne() {
     QTemporaryDir dir;
     SimulatedLink link;
     Form1& f = link.form();
-    f.config.routingTable.setField(0, 0, 1); // a change, nothing opened or saved yet
+    link.fx.config.routingTable.setField(0, 0, 1); // a change, nothing opened or saved yet
     const QString path = dir.filePath(QStringLiteral("new-unit"));
     link.fx.dialogs.fileNames = {path};
     link.fx.dialogs.answers = {Answer::Yes};
@@ -153,7 +153,7 @@ void TestForm1Exit::failedSaveIsReportedThenTheProgramEnds() {
     Form1& f = link.form();
     link.fx.dialogs.fileNames = {path};
     link.fx.child<QAction>("open")->trigger();
-    f.config.comPortNumber = 5;
+    link.fx.config.comPortNumber = 5;
     QVERIFY(QDir(folder).removeRecursively()); // the memory stick is gone
 
     link.fx.dialogs.answers = {Answer::Yes};
@@ -170,7 +170,7 @@ void TestForm1Exit::modeChosenThenYesAsksForAFile() {
     SimulatedLink link;
     Form1& f = link.form();
     QTest::mouseClick(link.button("P1_Radiomodem"), Qt::LeftButton);
-    QVERIFY(f.config.configLoaded); // a mode chosen is a configuration begun
+    QVERIFY(link.fx.config.configLoaded); // a mode chosen is a configuration begun
     QVERIFY(!link.fx.child<QAction>("save")->isEnabled());
     const QString path = dir.filePath(QStringLiteral("begun.rmn"));
     link.fx.dialogs.fileNames = {path};

@@ -60,6 +60,7 @@ private Q_SLOTS:
     void overwriteQuestion();
     void saveOverwritesTheActiveFile();
     void threeFailedSaves();
+    void valuesBeyondTheEntryLimitsSurviveGathering();
 };
 
 void TestForm1Files::openLoadsTheFile() {
@@ -73,13 +74,13 @@ void TestForm1Files::openLoadsTheFile() {
     fx.child<QAction>("open")->trigger();
     QCOMPARE(fx.dialogs.fileDialogs, QStringList{"open"});
     QVERIFY(fx.dialogs.boxes.empty());
-    QCOMPARE(f.config.dataFileName, path);
+    QCOMPARE(fx.config.dataFileName, path);
     QCOMPARE(f.windowTitle(), kCaption + QStringLiteral("modbus_master.rmn"));
-    QCOMPARE(f.config.comPortNumber, int(record.comPortNumber));
-    QVERIFY(f.config.paramBlock == record.paramBlock);
-    QVERIFY(f.config.routingTable == record.routingTable);
-    QVERIFY(f.config.configLoaded);
-    QVERIFY(!f.config.IsConfigChanged()); // leaving at once asks nothing
+    QCOMPARE(fx.config.comPortNumber, int(record.comPortNumber));
+    QVERIFY(fx.config.paramBlock == record.paramBlock);
+    QVERIFY(fx.config.routingTable == record.routingTable);
+    QVERIFY(fx.config.configLoaded);
+    QVERIFY(!fx.config.IsConfigChanged()); // leaving at once asks nothing
     QVERIFY(actionEnabled(fx, "save"));
     QVERIFY(actionEnabled(fx, "saveas"));
 }
@@ -95,10 +96,12 @@ void TestForm1Files::openRefusals_data() {
     QTest::newRow("bad marker") << "bad_marker.rmn"
                                 << QStringList{"Bad data file format", "0", "Data File Error"}
                                 << true << false;
+    // A file that cannot be read does not become the active file: Save still writes
+    // to the good one.
     QTest::newRow("missing file") << "missing.rmn"
                                   << QStringList{"No such file or directory", "0",
                                                  "No such file or directory"}
-                                  << true << true;
+                                  << false << true;
 }
 
 void TestForm1Files::openRefusals() {
@@ -113,8 +116,8 @@ void TestForm1Files::openRefusals() {
     const QString good = copyOf(dir, QStringLiteral("modbus_master.rmn"));
     fx.dialogs.fileNames = {good};
     fx.child<QAction>("open")->trigger();
-    const ParamBlock blockBefore = f.config.paramBlock;
-    const RoutingTable tableBefore = f.config.routingTable;
+    const ParamBlock blockBefore = fx.config.paramBlock;
+    const RoutingTable tableBefore = fx.config.routingTable;
     QVERIFY(actionEnabled(fx, "save"));
 
     QString path = dir.filePath(file);
@@ -129,11 +132,11 @@ void TestForm1Files::openRefusals() {
     fx.child<QAction>("open")->trigger();
 
     QCOMPARE(boxesOf(fx.dialogs), QList<QStringList>{box});
-    QVERIFY(f.config.paramBlock == blockBefore);
-    QVERIFY(f.config.routingTable == tableBefore);
+    QVERIFY(fx.config.paramBlock == blockBefore);
+    QVERIFY(fx.config.routingTable == tableBefore);
     QCOMPARE(actionEnabled(fx, "save"), saveAfter);
     const QString active = becomesActive ? path : good;
-    QCOMPARE(f.config.dataFileName, active);
+    QCOMPARE(fx.config.dataFileName, active);
     QCOMPARE(f.windowTitle(), kCaption + QFileInfo(active).fileName());
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("missing.rmn")))); // nothing created
     if (file == QLatin1String("notes.txt")) {
@@ -160,7 +163,7 @@ void TestForm1Files::cancelledDialogsDoNothing() {
     fx.child<QAction>("saveas")->trigger(); // cancelled again
     QCOMPARE(fx.dialogs.fileDialogs, (QStringList{"open", "open", "save"}));
     QVERIFY(fx.dialogs.boxes.empty());
-    QCOMPARE(f.config.dataFileName, good);
+    QCOMPARE(fx.config.dataFileName, good);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"modbus_master.rmn"});
 }
 
@@ -183,19 +186,19 @@ void TestForm1Files::saveAsWritesTheRecord() {
     FormFixture fx;
     Form1& f = *fx.form;
     QTemporaryDir dir;
-    f.config.comPortNumber = 3;
-    f.config.routingTable.setField(0, 0, 17);
-    QVERIFY(f.config.IsConfigChanged());
+    fx.config.comPortNumber = 3;
+    fx.config.routingTable.setField(0, 0, 17);
+    QVERIFY(fx.config.IsConfigChanged());
     fx.child<QAction>("saveas")->setEnabled(true); // as after a read
     fx.dialogs.fileNames = {dir.filePath(chosen)};
 
     fx.child<QAction>("saveas")->trigger();
     const QString path = dir.filePath(saved);
     QVERIFY(fx.dialogs.boxes.empty());
-    QCOMPARE(f.config.dataFileName, path);
+    QCOMPARE(fx.config.dataFileName, path);
     QCOMPARE(f.windowTitle(), kCaption + saved);
     QVERIFY(actionEnabled(fx, "save"));
-    QVERIFY(!f.config.IsConfigChanged()); // the saved state is the reference
+    QVERIFY(!fx.config.IsConfigChanged()); // the saved state is the reference
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -205,7 +208,7 @@ void TestForm1Files::saveAsWritesTheRecord() {
     QCOMPARE(int(bytes[12]), 3);
     QCOMPARE(int(bytes[87]), 17);
     QCOMPARE(int(bytes[2892]), 0);
-    QCOMPARE(QByteArray(reinterpret_cast<const char*>(f.config.paramBlock.data()), 74),
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(fx.config.paramBlock.data()), 74),
              bytes.mid(13, 74));
     // A new file is the user's alone.
     const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
@@ -215,7 +218,6 @@ void TestForm1Files::saveAsWritesTheRecord() {
 
 void TestForm1Files::overwriteQuestion() {
     FormFixture fx;
-    Form1& f = *fx.form;
     QTemporaryDir dir;
     const QString existing = copyOf(dir, QStringLiteral("modbus_master.rmn"));
     const QByteArray before = [&] {
@@ -233,7 +235,7 @@ void TestForm1Files::overwriteQuestion() {
     fx.child<QAction>("saveas")->trigger();
     QCOMPARE(boxesOf(fx.dialogs), QList<QStringList>{question});
     QCOMPARE(fx.dialogs.fileDialogs, (QStringList{"save", "save"}));
-    QCOMPARE(f.config.dataFileName, other);
+    QCOMPARE(fx.config.dataFileName, other);
     QVERIFY(QFile::exists(other));
     QFile in(existing);
     QVERIFY(in.open(QIODevice::ReadOnly));
@@ -247,7 +249,7 @@ void TestForm1Files::overwriteQuestion() {
     fx.dialogs.answers = {Answer::No};
     fx.child<QAction>("saveas")->trigger();
     QCOMPARE(boxesOf(fx.dialogs), QList<QStringList>{question});
-    QCOMPARE(f.config.dataFileName, other);
+    QCOMPARE(fx.config.dataFileName, other);
 
     // Yes: replaced.
     fx.dialogs.boxes.clear();
@@ -255,33 +257,31 @@ void TestForm1Files::overwriteQuestion() {
     fx.dialogs.answers = {Answer::Yes};
     fx.child<QAction>("saveas")->trigger();
     QCOMPARE(boxesOf(fx.dialogs), QList<QStringList>{question});
-    QCOMPARE(f.config.dataFileName, existing);
-    QVERIFY(recordOf(existing) == RecordFromConfiguration(f.config));
+    QCOMPARE(fx.config.dataFileName, existing);
+    QVERIFY(recordOf(existing) == RecordFromConfiguration(fx.config));
 }
 
 void TestForm1Files::saveOverwritesTheActiveFile() {
     FormFixture fx;
-    Form1& f = *fx.form;
     QTemporaryDir dir;
     const QString path = copyOf(dir, QStringLiteral("modbus_master.rmn"));
     fx.dialogs.fileNames = {path};
     fx.child<QAction>("open")->trigger();
-    f.config.routingTable.setField(2, 10, 99);
-    QVERIFY(f.config.IsConfigChanged());
+    fx.config.routingTable.setField(2, 10, 99);
+    QVERIFY(fx.config.IsConfigChanged());
 
     fx.child<QAction>("save")->trigger();
     QCOMPARE(fx.dialogs.fileDialogs, QStringList{"open"}); // no dialog for save
     QVERIFY(fx.dialogs.boxes.empty());
     QCOMPARE(recordOf(path).routingTable.field(2, 10), quint8(99));
-    QVERIFY(!f.config.IsConfigChanged());
+    QVERIFY(!fx.config.IsConfigChanged());
 }
 
 void TestForm1Files::threeFailedSaves() {
     FormFixture fx;
-    Form1& f = *fx.form;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("gone/unit.rmn")); // no such folder
-    f.config.comPortNumber = 2;
+    fx.config.comPortNumber = 2;
     fx.child<QAction>("saveas")->setEnabled(true);
     fx.dialogs.fileNames = {path};
 
@@ -295,8 +295,40 @@ void TestForm1Files::threeFailedSaves() {
     QCOMPARE(fx.dialogs.boxes[0].title, QStringLiteral("No such file or directory"));
     QVERIFY(!QFile::exists(path));
     // No new reference: leaving still reports the change.
-    QVERIFY(f.config.IsConfigChanged());
-    QCOMPARE(f.config.dataFileName, path);
+    QVERIFY(fx.config.IsConfigChanged());
+    QCOMPARE(fx.config.dataFileName, path);
+}
+
+// A unit or a file may hold more than a technician may type (20 units, 120 registers, a
+// boot time of 250): gathering keeps those values, so leaving right after opening asks
+// nothing and a write or save sends them unchanged.
+void TestForm1Files::valuesBeyondTheEntryLimitsSurviveGathering() {
+    FormFixture fx;
+    QTemporaryDir dir;
+    RmnRecord record = recordOf(copyOf(dir, QStringLiteral("modbus_master.rmn")));
+    ConfigModel m;
+    UnpackParamBlock(record.paramBlock, m);
+    m.OperatingMode = code(Mode::LowEnergy);
+    m.IsMaster = true;
+    m.NumUnits = 20;
+    m.EtxtNodeAddr = 7;
+    m.Quantity = 120;
+    m.BootTime = 250;
+    PackParamBlock(m, record.paramBlock);
+    const QString path = dir.filePath(QStringLiteral("big.rmn"));
+    QVERIFY(SaveRmnFile(path, record).ok);
+
+    fx.dialogs.fileNames = {path};
+    fx.child<QAction>("open")->trigger();
+    QCOMPARE(fx.box("P1_NumUnit")->text(), QStringLiteral("20"));
+    fx.form->GatherFields();
+    PackParamBlock(fx.config.model, fx.config.paramBlock);
+    QVERIFY(!fx.config.IsConfigChanged());
+    QCOMPARE(int(fx.config.model.NumUnits), 20);
+    QCOMPARE(int(fx.config.model.Quantity), 120);
+    QCOMPARE(int(fx.config.model.BootTime), 250);
+    fx.child<QPushButton>("Uscita")->click();
+    QVERIFY(fx.dialogs.boxes.empty());
 }
 
 QTEST_MAIN(TestForm1Files)

@@ -5,6 +5,8 @@
 #include "form1.h"
 #include "form2.h"
 
+#include "link/linksession.h"
+
 #include <QtTest>
 #include <QtWidgets>
 
@@ -17,6 +19,15 @@ struct Control {
     const char* cls;
     QString caption; // null: no caption is fixed for this control
     int page;
+};
+
+// The main window with what the program gives it, not shown.
+struct BareWindow {
+    knet7::Configuration config;
+    knet7::ChannelPlan plan;
+    knet7::PortMap map;
+    knet7::LinkSession link{map};
+    Form1 form{config, plan, link, Form1::Options{}};
 };
 
 QString captionOf(QObject* o) {
@@ -249,7 +260,8 @@ void TestForm1Layout::initTestCase() {
 }
 
 void TestForm1Layout::window() {
-    Form1 f;
+    BareWindow bare;
+    Form1& f = bare.form;
     QCOMPARE(f.objectName(), QStringLiteral("Form1"));
     QCOMPARE(f.windowTitle(), QStringLiteral("K-NET-7 Setup"));
     auto* tabs = f.findChild<QTabWidget*>("SSTab1");
@@ -277,7 +289,8 @@ void TestForm1Layout::controls() {
     QFETCH(QString, cls);
     QFETCH(QString, caption);
     QFETCH(int, page);
-    Form1 f;
+    BareWindow bare;
+    Form1& f = bare.form;
     const auto found = f.findChildren<QWidget*>(name);
     QCOMPARE(found.size(), 1);
     QWidget* w = found.first();
@@ -317,7 +330,8 @@ void TestForm1Layout::menus() {
     QFETCH(QString, menu);
     QFETCH(QString, title);
     QFETCH(QStringList, items);
-    Form1 f;
+    BareWindow bare;
+    Form1& f = bare.form;
     auto* m = f.findChild<QMenu*>(menu);
     QVERIFY(m);
     QCOMPARE(m->title(), title);
@@ -382,7 +396,8 @@ void TestForm1Layout::menuItems() {
     QFETCH(QString, name);
     QFETCH(QString, text);
     QFETCH(bool, checkable);
-    Form1 f;
+    BareWindow bare;
+    Form1& f = bare.form;
     const auto found = f.findChildren<QAction*>(name);
     QCOMPARE(found.size(), 1);
     QCOMPARE(found.first()->text(), text);
@@ -391,7 +406,8 @@ void TestForm1Layout::menuItems() {
 }
 
 void TestForm1Layout::optionGroupsExclusiveWithinGroupOnly() {
-    Form1 f;
+    BareWindow bare;
+    Form1& f = bare.form;
     auto button = [&](const QString& n) {
         auto* b = f.findChild<QRadioButton*>(n);
         if (!b)
@@ -462,7 +478,8 @@ void TestForm1Layout::switchedFramesLeaveIndependentControlsOut_data() {
 void TestForm1Layout::switchedFramesLeaveIndependentControlsOut() {
     QFETCH(QString, control);
     QFETCH(QString, frame);
-    Form1 f;
+    BareWindow bare;
+    Form1& f = bare.form;
     auto* c = f.findChild<QWidget*>(control);
     auto* fr = f.findChild<QWidget*>(frame);
     QVERIFY(c && fr);
@@ -495,16 +512,17 @@ void TestForm1Layout::textBoxesFitTheirValues_data() {
 
 // Page 2 needs a configuration and the link-test page the Radiomodem mode; the layout
 // tests look at every page.
-static void unlockAllPages(Form1& f) {
-    f.config.configLoaded = true;
-    f.setLinkTestAvailable(true);
+static void unlockAllPages(BareWindow& bare) {
+    bare.config.configLoaded = true;
+    bare.form.setLinkTestAvailable(true);
 }
 
 void TestForm1Layout::textBoxesFitTheirValues() {
     QFETCH(QString, name);
     QFETCH(QString, sample);
-    Form1 f;
-    unlockAllPages(f);
+    BareWindow bare;
+    Form1& f = bare.form;
+    unlockAllPages(bare);
     f.show();
     auto* tabs = f.findChild<QTabWidget*>("SSTab1");
     auto* box = f.findChild<QLineEdit*>(name);
@@ -533,8 +551,9 @@ void TestForm1Layout::pagesLaidOutCleanly_data() {
 
 void TestForm1Layout::pagesLaidOutCleanly() {
     QFETCH(int, page);
-    Form1 f;
-    unlockAllPages(f);
+    BareWindow bare;
+    Form1& f = bare.form;
+    unlockAllPages(bare);
     const QSize defaultSize = f.size();
     // Controls the window shows only in some states must have their place as well.
     for (const char* n :

@@ -65,6 +65,7 @@ private Q_SLOTS:
     void openingErrors();
     void portLostDuringReadLeavesAUsableWindow();
     void portLostWhileIdle();
+    void lineEventsShowWhileNothingRuns();
     void progressOfReadAndWrite();
     void portSelector_data();
     void portSelector();
@@ -81,8 +82,8 @@ void TestForm1Link::startUpState() {
         QVERIFY2(!link.fx.child(n)->isVisible(), n);
     QVERIFY(!link.fx.child<QAction>("save")->isEnabled());
     QVERIFY(!link.fx.child<QAction>("saveas")->isEnabled());
-    QVERIFY(!f.commPort().PortOpen());
-    QCOMPARE(f.config.comPortNumber, 1);
+    QVERIFY(!link.port().PortOpen());
+    QCOMPARE(link.fx.config.comPortNumber, 1);
 
     // Page 2 is refused by its tab and by NextPage; the link-test tab is unavailable.
     auto* tabs = link.fx.child<QTabWidget>("SSTab1");
@@ -92,7 +93,7 @@ void TestForm1Link::startUpState() {
     QCOMPARE(tabs->currentIndex(), 0);
     QVERIFY(!tabs->isTabEnabled(2));
     // Nothing changed yet: leaving would not ask.
-    QVERIFY(!f.config.IsConfigChanged());
+    QVERIFY(!link.fx.config.IsConfigChanged());
 }
 
 void TestForm1Link::turnOnReachesTurnOff_data() {
@@ -104,12 +105,12 @@ void TestForm1Link::turnOnReachesTurnOff_data() {
 void TestForm1Link::turnOnReachesTurnOff() {
     QFETCH(bool, configLoaded);
     SimulatedLink link;
-    link.form().config.configLoaded = configLoaded;
+    link.fx.config.configLoaded = configLoaded;
     QVERIFY(link.turnOn());
     QCOMPARE(link.button("TurnOnOff2")->text(), QStringLiteral("Turn OFF"));
     QCOMPARE(link.linkButtons(), (QList<bool>{true, true, configLoaded, configLoaded}));
-    QCOMPARE(link.form().ConfigModeState, quint8(0));
-    QVERIFY(link.form().commPort().PortOpen());
+    QCOMPARE(link.session().ConfigModeState(), quint8(0));
+    QVERIFY(link.port().PortOpen());
     QCOMPARE(link.modem.mode(), RadioModem::Mode::Configuration);
     QCOMPARE(link.modem.modeEntryAnswers(), 1);      // answered at the first command
     QVERIFY(!link.fx.child("ErrMsg1")->isVisible()); // the entry shows no message
@@ -154,14 +155,14 @@ void TestForm1Link::entryWithoutAnswerBlinksAndEnds() {
 
 void TestForm1Link::turnOffClosesThePort() {
     SimulatedLink link;
-    link.form().config.configLoaded = true;
+    link.fx.config.configLoaded = true;
     QVERIFY(link.turnOn());
     QTest::mouseClick(link.button("TurnOnOff2"), Qt::LeftButton);
     QCOMPARE(link.caption(), QStringLiteral("Turn ON"));
     QCOMPARE(link.button("TurnOnOff2")->text(), QStringLiteral("Turn ON"));
     QCOMPARE(link.linkButtons(), (QList<bool>{false, false, false, false}));
-    QCOMPARE(link.form().ConfigModeState, quint8(1));
-    QVERIFY(!link.form().commPort().PortOpen());
+    QCOMPARE(link.session().ConfigModeState(), quint8(1));
+    QVERIFY(!link.port().PortOpen());
     // And on again.
     QVERIFY(link.turnOn());
 }
@@ -177,13 +178,12 @@ void TestForm1Link::readReplacesTheImage() {
     QFETCH(int, page);
     QFETCH(int, entries);
     SimulatedLink link;
-    Form1& f = link.form();
     const ParamBlock unit = unitBlock(42);
     const RoutingTable table = GeneratedRoutingTable(entries);
     link.modem.setImage(unit, table);
     QVERIFY(link.turnOn());
     if (page == 1) {
-        f.config.configLoaded = true; // page 2 is open after an earlier read
+        link.fx.config.configLoaded = true; // page 2 is open after an earlier read
         link.fx.child<QTabWidget>("SSTab1")->setCurrentIndex(1);
     }
 
@@ -195,15 +195,15 @@ void TestForm1Link::readReplacesTheImage() {
     QCOMPARE(link.errorLine(), QStringLiteral("Configuration successfully read"));
     if (page == 1)
         QCOMPARE(link.fx.child<QLabel>("ErrMsg2")->text(), link.errorLine());
-    QVERIFY(f.config.paramBlock == unit);
-    QVERIFY(f.config.routingTable == table);
-    QCOMPARE(f.config.model.OwnAddress, quint8(42));
-    QVERIFY(f.config.configLoaded);
-    QVERIFY(!f.config.IsConfigChanged()); // the reference is what was read
+    QVERIFY(link.fx.config.paramBlock == unit);
+    QVERIFY(link.fx.config.routingTable == table);
+    QCOMPARE(link.fx.config.model.OwnAddress, quint8(42));
+    QVERIFY(link.fx.config.configLoaded);
+    QVERIFY(!link.fx.config.IsConfigChanged()); // the reference is what was read
     QVERIFY(link.fx.child<QAction>("saveas")->isEnabled());
     QCOMPARE(link.linkButtons(), (QList<bool>{true, true, true, true}));
     QCOMPARE(QApplication::focusWidget(), link.button(page == 0 ? "ReadData" : "ReadData2"));
-    QCOMPARE(f.LinkOperation, 1);
+    QCOMPARE(link.session().LinkOperation(), 1);
 
     // Page 2 is open now, and the form shows what was read.
     auto* tabs = link.fx.child<QTabWidget>("SSTab1");
@@ -231,18 +231,17 @@ void TestForm1Link::failingReadLeavesTheImage() {
     QFETCH(QString, device);
     QFETCH(QString, text);
     SimulatedLink link;
-    Form1& f = link.form();
     link.modem.setImage(unitBlock(7), GeneratedRoutingTable(100));
     QVERIFY(link.turnOn());
     link.modem.setMisbehaviour(*Misbehaviour::parse(device));
-    const ParamBlock blockBefore = f.config.paramBlock;
-    const RoutingTable tableBefore = f.config.routingTable;
+    const ParamBlock blockBefore = link.fx.config.paramBlock;
+    const RoutingTable tableBefore = link.fx.config.routingTable;
 
     QVERIFY(link.read());
     QCOMPARE(link.errorLine(), text);
-    QVERIFY(f.config.paramBlock == blockBefore);
-    QVERIFY(f.config.routingTable == tableBefore);
-    QVERIFY(!f.config.configLoaded);
+    QVERIFY(link.fx.config.paramBlock == blockBefore);
+    QVERIFY(link.fx.config.routingTable == tableBefore);
+    QVERIFY(!link.fx.config.configLoaded);
     QVERIFY(!link.fx.child<QAction>("saveas")->isEnabled());
     QCOMPARE(link.linkButtons(), (QList<bool>{true, true, true, true}));
     QCOMPARE(QApplication::focusWidget(), link.button("ReadData"));
@@ -251,25 +250,24 @@ void TestForm1Link::failingReadLeavesTheImage() {
 
 void TestForm1Link::writeStoresTheImage() {
     SimulatedLink link;
-    Form1& f = link.form();
     link.modem.setImage(unitBlock(9), GeneratedRoutingTable(200));
-    f.config.configLoaded = true;
+    link.fx.config.configLoaded = true;
     RoutingTable table = GeneratedRoutingTable(150);
     table.setField(3, 10, 0xAB);
-    f.config.routingTable = table;
+    link.fx.config.routingTable = table;
     QVERIFY(link.turnOn());
 
     QTest::mouseClick(link.button("WriteData"), Qt::LeftButton);
     QCOMPARE(link.errorLine(), QStringLiteral("Wait - Writing in progress"));
     QVERIFY(link.settle());
     QCOMPARE(link.errorLine(), QStringLiteral("Configuration successfully written"));
-    QVERIFY(link.modem.paramBlock() == f.config.paramBlock);
+    QVERIFY(link.modem.paramBlock() == link.fx.config.paramBlock);
     QVERIFY(link.modem.routingTable() == table);
     QCOMPARE(link.modem.writesStored(), 1);
     QCOMPARE(link.linkButtons(), (QList<bool>{true, true, true, true}));
     QCOMPARE(QApplication::focusWidget(), link.button("WriteData"));
     // A write takes no reference: the changed table is still a change.
-    QVERIFY(f.config.IsConfigChanged());
+    QVERIFY(link.fx.config.IsConfigChanged());
 }
 
 void TestForm1Link::failingWrite_data() {
@@ -286,11 +284,10 @@ void TestForm1Link::failingWrite() {
     QFETCH(QString, device);
     QFETCH(QString, text);
     SimulatedLink link;
-    Form1& f = link.form();
     const ParamBlock modemBlock = unitBlock(3);
     link.modem.setImage(modemBlock, {});
-    f.config.configLoaded = true;
-    f.config.routingTable = GeneratedRoutingTable(120);
+    link.fx.config.configLoaded = true;
+    link.fx.config.routingTable = GeneratedRoutingTable(120);
     QVERIFY(link.turnOn());
     link.modem.setMisbehaviour(*Misbehaviour::parse(device));
 
@@ -335,7 +332,7 @@ void TestForm1Link::openingErrors() {
     QFETCH(QString, text);
     SimulatedLink link({*PortOverride::parse(QStringLiteral("2=/dev/knet7-missing"))});
     Form1& f = link.form();
-    f.config.comPortNumber = port;
+    link.fx.config.comPortNumber = port;
     QObject otherPort;
     if (busy)
         QVERIFY(link.modem.claim(&otherPort));
@@ -343,17 +340,17 @@ void TestForm1Link::openingErrors() {
     const bool onPage2 = action.endsWith(QLatin1Char('2'));
     if (!turnOn) {
         // Read and write open a closed port themselves.
-        f.config.configLoaded = true;
+        link.fx.config.configLoaded = true;
         f.EnableLinkButtons();
         if (onPage2)
             link.fx.child<QTabWidget>("SSTab1")->setCurrentIndex(1);
     }
-    const ParamBlock blockBefore = f.config.paramBlock;
+    const ParamBlock blockBefore = link.fx.config.paramBlock;
 
     QTest::mouseClick(link.button(qPrintable(action)), Qt::LeftButton);
     QVERIFY(link.settle());
     QCOMPARE(link.errorLine(), text);
-    QVERIFY(!f.commPort().PortOpen());
+    QVERIFY(!link.port().PortOpen());
     QCOMPARE(link.caption(), QStringLiteral("Turn ON"));
     if (turnOn) {
         // Nothing else changes.
@@ -363,19 +360,18 @@ void TestForm1Link::openingErrors() {
         QCOMPARE(QApplication::focusWidget(), link.button(qPrintable(action)));
     }
     if (action.startsWith(QLatin1String("Read")))
-        QVERIFY(f.config.paramBlock == blockBefore);
+        QVERIFY(link.fx.config.paramBlock == blockBefore);
     if (busy)
         QCOMPARE(link.modem.holder(), &otherPort);
 }
 
 void TestForm1Link::portLostDuringReadLeavesAUsableWindow() {
     SimulatedLink link;
-    Form1& f = link.form();
     const RoutingTable table = GeneratedRoutingTable(120);
     link.modem.setImage(unitBlock(5), table);
     QVERIFY(link.turnOn());
     link.modem.setMisbehaviour({Misbehaviour::HangUp, 2});
-    const ParamBlock blockBefore = f.config.paramBlock;
+    const ParamBlock blockBefore = link.fx.config.paramBlock;
 
     QVERIFY(link.read());
     QVERIFY2(link.errorLine().startsWith(QLatin1String("I/O Error, code:57 - ")),
@@ -384,9 +380,9 @@ void TestForm1Link::portLostDuringReadLeavesAUsableWindow() {
     // The port is gone: back at "Turn ON", nothing of the broken read applied.
     QCOMPARE(link.caption(), QStringLiteral("Turn ON"));
     QCOMPARE(link.linkButtons(), (QList<bool>{false, false, false, false}));
-    QVERIFY(!f.commPort().PortOpen());
-    QVERIFY(f.config.paramBlock == blockBefore);
-    QVERIFY(!f.config.configLoaded);
+    QVERIFY(!link.port().PortOpen());
+    QVERIFY(link.fx.config.paramBlock == blockBefore);
+    QVERIFY(!link.fx.config.configLoaded);
     QVERIFY(!link.fx.child("LinkProgress1")->isVisible());
 
     // The unit is back: on again and read.
@@ -394,7 +390,7 @@ void TestForm1Link::portLostDuringReadLeavesAUsableWindow() {
     QVERIFY(link.turnOn());
     QVERIFY(link.read());
     QCOMPARE(link.errorLine(), QStringLiteral("Configuration successfully read"));
-    QVERIFY(f.config.routingTable == table);
+    QVERIFY(link.fx.config.routingTable == table);
 }
 
 void TestForm1Link::portLostWhileIdle() {
@@ -404,12 +400,11 @@ void TestForm1Link::portLostWhileIdle() {
     QTRY_COMPARE(link.caption(), QStringLiteral("Turn ON"));
     QVERIFY(link.errorLine().startsWith(QLatin1String("I/O Error, code:57 - ")));
     QCOMPARE(link.linkButtons(), (QList<bool>{false, false, false, false}));
-    QVERIFY(!link.form().commPort().PortOpen());
+    QVERIFY(!link.port().PortOpen());
 }
 
 void TestForm1Link::progressOfReadAndWrite() {
     SimulatedLink link;
-    Form1& f = link.form();
     link.modem.setImage(unitBlock(1), GeneratedRoutingTable(100));
     QVERIFY(link.turnOn());
 
@@ -426,7 +421,7 @@ void TestForm1Link::progressOfReadAndWrite() {
     QVERIFY(!link.fx.child("LinkProgress1")->isVisible());
 
     page1.seen.clear();
-    f.config.routingTable = GeneratedRoutingTable(30);
+    link.fx.config.routingTable = GeneratedRoutingTable(30);
     QVERIFY(link.write());
     const int writeTotal = 79 + 30 * 11;
     QVERIFY(!page1.seen.isEmpty());
@@ -443,8 +438,7 @@ void TestForm1Link::portSelector_data() {
 void TestForm1Link::portSelector() {
     QFETCH(bool, confirm);
     SimulatedLink link({*PortOverride::parse(QStringLiteral("5=/dev/ttyUSB9"))});
-    Form1& f = link.form();
-    f.config.configLoaded = true;
+    link.fx.config.configLoaded = true;
     QVERIFY(link.turnOn());
 
     QStringList items;
@@ -480,19 +474,38 @@ void TestForm1Link::portSelector() {
     QCOMPARE(selectedRow, 0);
 
     if (confirm) {
-        QCOMPARE(f.config.comPortNumber, 3);
+        QCOMPARE(link.fx.config.comPortNumber, 3);
         QCOMPARE(link.caption(), QStringLiteral("Turn ON"));
         QCOMPARE(link.button("TurnOnOff2")->text(), QStringLiteral("Turn ON"));
-        QCOMPARE(f.ConfigModeState, quint8(1));
+        QCOMPARE(link.session().ConfigModeState(), quint8(1));
         QCOMPARE(link.linkButtons(), (QList<bool>{false, false, false, false}));
-        QVERIFY(!f.commPort().PortOpen());
-        QVERIFY(f.config.IsConfigChanged()); // the port number is part of the configuration
+        QVERIFY(!link.port().PortOpen());
+        QVERIFY(link.fx.config.IsConfigChanged()); // the port number is part of the configuration
     } else {
-        QCOMPARE(f.config.comPortNumber, 1);
+        QCOMPARE(link.fx.config.comPortNumber, 1);
         QCOMPARE(link.caption(), QStringLiteral("Turn OFF"));
         QCOMPARE(link.linkButtons(), (QList<bool>{true, true, true, true}));
-        QVERIFY(f.commPort().PortOpen());
+        QVERIFY(link.port().PortOpen());
     }
+}
+
+// A modem line that changes or a line error shows on the error line while the read and
+// write buttons are offered, and not while an exchange runs.
+void TestForm1Link::lineEventsShowWhileNothingRuns() {
+    SimulatedLink link;
+    link.config().configLoaded = true;
+    QVERIFY(link.turnOn());
+    Q_EMIT link.modem.lineEvent(comEvCTS);
+    QTRY_COMPARE(link.errorLine(), QStringLiteral("Event: comEvCTS"));
+    Q_EMIT link.modem.lineEvent(comEventFrame);
+    QTRY_COMPARE(link.errorLine(), QStringLiteral("Error: comEventFrame"));
+
+    link.modem.setMisbehaviour(*Misbehaviour::parse(QStringLiteral("silent")));
+    QTest::mouseClick(link.button("ReadData"), Qt::LeftButton);
+    Q_EMIT link.modem.lineEvent(comEventBreak);
+    QTest::qWait(20);
+    QCOMPARE(link.errorLine(), texts::ReadInProgress);
+    link.settle();
 }
 
 QTEST_MAIN(TestForm1Link)

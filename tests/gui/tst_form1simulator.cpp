@@ -29,18 +29,17 @@ void TestForm1Simulator::readWriteAndAVanishingPort() {
     QVERIFY(device.startsWith(QLatin1String("/dev/")));
 
     SimulatedLink link({*PortOverride::parse(QStringLiteral("2=") + device)});
-    Form1& f = link.form();
-    f.config.comPortNumber = 2;
+    link.fx.config.comPortNumber = 2;
     QVERIFY(link.turnOn());
     QVERIFY(link.read());
     QCOMPARE(link.errorLine(), QStringLiteral("Configuration successfully read"));
-    QCOMPARE(f.config.routingTable.CountUsed(), 200);
+    QCOMPARE(link.fx.config.routingTable.CountUsed(), 200);
     QVERIFY(link.write());
     QCOMPARE(link.errorLine(), QStringLiteral("Configuration successfully written"));
 
     // The simulator stops: the window says so and returns to "Turn ON", the
     // configuration it holds stays.
-    const RoutingTable table = f.config.routingTable;
+    const RoutingTable table = link.fx.config.routingTable;
     sim.terminate();
     QVERIFY(sim.waitForFinished(5000));
     QVERIFY(SimulatedLink::runUntil([&] { return link.caption() == QLatin1String("Turn ON"); }));
@@ -49,7 +48,7 @@ void TestForm1Simulator::readWriteAndAVanishingPort() {
             link.errorLine().startsWith(QLatin1String("Device unavailable, change serial port")),
         qPrintable(link.errorLine()));
     QCOMPARE(link.linkButtons(), (QList<bool>{false, false, false, false}));
-    QVERIFY(f.config.routingTable == table);
+    QVERIFY(link.fx.config.routingTable == table);
 
     // Turning on again names the missing device.
     QTest::mouseClick(link.button("TurnOnOff"), Qt::LeftButton);

@@ -2,6 +2,9 @@
 // buttons, and what each mode and role offers on the second page.
 
 #include "formfixture.h"
+#include "simulatedlink.h"
+
+#include "radio/frequency.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -22,7 +25,7 @@ void chooseRole(FormFixture& fx, int mode, bool master) {
 }
 
 bool own(FormFixture& fx, const char* name) {
-    return Form1::ownEnabled(fx.child(name));
+    return knet7::ownEnabled(fx.child(name));
 }
 
 } // namespace
@@ -42,6 +45,9 @@ private Q_SLOTS:
     void secondPage_data();
     void secondPage();
     void radiomodemBroadcastingGatesAcknowledgeAndAddressFromDte();
+    void broadcastingOffReopensTheAddressFromTheDte();
+    void defaultsTakeTheChannelsOfTheirOwnBand_data();
+    void defaultsTakeTheChannelsOfTheirOwnBand();
     void writeButtonsFollowTheLink();
     void serialInterfaceAndModel();
 };
@@ -63,21 +69,21 @@ void TestModes::modeChoice() {
     QFETCH(bool, master);
     FormFixture fx;
     Form1& f = *fx.form;
-    QVERIFY(!f.config.configLoaded);
+    QVERIFY(!fx.config.configLoaded);
     QCOMPARE(f.highlightedMode(), -1);
 
     // A Slave with addressing options ticked before the choice.
     chooseMode(fx, previous);
     chooseRole(fx, previous, false);
-    QVERIFY(!f.config.model.IsMaster);
+    QVERIFY(!fx.config.model.IsMaster);
     for (const char* box : {"P2_Ack", "P2_NakToDte", "P2_AddrToDte"})
         fx.child<QCheckBox>(box)->setChecked(true);
 
     chooseMode(fx, mode);
-    QVERIFY(f.config.configLoaded);
-    QCOMPARE(int(f.config.model.OperatingMode), mode);
+    QVERIFY(fx.config.configLoaded);
+    QCOMPARE(int(fx.config.model.OperatingMode), mode);
     QCOMPARE(f.highlightedMode(), mode);
-    QCOMPARE(f.config.model.IsMaster, master);
+    QCOMPARE(fx.config.model.IsMaster, master);
     QCOMPARE(
         fx.child<QRadioButton>(QStringLiteral("P1_Master%1").arg(mode + 1).toLatin1())->isChecked(),
         master);
@@ -100,20 +106,19 @@ void TestModes::modeChoice() {
 
 void TestModes::secondClickOnCurrentModeChangesNothing() {
     FormFixture fx;
-    Form1& f = *fx.form;
     chooseMode(fx, 2);
     QLineEdit* node = fx.box("P1_IntNodeAddr");
     QCOMPARE(node->text(), QStringLiteral("1"));
     FormFixture::typeAndLeave(node, QStringLiteral("7"), fx.box("P1ms_BootTime"));
     fx.box("P2_ItsAddr")->setText(QStringLiteral("9"));
     fx.child<QCheckBox>("P2_AddrToDte")->setChecked(true);
-    const knet7::ConfigModel before = f.config.model;
+    const knet7::ConfigModel before = fx.config.model;
 
     chooseMode(fx, 2);
     QCOMPARE(node->text(), QStringLiteral("7"));
     QCOMPARE(fx.box("P2_ItsAddr")->text(), QStringLiteral("9"));
     QVERIFY(fx.child<QCheckBox>("P2_AddrToDte")->isChecked());
-    QVERIFY(f.config.model == before);
+    QVERIFY(fx.config.model == before);
 }
 
 // The Radiomodem choice keeps the channel frequencies; the other three start from the
@@ -132,8 +137,8 @@ void TestModes::channelFrequenciesAcrossModeChoices() {
     QCOMPARE(rx->text(), QStringLiteral("869.50000"));
     QCOMPARE(fx.box("TXFreqInput_0")->text(), QStringLiteral("869.50000"));
     f.GatherFields();
-    QCOMPARE(f.config.model.ChannelRegisters[0], quint8(0x6C));
-    QCOMPARE(f.config.model.ChannelRegisters[1], quint8(0xB0)); // 869.5 MHz: 6C B0 00
+    QCOMPARE(fx.config.model.ChannelRegisters[0], quint8(0x6C));
+    QCOMPARE(fx.config.model.ChannelRegisters[1], quint8(0xB0)); // 869.5 MHz: 6C B0 00
 
     chooseMode(fx, 0);
     QCOMPARE(rx->text(), QStringLiteral("869.41250"));
@@ -188,7 +193,6 @@ void TestModes::lowEnergySlaveEmptiesAndDisablesMasterFields() {
 void TestModes::roleChangeKeepsTheFormsEdits() {
     // What the user typed and has not written or saved yet survives a role change.
     FormFixture fx;
-    Form1& f = *fx.form;
     chooseMode(fx, 1);
     FormFixture::typeAndLeave(fx.box("P1_NumUnit"), QStringLiteral("4"), fx.box("P1_BootTime"));
     FormFixture::typeAndLeave(fx.box("P1_BootTime"), QStringLiteral("12"), fx.box("P1_ModTimeout"));
@@ -207,9 +211,9 @@ void TestModes::roleChangeKeepsTheFormsEdits() {
     QCOMPARE(fx.box("P1_NumUnit")->text(), QStringLiteral("4"));
     QCOMPARE(fx.box("P1_BootTime")->text(), QStringLiteral("12"));
     QCOMPARE(fx.box("P2_ItsAddr")->text(), QStringLiteral("3"));
-    QCOMPARE(int(f.config.model.BaudIndex), 5);
-    QCOMPARE(int(f.config.model.Parity), 1);
-    QVERIFY(f.config.model.IsMaster);
+    QCOMPARE(int(fx.config.model.BaudIndex), 5);
+    QCOMPARE(int(fx.config.model.Parity), 1);
+    QVERIFY(fx.config.model.IsMaster);
 }
 
 void TestModes::helpButtonsNameTheirTopic_data() {
@@ -228,7 +232,7 @@ void TestModes::helpButtonsNameTheirTopic() {
     QSignalSpy asked(fx.form.get(), &Form1::helpRequested);
     // The help buttons work before any mode is chosen.
     fx.child<QPushButton>(button.toLatin1())->click();
-    QCOMPARE(int(fx.form->HelpTopic), topic);
+    QCOMPARE(int(fx.form->helpTopic()), topic);
     QCOMPARE(asked.count(), 1);
     QCOMPARE(asked.first().first().toInt(), topic);
 }
@@ -302,15 +306,14 @@ void TestModes::secondPage() {
         {"P2Fr_AES", "P2_AES_En", "P2_AES_Key"},
     };
     FormFixture fx;
-    Form1& f = *fx.form;
     for (const QStringList& g : groups)
         for (const QString& name : g)
             fx.form->findChild<QWidget*>(name)->setEnabled(before);
 
     chooseMode(fx, mode);
-    if (f.config.model.IsMaster != master)
+    if (fx.config.model.IsMaster != master)
         chooseRole(fx, mode, master);
-    QCOMPARE(f.config.model.IsMaster, master);
+    QCOMPARE(fx.config.model.IsMaster, master);
 
     QVERIFY(own(fx, "P2_TargetAddr"));
     QVERIFY(own(fx, "P2LabelTargetAddr"));
@@ -320,13 +323,13 @@ void TestModes::secondPage() {
         const bool expected = states[g] == u'U' ? before : states[g] == u'1';
         for (const QString& name : groups[g]) {
             QVERIFY2(
-                Form1::ownEnabled(fx.form->findChild<QWidget*>(name)) == expected,
+                knet7::ownEnabled(fx.form->findChild<QWidget*>(name)) == expected,
                 qPrintable(QStringLiteral("%1 should be %2").arg(name, expected ? "on" : "off")));
         }
     }
     QVERIFY(!own(fx, "P2_FlowCtrl")); // RS-485: no flow control
     if (rxAddrForTx >= 0) {
-        QCOMPARE(f.config.model.RxAddrForTx, rxAddrForTx == 1);
+        QCOMPARE(fx.config.model.RxAddrForTx, rxAddrForTx == 1);
         QCOMPARE(fx.child<QCheckBox>("P2_RxAddrForTx")->isChecked(), rxAddrForTx == 1);
     }
 }
@@ -382,20 +385,88 @@ void TestModes::radiomodemBroadcastingGatesAcknowledgeAndAddressFromDte() {
     QVERIFY(!own(fx, "P2_AddrFromDte"));
 }
 
-void TestModes::writeButtonsFollowTheLink() {
+// Unticking broadcasting opens the address from the DTE again, also while the last
+// received address is used: the two then exclude each other through their own clicks.
+void TestModes::broadcastingOffReopensTheAddressFromTheDte() {
+    FormFixture fx;
+    chooseMode(fx, 3);
+    QCheckBox* broadcasting = fx.child<QCheckBox>("P2_Broadcasting");
+    QCheckBox* rxAddr = fx.child<QCheckBox>("P2_RxAddrForTx");
+    broadcasting->click();
+    rxAddr->click();
+    QVERIFY(!own(fx, "P2_AddrFromDte"));
+    broadcasting->click();
+    broadcasting->click();
+    QVERIFY(own(fx, "P2_AddrFromDte"));
+    fx.child<QCheckBox>("P2_AddrFromDte")->click();
+    QVERIFY(!rxAddr->isChecked());
+}
+
+// A mode choice or Load defaults in another band than 4: the defaults choose band 4 and
+// high power, and the channels are that band's, never the old band's.
+void TestModes::defaultsTakeTheChannelsOfTheirOwnBand_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("loadDefaults");
+    for (int mode = 0; mode < 4; ++mode) {
+        QTest::addRow("mode %d", mode) << mode << false;
+        QTest::addRow("mode %d, Load defaults", mode) << mode << true;
+    }
+}
+
+void TestModes::defaultsTakeTheChannelsOfTheirOwnBand() {
+    QFETCH(int, mode);
+    QFETCH(bool, loadDefaults);
     FormFixture fx;
     Form1& f = *fx.form;
-    // The link is closed.
-    fx.child("WriteData")->setEnabled(false);
-    fx.child("WriteData2")->setEnabled(false);
-    chooseMode(fx, 0);
-    QVERIFY(own(fx, "LoadDef"));
-    QVERIFY(own(fx, "LoadDef2"));
-    QVERIFY(own(fx, "NextPage"));
+    if (loadDefaults)
+        chooseMode(fx, mode == 0 ? 1 : 0);
+    fx.child<QAction>("banda_sei")->trigger();
+    fx.child<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    const QString band6 = fx.box("RXFreqInput_0")->text();
+    QVERIFY2(band6.startsWith(QLatin1String("870.")), qPrintable(band6));
+    if (loadDefaults) {
+        chooseMode(fx, mode);
+        fx.child<QAction>("banda_sei")->trigger();
+        fx.child<QPushButton>("LoadDef2")->click();
+    } else {
+        chooseMode(fx, mode);
+    }
+    QVERIFY(fx.child<QAction>("banda_quattro")->isChecked());
+    for (const char* name : {"RXFreqInput_0", "TXFreqInput_0"}) {
+        const double mhz = fx.box(name)->text().toDouble();
+        QVERIFY2(mhz >= 869.4 && mhz <= 869.65, qPrintable(fx.box(name)->text()));
+    }
+    f.GatherFields();
+    knet7::PackParamBlock(fx.config.model, fx.config.paramBlock);
+    knet7::ConfigModel written;
+    knet7::UnpackParamBlock(fx.config.paramBlock, written);
+    QCOMPARE(int(written.BandCode), 4);
+    knet7::ChannelPlan plan;
+    knet7::UnpackChannelFrequencies(0, written.ChannelRegisters, plan);
+    QVERIFY2(plan.RxFreqMHz[0] >= 869.4 && plan.RxFreqMHz[0] <= 869.65,
+             qPrintable(QString::number(plan.RxFreqMHz[0], 'f', 5)));
+    QVERIFY2(plan.TxFreqMHz[0] >= 869.4 && plan.TxFreqMHz[0] <= 869.65,
+             qPrintable(QString::number(plan.TxFreqMHz[0], 'f', 5)));
+}
+
+void TestModes::writeButtonsFollowTheLink() {
+    {
+        // The link is closed: a mode choice offers no write.
+        SimulatedLink link;
+        FormFixture& fx = link.fx;
+        chooseMode(fx, 0);
+        QVERIFY(own(fx, "LoadDef"));
+        QVERIFY(own(fx, "LoadDef2"));
+        QVERIFY(own(fx, "NextPage"));
+        QVERIFY(!own(fx, "WriteData"));
+        QVERIFY(!own(fx, "WriteData2"));
+    }
+    // The link is on with nothing to write yet; the refresh of a mode choice offers it.
+    SimulatedLink link;
+    FormFixture& fx = link.fx;
+    QVERIFY(link.turnOn());
     QVERIFY(!own(fx, "WriteData"));
-    QVERIFY(!own(fx, "WriteData2"));
-    fx.child<QPushButton>("TurnOnOff")->setText(QStringLiteral("Turn OFF"));
-    f.RefreshForm();
+    chooseMode(fx, 0);
     QVERIFY(own(fx, "WriteData"));
     QVERIFY(own(fx, "WriteData2"));
 }
@@ -416,31 +487,31 @@ void TestModes::serialInterfaceAndModel() {
     QVERIFY(!fx.child("P2_FlowCtrl")->isHidden());
 
     // A configuration with RS-232: flow control may be chosen and closes the DTE timeout.
-    f.config.model.Rs485 = false;
-    f.config.model.FlowControl = false;
-    f.config.model.TimeDtx = 20;
+    fx.config.model.Rs485 = false;
+    fx.config.model.FlowControl = false;
+    fx.config.model.TimeDtx = 20;
     f.RefreshForm();
     QVERIFY(fx.child<QRadioButton>("P2OptRS232")->isChecked());
     QCheckBox* flow = fx.child<QCheckBox>("P2_FlowCtrl");
     QVERIFY(own(fx, "P2_FlowCtrl"));
     QCOMPARE(fx.box("P2_TimeDTX")->text(), QStringLiteral("20"));
     flow->click();
-    QVERIFY(f.config.model.FlowControl);
+    QVERIFY(fx.config.model.FlowControl);
     QVERIFY(fx.box("P2_TimeDTX")->text().isEmpty());
     QVERIFY(!own(fx, "P2_TimeDTX"));
     QVERIFY(!own(fx, "Label18"));
 
     // A configuration claiming RS-485 with flow control shows RS-485 and drops the flow.
-    f.config.model.Rs485 = true;
-    f.config.model.FlowControl = true;
+    fx.config.model.Rs485 = true;
+    fx.config.model.FlowControl = true;
     f.RefreshForm();
     QVERIFY(fx.child<QRadioButton>("P2OptRS485")->isChecked());
     QVERIFY(!flow->isChecked());
-    QVERIFY(!f.config.model.FlowControl);
+    QVERIFY(!fx.config.model.FlowControl);
 
     // Lumet while RS-232 with flow control is shown: RS-485, the DTE timeout usable again.
-    f.config.model.Rs485 = false;
-    f.config.model.FlowControl = true;
+    fx.config.model.Rs485 = false;
+    fx.config.model.FlowControl = true;
     f.RefreshForm();
     QVERIFY(flow->isChecked());
     lumet->trigger();
@@ -452,8 +523,8 @@ void TestModes::serialInterfaceAndModel() {
     QVERIFY(own(fx, "P2_TimeDTX"));
     QVERIFY(own(fx, "Label18"));
     QCOMPARE(fx.box("P2_TimeDTX")->text(), QStringLiteral("20"));
-    QVERIFY(f.config.model.Rs485);
-    QVERIFY(!f.config.model.FlowControl);
+    QVERIFY(fx.config.model.Rs485);
+    QVERIFY(!fx.config.model.FlowControl);
     QVERIFY(fx.child("Frame3")->isHidden());
 }
 

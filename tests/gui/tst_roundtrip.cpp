@@ -345,25 +345,24 @@ ParamBlock inputBlock(const ConfigModel& m) {
     block[33] = 3;
     block[34] = 2;
     block[35] = 1;
-    const quint16 sum = knet7::ParamBlockChecksum(block);
-    block[72] = quint8(sum & 0xFF);
-    block[73] = quint8(sum >> 8);
+    knet7::StoreParamBlockChecksum(block);
     return block;
 }
 
 // Loads a block as a completed read or a file open does.
-void load(Form1& f, const ParamBlock& block) {
-    f.config.paramBlock = block;
-    f.config.configLoaded = true;
-    knet7::UnpackParamBlock(block, f.config.model);
+void load(FormFixture& fx, const ParamBlock& block) {
+    Form1& f = *fx.form;
+    fx.config.paramBlock = block;
+    fx.config.configLoaded = true;
+    knet7::UnpackParamBlock(block, fx.config.model);
     f.ClearModePage();
     f.RefreshForm();
 }
 
-ParamBlock gather(Form1& f) {
-    f.GatherFields();
-    knet7::PackParamBlock(f.config.model, f.config.paramBlock);
-    return f.config.paramBlock;
+ParamBlock gather(FormFixture& fx) {
+    fx.form->GatherFields();
+    knet7::PackParamBlock(fx.config.model, fx.config.paramBlock);
+    return fx.config.paramBlock;
 }
 
 QString differences(const ParamBlock& got, const ParamBlock& expected) {
@@ -381,7 +380,7 @@ QString differences(const ParamBlock& got, const ParamBlock& expected) {
 // What the second page offers follows from the configuration shown, not from what the
 // form showed before.
 void checkOffered(FormFixture& fx, const ConfigModel& m) {
-    auto on = [&](const char* name) { return Form1::ownEnabled(fx.child(name)); };
+    auto on = [&](const char* name) { return knet7::ownEnabled(fx.child(name)); };
     if (m.OperatingMode != 3) {
         for (const char* box :
              {"P2_RxAddrForTx", "P2_AddrFromDte", "P2_Broadcasting", "P2_AddrToDte", "P2Fr_ACK"})
@@ -445,29 +444,29 @@ void TestRoundTrip::roundTrip() {
     if (before >= 0) {
         ConfigModel other = baseModel();
         cases()[std::size_t(before)].build(other);
-        load(f, inputBlock(other));
+        load(fx, inputBlock(other));
     }
 
     ConfigModel in = baseModel();
     c.build(in);
-    load(f, inputBlock(in));
+    load(fx, inputBlock(in));
     QCOMPARE(f.highlightedMode(), int(in.OperatingMode));
-    QCOMPARE(f.config.ownRoute[0], in.SystemCode);
-    QCOMPARE(f.config.ownRoute[1], in.Digipeaters[0]);
+    QCOMPARE(fx.config.ownRoute[0], in.SystemCode);
+    QCOMPARE(fx.config.ownRoute[1], in.Digipeaters[0]);
 
     ConfigModel expectedModel = in;
     applyChanges(expectedModel, c.changes);
     ParamBlock expected{};
     knet7::PackParamBlock(expectedModel, expected);
 
-    const ParamBlock got = gather(f);
+    const ParamBlock got = gather(fx);
     QVERIFY2(got == expected, qPrintable(differences(got, expected)));
-    QCOMPARE(f.config.ownRoute[9], expectedModel.TargetAddress);
+    QCOMPARE(fx.config.ownRoute[9], expectedModel.TargetAddress);
     checkOffered(fx, expectedModel);
 
     // A second pass changes nothing more.
-    load(f, got);
-    const ParamBlock again = gather(f);
+    load(fx, got);
+    const ParamBlock again = gather(fx);
     QVERIFY2(again == got, qPrintable(differences(again, got)));
     checkOffered(fx, expectedModel);
 }
@@ -478,7 +477,7 @@ void TestRoundTrip::startUpImage() {
     FormFixture fx;
     Form1& f = *fx.form;
     ConfigModel m;
-    knet7::UnpackParamBlock(f.config.paramBlock, m);
+    knet7::UnpackParamBlock(fx.config.paramBlock, m);
 
     ConfigModel expected;
     knet7::InitModel(expected);
@@ -518,8 +517,8 @@ void TestRoundTrip::startUpImage() {
                       m.SafeTimeInHours, m.SafeStateOn, m.IsMaster, m.AnalogOn})
         QVERIFY(!flag);
     QVERIFY2(m == expected, "the start-up image differs from the described one");
-    QVERIFY(!f.config.configLoaded);
-    QVERIFY(!f.config.IsConfigChanged());
+    QVERIFY(!fx.config.configLoaded);
+    QVERIFY(!fx.config.IsConfigChanged());
     QCOMPARE(f.highlightedMode(), -1);
     QVERIFY(!fx.child<QTabWidget>("SSTab1")->isTabEnabled(2));
 }
@@ -549,13 +548,13 @@ void TestRoundTrip::defaults() {
     // Edits that the defaults replace.
     fx.box("P2_ItsAddr")->setText(QStringLiteral("77"));
     fx.box("P2_BaudRate")->setText(QStringLiteral("1200"));
-    f.config.model.BandCode = 6;
-    f.config.model.ChannelFlags = 0x17;
-    setWord(f.config.model, 0, 870.5);
+    fx.config.model.BandCode = 6;
+    fx.config.model.ChannelFlags = 0x17;
+    setWord(fx.config.model, 0, 870.5);
 
     fx.child<QPushButton>("LoadDef2")->click();
-    QCOMPARE(int(f.config.model.CycleTime), mode == 0 ? 60 : mode == 1 ? 5 : 0);
-    QCOMPARE(f.config.model.IsMaster, mode == 0 ? false : !slaveBefore);
+    QCOMPARE(int(fx.config.model.CycleTime), mode == 0 ? 60 : mode == 1 ? 5 : 0);
+    QCOMPARE(fx.config.model.IsMaster, mode == 0 ? false : !slaveBefore);
     QCOMPARE(fx.box("P2_ItsAddr")->text(), QStringLiteral("1"));
     QCOMPARE(fx.box("P2_BaudRate")->text(), QStringLiteral("9600"));
     QCOMPARE(fx.box("RXFreqInput_0")->text(), QStringLiteral("869.41250"));
@@ -567,7 +566,7 @@ void TestRoundTrip::defaults() {
     QCOMPARE(fx.child<QCheckBox>("P2_Diagnostic")->isChecked(), mode == 1);
 
     f.GatherFields();
-    const ConfigModel& m = f.config.model;
+    const ConfigModel& m = fx.config.model;
     QCOMPARE(int(m.BandCode), 4);
     QCOMPARE(int(m.OwnAddress), 1);
     QCOMPARE(int(m.TargetAddress), 2);

@@ -1,7 +1,7 @@
 // One configurator per user: a second instance is refused with its message box, the
 // first keeps running, and a lock left by a crashed run does not block the program.
 
-#include "dialogs.h"
+#include "scripteddialogs.h"
 #include "singleinstance.h"
 
 #include <QDir>

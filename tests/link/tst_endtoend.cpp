@@ -63,6 +63,7 @@ private Q_SLOTS:
     void readSavesTheUnitsConfiguration_data();
     void readSavesTheUnitsConfiguration();
     void theLastAcknowledgeLeavesBeforeTheProgramEnds();
+    void writeSendsTheBlockAsTheConfiguratorPacksIt();
     void writeBacksUpWritesAndVerifies();
     void verifyNamesWhatDiffers();
     void deviceErrorsExitWithTheErrorLine();
@@ -111,6 +112,40 @@ void TestEndToEnd::theLastAcknowledgeLeavesBeforeTheProgramEnds() {
     QCOMPARE(ctl.exitCode(), 0);
     // What the program wrote before it ended is still on its way through the line.
     QTRY_COMPARE_WITH_TIMEOUT(modem.readsServed(), 1, 2000);
+}
+
+// A file read from one unit carries that unit's counter, and may carry a wrong sum: the
+// write sends the counter as 0 and the sum computed, and --verify agrees.
+void TestEndToEnd::writeSendsTheBlockAsTheConfiguratorPacksIt() {
+    RadioModem modem;
+    modem.setDribbleIntervalMs(0);
+    PtyServer server(modem);
+    QString error;
+    QVERIFY2(server.open(&error), qPrintable(error));
+    QTemporaryDir dir;
+    RmnRecord record;
+    record.comPortNumber = 1;
+    record.paramBlock = DefaultModemParamBlock();
+    record.paramBlock[32] = 0x10; // the counter of the unit the file came from
+    record.paramBlock[35] = 0x02;
+    record.paramBlock[72] ^= 0x5A; // and a sum that is wrong
+    record.routingTable = GeneratedRoutingTable(3);
+    const QString file = dir.filePath(QStringLiteral("unit.rmn"));
+    QVERIFY(SaveRmnFile(file, record).ok);
+    QProcess ctl;
+    ctl.start(kCtl, {QStringLiteral("write"), QStringLiteral("--port"), server.slavePath(), file,
+                     QStringLiteral("--no-backup"), QStringLiteral("--verify")});
+    QTRY_VERIFY_WITH_TIMEOUT(ctl.state() == QProcess::NotRunning, 20000);
+    QVERIFY2(ctl.exitCode() == 0, ctl.readAllStandardError().constData());
+    QCOMPARE(modem.writesStored(), 1);
+    const ParamBlock stored = modem.paramBlock();
+    for (int i = 32; i < 36; ++i)
+        QCOMPARE(int(stored[std::size_t(i)]), 0);
+    QVERIFY(ParamBlockChecksumOk(stored));
+    ParamBlock expected = record.paramBlock;
+    std::fill(expected.begin() + 32, expected.begin() + 36, quint8(0));
+    StoreParamBlockChecksum(expected);
+    QVERIFY(stored == expected);
 }
 
 void TestEndToEnd::writeBacksUpWritesAndVerifies() {

@@ -139,15 +139,20 @@ private Q_SLOTS:
                                        << "17"
                                        << "16"
                                        << "Maximum allowed value: 16";
-        // P1_NumUnit not yet filled in: it holds 1 once checked.
+        // The limit is the number shown in P1_NumUnit, whatever it holds: the message
+        // names it, and a zero result still becomes "1".
         QTest::newRow("units empty") << ""
                                      << "5"
                                      << "1"
-                                     << "Maximum allowed value: 1";
-        QTest::newRow("units unchecked above 16") << "300"
-                                                  << "200"
-                                                  << "16"
-                                                  << "Maximum allowed value: 16";
+                                     << "Maximum allowed value: 0";
+        QTest::newRow("zero units") << "0"
+                                    << "2"
+                                    << "1"
+                                    << "Maximum allowed value: 0";
+        QTest::newRow("units not yet checked, above 16") << "20"
+                                                         << "18"
+                                                         << "18"
+                                                         << "";
         QTest::newRow("letters") << "3"
                                  << "x"
                                  << "1"

@@ -1,38 +1,27 @@
-// The channel plan on the form: band and spacing menus, frequency boxes, channels.
+#include "channelcontrols.h"
 
-#include "form1.h"
-
+#include "controls.h"
 #include "ui_form1.h"
 
-#include "model/defaults.h"
 #include "model/textnumbers.h"
+#include "modes/statushints.h"
 #include "radio/channels.h"
-#include "radio/frequency.h"
 
 #include <QApplication>
 #include <QPalette>
+#include <QTimer>
 
 using namespace knet7;
 
 namespace {
 
-constexpr int kFirstRxField = 22; // RXFreqInput_0..2 are fields 22..24
-constexpr int kFirstTxField = 25; // TXFreqInput_0..2 are fields 25..27
 constexpr int kRxBox = 1;
 
 const QColor kGreen(0, 255, 0);
 const QColor kRed(255, 0, 0);
 
-const QString kDistanceHint = QStringLiteral(
-    "Distance between frequencies less than two channel. Modify the frequency value by F5 "
-    "or F6 button");
-
 bool validChannel(int i) {
     return i >= 0 && i <= 2;
-}
-
-int frequencyField(int channel, int which) {
-    return (which == kRxBox ? kFirstRxField : kFirstTxField) + channel;
 }
 
 // The background of a text box in every colour group.
@@ -55,79 +44,103 @@ bool isRed(const QLineEdit* box) {
     return box->palette().color(QPalette::Base) == kRed;
 }
 
-void setTextIfChanged(QLineEdit* box, const QString& text) {
-    if (box->text() != text)
-        box->setText(text);
+} // namespace
+
+ChannelControls::ChannelControls(Ui::Form1& form, ConfigModel& model, ChannelPlan& plan,
+                                 QObject* parent)
+    : QObject(parent), ui(form), model_(model), plan_(plan) {
+    // A programmatic check or uncheck runs the same logic as a click.
+    for (int k = 0; k < 3; ++k) {
+        connect(chBox(k), &QCheckBox::toggled, this, [this, k](bool) { P2_Ch_Click(k); });
+        connect(rxBox(k), &QLineEdit::textChanged, this, &ChannelControls::LinkTxToRx);
+    }
+    connect(ui.P2_FLink, &QCheckBox::toggled, this, &ChannelControls::P2_FLink_Click);
+    connect(ui.P2_LBT, &QCheckBox::toggled, this, &ChannelControls::P2_LBT_Click);
 }
 
-} // namespace
+QCheckBox* ChannelControls::chBox(int i) const {
+    QCheckBox* boxes[] = {ui.P2_Ch_0, ui.P2_Ch_1, ui.P2_Ch_2};
+    return boxes[i];
+}
+
+QLineEdit* ChannelControls::rxBox(int i) const {
+    QLineEdit* boxes[] = {ui.RXFreqInput_0, ui.RXFreqInput_1, ui.RXFreqInput_2};
+    return boxes[i];
+}
+
+QLineEdit* ChannelControls::txBox(int i) const {
+    QLineEdit* boxes[] = {ui.TXFreqInput_0, ui.TXFreqInput_1, ui.TXFreqInput_2};
+    return boxes[i];
+}
+
+int ChannelControls::checkedChannelCount() const {
+    int n = 0;
+    for (int k = 0; k < 3; ++k)
+        n += chBox(k)->isChecked() ? 1 : 0;
+    return n;
+}
 
 // ---------------------------------------------------------------------------------
 // Bands, spacings and power options
 
-void Form1::BandItem_Click(int band) {
+void ChannelControls::BandItem_Click(int band) {
     const BandInfo* info = FindBand(band);
     if (!info)
         return;
     // Band 4 is applied again even when it is the band shown: its item is the way
     // back to the default channels and high power.
-    if (config.model.BandCode == band && band != 4)
+    if (model_.BandCode == band && band != 4)
         return;
     SelectBand(band);
     ResetChannelsForBand();
-    // Channel 3 goes before channel 2, which cannot go while channel 3 is on.
+    dropAgilityChannels();
+    model_.PowerLevel = info->PowerLevel;
+    UpdatePowerOptions();
+}
+
+void ChannelControls::dropAgilityChannels() {
     if (chBox(2)->isChecked())
         chBox(2)->setChecked(false);
     if (chBox(1)->isChecked())
         chBox(1)->setChecked(false);
-    config.model.PowerLevel = info->PowerLevel;
-    UpdatePowerOptions();
 }
 
-void Form1::SpacingItem_Click(int spacingCode) {
+bool ChannelControls::applySpacing(int spacingCode) {
     const SpacingInfo* spacing = FindSpacing(spacingCode);
-    if (!spacing || config.model.SpacingCode == spacingCode)
-        return;
-    QAction* items[] = {ui->khz12_5, ui->khz25, ui->khz50};
+    if (!spacing || model_.SpacingCode == spacingCode)
+        return false;
+    QAction* items[] = {ui.khz12_5, ui.khz25, ui.khz50};
     for (int s = 0; s < 3; ++s)
         setMenuCheck(items[s], s == spacingCode);
-    config.model.SpacingCode = quint8(spacingCode);
-
+    model_.SpacingCode = quint8(spacingCode);
     // At 50 kHz there is no room for agility; 25 kHz offers it again. 12.5 kHz leaves
     // channels 2 and 3 as they are.
-    if (spacingCode == 1 || spacingCode == 2) {
-        const bool show = spacingCode == 1;
-        for (int i = 1; i <= 2; ++i) {
-            chBox(i)->setVisible(show);
-            rxBox(i)->setVisible(show);
-            txBox(i)->setVisible(show);
-        }
-    }
+    if (spacingCode == 1 || spacingCode == 2)
+        showAgilityBoxes(spacingCode == 1);
+    return true;
+}
 
-    if (config.configLoaded) {
-        LoadDefaults(config.model);
-        RefreshForm();
-        BandItem_Click(4);
-        if (chBox(2)->isChecked())
-            chBox(2)->setChecked(false);
-        if (chBox(1)->isChecked())
-            chBox(1)->setChecked(false);
+void ChannelControls::showAgilityBoxes(bool shown) {
+    for (int i = 1; i <= 2; ++i) {
+        chBox(i)->setVisible(shown);
+        rxBox(i)->setVisible(shown);
+        txBox(i)->setVisible(shown);
     }
 }
 
-void Form1::SelectBand(int band) {
-    if (!plan.SelectBand(band, config.model.SpacingCode))
+void ChannelControls::SelectBand(int band) {
+    if (!plan_.SelectBand(band, model_.SpacingCode))
         return; // an unknown band leaves limits, menu checks and BandCode alone
-    QAction* items[] = {ui->banda_uno,    ui->banda_due, ui->banda_tre,  ui->banda_quattro,
-                        ui->banda_cinque, ui->banda_sei, ui->banda_sette};
+    QAction* items[] = {ui.banda_uno,    ui.banda_due, ui.banda_tre,  ui.banda_quattro,
+                        ui.banda_cinque, ui.banda_sei, ui.banda_sette};
     for (int b = 0; b < 7; ++b)
         setMenuCheck(items[b], b + 1 == band);
-    config.model.BandCode = quint8(band);
+    model_.BandCode = quint8(band);
 }
 
-void Form1::UpdatePowerOptions() {
-    QRadioButton* options[] = {ui->P2_PowerLow, ui->P2_PowerMid, ui->P2_PowerHigh};
-    const PowerOptions power = PowerOptionsFor(config.model.BandCode, config.model.PowerLevel);
+void ChannelControls::UpdatePowerOptions() {
+    QRadioButton* options[] = {ui.P2_PowerLow, ui.P2_PowerMid, ui.P2_PowerHigh};
+    const PowerOptions power = PowerOptionsFor(model_.BandCode, model_.PowerLevel);
     for (QRadioButton* option : options)
         option->setEnabled(true);
     // The level of the configuration is shown even where the band does not allow it.
@@ -144,28 +157,28 @@ void Form1::UpdatePowerOptions() {
 // ---------------------------------------------------------------------------------
 // Frequency boxes
 
-void Form1::FormatFrequencyBox(int channel, int which) {
+void ChannelControls::FormatFrequencyBox(int channel, int which) {
     if (!validChannel(channel))
         return;
     QLineEdit* box = which == kRxBox ? rxBox(channel) : txBox(channel);
-    setTextIfChanged(box, FormatFrequencyText(box->text(), plan.GridStepHz));
+    setTextIfChanged(box, FormatFrequencyText(box->text(), plan_.GridStepHz));
 }
 
-void Form1::ReadChannelBoxes() {
+void ChannelControls::ReadChannelBoxes() {
     for (int i = 0; i < 3; ++i) {
         if (!chBox(i)->isChecked())
             continue;
-        plan.RxFreqMHz[i] = LeadingNumber(rxBox(i)->text());
-        plan.TxFreqMHz[i] = LeadingNumber(txBox(i)->text());
+        plan_.RxFreqMHz[i] = LeadingNumber(rxBox(i)->text());
+        plan_.TxFreqMHz[i] = LeadingNumber(txBox(i)->text());
     }
 }
 
-void Form1::ShowChannelFrequencies() {
+void ChannelControls::ShowChannelFrequencies() {
     for (int i = 0; i < 3; ++i) {
         if (chBox(i)->isChecked()) {
-            setTextIfChanged(rxBox(i), ShortestDecimal(plan.RxFreqMHz[i]));
+            setTextIfChanged(rxBox(i), ShortestDecimal(plan_.RxFreqMHz[i]));
             FormatFrequencyBox(i, 1);
-            setTextIfChanged(txBox(i), ShortestDecimal(plan.TxFreqMHz[i]));
+            setTextIfChanged(txBox(i), ShortestDecimal(plan_.TxFreqMHz[i]));
             FormatFrequencyBox(i, 2);
         } else {
             setTextIfChanged(rxBox(i), QString());
@@ -174,7 +187,7 @@ void Form1::ShowChannelFrequencies() {
     }
 }
 
-void Form1::frequencyGotFocus(int channel, int which) {
+void ChannelControls::frequencyEntered(int channel, int which) {
     if (!validChannel(channel))
         return;
     QLineEdit* box = which == kRxBox ? rxBox(channel) : txBox(channel);
@@ -185,113 +198,92 @@ void Form1::frequencyGotFocus(int channel, int which) {
     FormatFrequencyBox(channel, which);
     if (!userSelection || box->text() != before)
         box->selectAll();
-    FieldIndex = frequencyField(channel, which);
-    errorLine().setMessage2(FieldErrors[FieldIndex]);
+    // A mouse click places the cursor after the focus arrives: look once that is done.
+    QTimer::singleShot(0, box, [box] {
+        if (box->hasFocus() && !box->hasSelectedText())
+            box->selectAll();
+    });
 }
 
-void Form1::frequencyKeyDown(int channel, int which, int key) {
+void ChannelControls::frequencyKeyDown(int channel, int which, int key) {
     if (!validChannel(channel) || (key != Qt::Key_F5 && key != Qt::Key_F6))
         return;
     const bool up = key == Qt::Key_F6;
     if (which == kRxBox) {
         QLineEdit* box = rxBox(channel);
-        setTextIfChanged(box, StepFrequencyText(box->text(), up, plan));
+        setTextIfChanged(box, StepFrequencyText(box->text(), up, plan_));
         FormatFrequencyBox(channel, 1);
         CheckChannelSeparation();
     } else {
         // While linked the TX boxes follow RX and cannot be stepped.
-        if (ui->P2_FLink->isChecked())
+        if (ui.P2_FLink->isChecked())
             return;
         QLineEdit* box = txBox(channel);
-        setTextIfChanged(box, StepFrequencyText(box->text(), up, plan));
+        setTextIfChanged(box, StepFrequencyText(box->text(), up, plan_));
         FormatFrequencyBox(channel, 2);
     }
 }
 
-void Form1::frequencyChanged(int) {
-    LinkTxToRx();
-}
-
-void Form1::frequencyLostFocus(int channel, int which) {
+std::optional<FrequencyCheck> ChannelControls::frequencyLeft(int channel, int which) {
     if (!validChannel(channel))
-        return;
+        return std::nullopt;
     // A box whose channel has just been switched off loses the focus while it is being
     // emptied; it has nothing to check and must stay empty.
     if (!chBox(channel)->isChecked())
-        return;
+        return std::nullopt;
     const bool rx = which == kRxBox;
     QLineEdit* box = rx ? rxBox(channel) : txBox(channel);
-    const int field = frequencyField(channel, which);
-    FieldIndex = field;
 
     // The box is corrected and formatted before the focus is sent back, so that its
-    // GotFocus finds the final text.
-    const FrequencyCheck check = CheckFrequencyText(box->text(), plan);
+    // entry finds the final text.
+    const FrequencyCheck check = CheckFrequencyText(box->text(), plan_);
     setTextIfChanged(box, check.Text);
     FormatFrequencyBox(channel, which);
     const double value = LeadingNumber(box->text());
     if (rx) {
-        plan.RxFreqMHz[channel] = value;
+        plan_.RxFreqMHz[channel] = value;
         // While linked the TX box follows the RX box, and so does the TX word.
-        if (ui->P2_FLink->isChecked())
-            plan.TxFreqMHz[channel] = value;
+        if (ui.P2_FLink->isChecked())
+            plan_.TxFreqMHz[channel] = value;
     } else {
-        plan.TxFreqMHz[channel] = value;
+        plan_.TxFreqMHz[channel] = value;
     }
-    PackChannelFrequencies(channel, plan, config.model.ChannelRegisters);
-    FieldErrors[field] = check.Error;
+    PackChannelFrequencies(channel, plan_, model_.ChannelRegisters);
     if (rx)
         CheckChannelSeparation();
-
-    if (!check.Error.isEmpty()) {
-        beep();
-        RefocusField(field);
-    }
+    return check;
 }
 
-QString Form1::frequencyHint(int channel, int which) const {
+QString ChannelControls::frequencyHint(int channel, int which) const {
     if (!validChannel(channel))
         return {};
-    const bool linked = ui->P2_FLink->isChecked();
-    if (which == kRxBox) {
-        if (isRed(rxBox(channel)))
-            return kDistanceHint;
-        return linked ? QStringLiteral("This is the frequency expressed in MHz. Press F5 / F6 to "
-                                       "decrement / increment")
-                      : QStringLiteral("This is the RX frequency expressed in MHz. Press F5 / F6 "
-                                       "to decrement / increment");
-    }
-    if (isRed(txBox(channel)))
-        return kDistanceHint;
-    return linked ? QStringLiteral("Use the above frequency input box (RX) to write a new "
-                                   "frequency value or use F5/F6 button")
-                  : QStringLiteral("This is the TX frequency expressed in MHz. Press F5/F6 to "
-                                   "decrement/increment");
+    QLineEdit* box = which == kRxBox ? rxBox(channel) : txBox(channel);
+    return FrequencyHint(which == kRxBox ? 1 : 2, ui.P2_FLink->isChecked(), isRed(box));
 }
 
 // ---------------------------------------------------------------------------------
 // Channels, agility and the RX/TX link
 
-void Form1::SetDefaultChannelFrequency(int channel) {
+void ChannelControls::SetDefaultChannelFrequency(int channel) {
     if (!validChannel(channel))
         return;
-    const ChannelDefault f = DefaultChannelFrequency(channel, plan);
+    const ChannelDefault f = DefaultChannelFrequency(channel, plan_);
     setTextIfChanged(rxBox(channel), f.Text);
     FormatFrequencyBox(channel, 1);
-    plan.RxFreqMHz[channel] = LeadingNumber(rxBox(channel)->text());
+    plan_.RxFreqMHz[channel] = LeadingNumber(rxBox(channel)->text());
     setTextIfChanged(txBox(channel), f.Text);
     FormatFrequencyBox(channel, 2);
-    plan.TxFreqMHz[channel] = LeadingNumber(txBox(channel)->text());
+    plan_.TxFreqMHz[channel] = LeadingNumber(txBox(channel)->text());
 }
 
-void Form1::SetAllChannelDefaults() {
+void ChannelControls::SetAllChannelDefaults() {
     for (int i = 0; i < 3; ++i) {
         SetDefaultChannelFrequency(i);
-        PackChannelFrequencies(i, plan, config.model.ChannelRegisters);
+        PackChannelFrequencies(i, plan_, model_.ChannelRegisters);
     }
 }
 
-void Form1::ResetChannelsForBand() {
+void ChannelControls::ResetChannelsForBand() {
     for (int i = 0; i < 3; ++i) {
         if (!chBox(i)->isChecked()) {
             setTextIfChanged(rxBox(i), QString());
@@ -299,23 +291,23 @@ void Form1::ResetChannelsForBand() {
             rxBox(i)->setEnabled(false);
             txBox(i)->setEnabled(false);
             if (i == 0) {
-                ui->P2_FLink->setChecked(false);
-                ui->P2_FLink->setEnabled(false);
+                ui.P2_FLink->setChecked(false);
+                ui.P2_FLink->setEnabled(false);
             }
         } else {
             rxBox(i)->setEnabled(true);
             txBox(i)->setEnabled(true);
             if (i == 0) {
-                ui->P2_FLink->setEnabled(true);
-                ui->P2_FLink->setChecked(true);
+                ui.P2_FLink->setEnabled(true);
+                ui.P2_FLink->setChecked(true);
             }
             SetDefaultChannelFrequency(i);
         }
     }
 }
 
-void Form1::LinkTxToRx() {
-    const bool linked = ui->P2_FLink->isChecked();
+void ChannelControls::LinkTxToRx() {
+    const bool linked = ui.P2_FLink->isChecked();
     for (int i = 0; i < 3; ++i) {
         if (linked)
             setTextIfChanged(txBox(i), rxBox(i)->text());
@@ -323,14 +315,14 @@ void Form1::LinkTxToRx() {
     }
 }
 
-void Form1::P2_FLink_Click() {
+void ChannelControls::P2_FLink_Click() {
     // Agility needs the link: it cannot be removed while channel 2 is on.
-    if (chBox(1)->isChecked() && !ui->P2_FLink->isChecked())
-        ui->P2_FLink->setChecked(true);
+    if (chBox(1)->isChecked() && !ui.P2_FLink->isChecked())
+        ui.P2_FLink->setChecked(true);
     LinkTxToRx();
 }
 
-void Form1::P2_Ch_Click(int k) {
+void ChannelControls::P2_Ch_Click(int k) {
     if (!validChannel(k))
         return;
     QCheckBox* box = chBox(k);
@@ -338,7 +330,7 @@ void Form1::P2_Ch_Click(int k) {
     // 1. Channels 2 and 3 exist only while RX and TX are linked. The re-check of
     //    channel 2 by step 4 (guard set) is not undone here, or the two would undo each
     //    other for ever.
-    if (k != 0 && !ui->P2_FLink->isChecked() && ChannelClickGuard != 1) {
+    if (k != 0 && !ui.P2_FLink->isChecked() && ChannelClickGuard != 1) {
         if (box->isChecked()) {
             box->setChecked(false);
             return;
@@ -384,25 +376,25 @@ void Form1::P2_Ch_Click(int k) {
         rxBox(k)->setEnabled(true);
         txBox(k)->setEnabled(true);
         if (k == 0) {
-            ui->P2_FLink->setEnabled(true);
-            ui->P2_FLink->setChecked(true);
+            ui.P2_FLink->setEnabled(true);
+            ui.P2_FLink->setChecked(true);
         }
         SetDefaultChannelFrequency(k);
         CheckChannelSeparation();
     }
     // 8. Agility keeps the link on; the Mirror cycle depends on the number of channels.
     if (chBox(1)->isChecked()) {
-        ui->P2_FLink->setEnabled(true);
-        ui->P2_FLink->setChecked(true);
+        ui.P2_FLink->setEnabled(true);
+        ui.P2_FLink->setChecked(true);
     }
-    EnforceMirrorCycle();
+    Q_EMIT channelsChanged();
 }
 
-void Form1::CheckChannelSeparation() {
+void ChannelControls::CheckChannelSeparation() {
     const std::array<double, 3> rx{LeadingNumber(rxBox(0)->text()), LeadingNumber(rxBox(1)->text()),
                                    LeadingNumber(rxBox(2)->text())};
     const auto colours = EvaluateChannelSeparation(rx, chBox(1)->isChecked(), chBox(2)->isChecked(),
-                                                   plan.ChannelSpacingMHz);
+                                                   plan_.ChannelSpacingMHz);
     for (int i = 0; i < 3; ++i) {
         if (colours[i] == SeparationColour::Unchanged)
             continue;
@@ -412,44 +404,56 @@ void Form1::CheckChannelSeparation() {
     }
 }
 
-void Form1::P2_LBT_Click() {
+void ChannelControls::ShowChannels() {
+    const bool ch2 = model_.ChannelFlags & ChannelFlag::Channel2;
+    const bool ch3 = model_.ChannelFlags & ChannelFlag::Channel3;
+    const bool linked = model_.ChannelFlags & ChannelFlag::Linked;
+    // Each tick runs the channel rules, which allow a channel only on top of the one
+    // below it and only while RX and TX are linked: channels go from the top down,
+    // then the link, then channels come from the bottom up.
+    if (!ch3)
+        chBox(2)->setChecked(false);
+    if (!ch2)
+        chBox(1)->setChecked(false);
+    chBox(0)->setChecked(true);
+    ui.P2_FLink->setChecked(linked);
+    if (ch2)
+        chBox(1)->setChecked(true);
+    if (ch3)
+        chBox(2)->setChecked(true);
+    for (int i = 0; i < 3; ++i)
+        UnpackChannelFrequencies(i, model_.ChannelRegisters, plan_);
+    ShowChannelFrequencies();
+    CheckChannelSeparation();
+}
+
+void ChannelControls::P2_LBT_Click() {
     // Listen before talk and power save exclude each other.
-    if (ui->P2_LBT->isChecked()) {
-        ui->P2_PwSavOff->setText(QStringLiteral("0"));
-        ui->P2_PwSava->setText(QStringLiteral("0"));
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{ui->P2_PwSavOff, ui->P2_PwSava, ui->Label1, ui->Label2,
-                                             ui->Label11, ui->Label17, ui->P2Fr_PowerSave})
+    const std::initializer_list<QWidget*> offTime{ui.P2Fr_PowerSave, ui.P2_PwSavOff, ui.Label1,
+                                                  ui.Label11};
+    if (ui.P2_LBT->isChecked()) {
+        ui.P2_PwSavOff->setText(QStringLiteral("0"));
+        ui.P2_PwSava->setText(QStringLiteral("0"));
+        for (QWidget* w : offTime)
             w->setEnabled(false);
-    } else {
-        // The reactivation time follows the off time (field rules).
-        for (QWidget* w : std::initializer_list<QWidget*>{ui->P2Fr_PowerSave, ui->P2_PwSavOff,
-                                                          ui->Label1, ui->Label11})
+        for (QWidget* w : {static_cast<QWidget*>(ui.P2_PwSava), static_cast<QWidget*>(ui.Label2),
+                           static_cast<QWidget*>(ui.Label17)})
+            w->setEnabled(false);
+        return;
+    }
+    // Power save exists in the Modbus standard and Radiomodem modes only; the others keep
+    // it at 0 and closed. The reactivation time follows the off time (field rules).
+    if (isMode(model_.OperatingMode, Mode::ModbusStandard) ||
+        isMode(model_.OperatingMode, Mode::Radiomodem)) {
+        for (QWidget* w : offTime)
             w->setEnabled(true);
     }
 }
 
-QString Form1::channelHint(int k) const {
-    if (k == 0)
-        return QStringLiteral("This is the Main Channel and can't be disabled");
-    if (!ui->P2_FLink->isChecked())
-        return QStringLiteral(
-            "If the Linked option is disabled the agility feature cannot be used");
-    if (k == 2 && !chBox(1)->isChecked())
-        return QStringLiteral("This channel can be enabled only if the channel 2 is enable");
-    if (k == 1 && chBox(2)->isChecked())
-        return QStringLiteral("Before disable this channel unselect the channel 3");
-    return QStringLiteral("Enables/disables the relative channel. If more then one channel is "
-                          "enabled the agility feature is used");
+QString ChannelControls::channelHint(int k) const {
+    return ChannelHint(k, {ui.P2_FLink->isChecked(), chBox(1)->isChecked(), chBox(2)->isChecked()});
 }
 
-QString Form1::linkHint() const {
-    if (chBox(1)->isChecked())
-        return QStringLiteral(
-            "When the Agility feature is enabled, the Linked option cannot be disabled");
-    if (!ui->P2_FLink->isChecked())
-        return QStringLiteral(
-            "The RX and TX frequency are now independent. Click this box to link them");
-    return QStringLiteral(
-        "The RX and TX frequency are now linked. Click this box to make them indipendent");
+QString ChannelControls::linkHint() const {
+    return LinkHint({ui.P2_FLink->isChecked(), chBox(1)->isChecked(), chBox(2)->isChecked()});
 }

@@ -1,0 +1,64 @@
+#pragma once
+// The serial link on the main window: the Turn ON/OFF buttons and their blink, the port
+// selector, the four read/write buttons, the progress bars, and the error line's texts of
+// the link. The link itself (port, exchanges, state) is the LinkSession's.
+
+#include "link/linkresult.h"
+#include "link/linksession.h"
+#include "model/configuration.h"
+
+#include <QObject>
+
+namespace Ui {
+class Form1;
+}
+namespace knet7 {
+class Dialogs;
+class ErrorLine;
+} // namespace knet7
+
+class LinkControls : public QObject {
+    Q_OBJECT
+public:
+    LinkControls(Ui::Form1& ui, knet7::LinkSession& link, knet7::Configuration& config,
+                 knet7::ErrorLine& errorLine, knet7::Dialogs& dialogs, QWidget* window,
+                 QObject* parent = nullptr);
+
+    void TurnOnOff_Click(knet7::ModemModel model);
+    void configport_Click();
+    void ReadData_Click();
+    // Sends the configuration's block and table; the caller has gathered and packed them.
+    void startWrite();
+    // Turn OFF, leaving: every exchange stops and the port closes.
+    void closeLink();
+
+    void EnableLinkButtons();
+    void DisableLinkButtons();
+    void FocusLinkButton();
+    // The form shows a configuration: with the link on, it can be written.
+    void offerWrite();
+
+Q_SIGNALS:
+    // A read succeeded: the window takes the configuration it brought.
+    void configurationRead(const knet7::ReadResult& result);
+
+private:
+    void showState(knet7::LinkSession::State state);
+    void setGreen(bool green);
+    void modeEntryFinished(const knet7::ModeEntryResult& result);
+    void readFinished(const knet7::ReadResult& result);
+    void writeFinished(const knet7::LinkResult& result);
+    void lineEvent(int code);
+    void portLost(const knet7::LinkResult& result);
+    void showProgress(const knet7::LinkProgress& progress);
+    void hideProgress();
+    void setLinkButtons(knet7::LinkButtons buttons);
+
+    Ui::Form1& ui;
+    knet7::LinkSession& link_;
+    knet7::Configuration& config_;
+    knet7::ErrorLine& errorLine_;
+    knet7::Dialogs& dialogs_;
+    QWidget* window_;
+    knet7::LinkButtons buttons_; // what the four read/write buttons offer
+};

@@ -1,0 +1,53 @@
+#include "modes/statushints.h"
+
+namespace knet7 {
+
+const StatusHint* StatusHintFor(QAnyStringView control) {
+    for (const StatusHint& hint : kStatusHints) {
+        if (control == QLatin1StringView(hint.Control))
+            return &hint;
+    }
+    return nullptr;
+}
+
+QString ChannelHint(int k, const ChannelFacts& facts) {
+    if (k == 0)
+        return QStringLiteral("This is the Main Channel and can't be disabled");
+    if (!facts.linked)
+        return QStringLiteral(
+            "If the Linked option is disabled the agility feature cannot be used");
+    if (k == 2 && !facts.channel2)
+        return QStringLiteral("This channel can be enabled only if the channel 2 is enable");
+    if (k == 1 && facts.channel3)
+        return QStringLiteral("Before disable this channel unselect the channel 3");
+    return QStringLiteral("Enables/disables the relative channel. If more then one channel is "
+                          "enabled the agility feature is used");
+}
+
+QString LinkHint(const ChannelFacts& facts) {
+    if (facts.channel2)
+        return QStringLiteral(
+            "When the Agility feature is enabled, the Linked option cannot be disabled");
+    if (!facts.linked)
+        return QStringLiteral(
+            "The RX and TX frequency are now independent. Click this box to link them");
+    return QStringLiteral(
+        "The RX and TX frequency are now linked. Click this box to make them indipendent");
+}
+
+QString FrequencyHint(int box, bool linked, bool tooClose) {
+    if (tooClose)
+        return QStringLiteral("Distance between frequencies less than two channel. Modify the "
+                              "frequency value by F5 or F6 button");
+    if (box == 1)
+        return linked ? QStringLiteral("This is the frequency expressed in MHz. Press F5 / F6 to "
+                                       "decrement / increment")
+                      : QStringLiteral("This is the RX frequency expressed in MHz. Press F5 / F6 "
+                                       "to decrement / increment");
+    return linked ? QStringLiteral("Use the above frequency input box (RX) to write a new "
+                                   "frequency value or use F5/F6 button")
+                  : QStringLiteral("This is the TX frequency expressed in MHz. Press F5/F6 to "
+                                   "decrement/increment");
+}
+
+} // namespace knet7

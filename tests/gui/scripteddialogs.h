@@ -1,0 +1,90 @@
+#pragma once
+// Scripted answers to the dialog seam for tests: every message box, file dialog and
+// modal window the windows show is recorded and answered from the script.
+
+#include "dialogs.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace knet7 {
+
+// Scripted answers for tests; records every box and dialog shown.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Box {
+        QString text;
+        int style;
+        QString title;
+    };
+    std::vector<Box> boxes;        // every message box shown, in order
+    std::deque<Answer> answers;    // next answers to Yes/No boxes (default: No)
+    std::deque<QString> fileNames; // next paths returned by file dialogs (default: "")
+    QStringList fileDialogs;       // "open" or "save" per dialog shown
+    QStringList fileTitles;        // the title of each file dialog ("" for a .rmn file)
+    QStringList windows;           // objectName of every modal window shown
+    // Plays the user of a modal window: it is shown (not modal) when this runs; drive its
+    // controls and return its result, or close it (done()) and return window.result().
+    // Without it every window is cancelled at once.
+    std::function<int(QDialog&)> onWindow;
+
+    Answer messageBox(QWidget* parent, const QString& text, int style,
+                      const QString& title) override;
+    QString openFileName(QWidget* parent, const QString& preset,
+                         const FileKind& kind = {}) override;
+    QString saveFileName(QWidget* parent, const QString& preset,
+                         const FileKind& kind = {}) override;
+    int exec(QDialog& window) override;
+
+private:
+    QString nextFileName();
+};
+
+inline Answer ScriptedDialogs::messageBox(QWidget*, const QString& text, int style,
+                                          const QString& title) {
+    boxes.push_back({text, style, title});
+    if ((style & 0x0F) != StyleYesNo)
+        return Answer::Ok;
+    if (answers.empty())
+        return Answer::No;
+    const Answer a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+inline QString ScriptedDialogs::nextFileName() {
+    if (fileNames.empty())
+        return QString();
+    QString f = fileNames.front();
+    fileNames.pop_front();
+    return f;
+}
+
+inline QString ScriptedDialogs::openFileName(QWidget*, const QString&, const FileKind& kind) {
+    fileDialogs << QStringLiteral("open");
+    fileTitles << kind.title;
+    return nextFileName();
+}
+
+inline QString ScriptedDialogs::saveFileName(QWidget*, const QString&, const FileKind& kind) {
+    fileDialogs << QStringLiteral("save");
+    fileTitles << kind.title;
+    return nextFileName();
+}
+
+inline int ScriptedDialogs::exec(QDialog& window) {
+    windows << window.objectName();
+    if (!onWindow)
+        return QDialog::Rejected;
+    window.show();
+    const int result = onWindow(window);
+    window.hide();
+    return result;
+}
+
+} // namespace knet7
