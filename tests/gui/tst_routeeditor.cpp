@@ -311,6 +311,7 @@ private Q_SLOTS:
         Editor e;
         e.config.routingTable = tableOf({5, 9});
         e.config.ownRoute = {6, 7, 8, 0, 0, 0, 0, 0, 0, 21};
+        e.config.TakeReference();
         RT_Form& f = e.open(context);
         QSignalSpy changed(&f, &RT_Form::routeChanged);
         const QStringList parts = typed.split(QLatin1Char('|'));
@@ -324,6 +325,9 @@ private Q_SLOTS:
         QFETCH(int, index);
         QTEST(e.config.routingTable[index], "entry");
         QTEST(e.config.ownRoute, "own");
+        // A stored node is a change of the image at once; the own route becomes one when
+        // the main window gathers its fields into the block.
+        QCOMPARE(e.config.IsConfigChanged(), f.layout() == RouteLayout::Table);
     }
 
     // A route with a gap in its digipeaters (as a file may bring it) is not stored as it
