@@ -29,27 +29,25 @@ std::optional<int> parseCommandLine(QCommandLineParser& parser, const QStringLis
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help."));
     parser.addOption(help);
-    QTextStream err(stderr);
     const QString command = args.value(0);
-    const QString usage = command + QStringLiteral(": ");
-    if (!parser.parse(args)) {
-        err << usage << parser.errorText() << "\n\n" << helpText(parser, command);
-        return ExitUsage;
-    }
+    if (!parser.parse(args))
+        return reportUsageError(parser, command, parser.errorText());
     if (parser.isSet(help)) {
         QTextStream(stdout) << helpText(parser, command);
         return ExitOk;
     }
     const qsizetype given = parser.positionalArguments().size();
-    if (given != positionalCount) {
-        err << usage
-            << (given < positionalCount ? QStringLiteral("missing argument")
-                                        : QStringLiteral("too many arguments"))
-            << "\n\n"
-            << helpText(parser, command);
-        return ExitUsage;
-    }
+    if (given != positionalCount)
+        return reportUsageError(parser, command,
+                                given < positionalCount ? QStringLiteral("missing argument")
+                                                        : QStringLiteral("too many arguments"));
     return std::nullopt;
+}
+
+int reportUsageError(const QCommandLineParser& parser, const QString& command,
+                     const QString& message) {
+    QTextStream(stderr) << command << ": " << message << "\n\n" << helpText(parser, command);
+    return ExitUsage;
 }
 
 std::optional<knet7::RmnRecord> openRecordOrReport(const QString& path) {

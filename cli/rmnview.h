@@ -22,6 +22,10 @@ namespace knet7ctl {
 std::optional<int> parseCommandLine(QCommandLineParser& parser, const QStringList& args,
                                     int positionalCount);
 
+// Writes "<command>: <message>" and the usage of `parser` to stderr; returns 2.
+int reportUsageError(const QCommandLineParser& parser, const QString& command,
+                     const QString& message);
+
 // Opens the file; on failure writes "<path>: <message>" to stderr and returns nothing.
 std::optional<knet7::RmnRecord> openRecordOrReport(const QString& path);
 

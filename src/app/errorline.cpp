@@ -22,6 +22,10 @@ QString ErrorLine::message1() const {
     return msg1_->text();
 }
 
+QString ErrorLine::message2() const {
+    return msg2_->text();
+}
+
 void ErrorLine::startHold() {
     timer_.start(kTickMs);
     holdTicks_ = kHoldTicks;

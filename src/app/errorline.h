@@ -28,6 +28,7 @@ public:
     void setMessage2(const QString& text);
 
     QString message1() const;
+    QString message2() const;
     int holdTicks() const { return holdTicks_; }
     QTimer& timer() { return timer_; }
 

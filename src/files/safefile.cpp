@@ -52,9 +52,13 @@ FileResult SaveWholeFile(const QString& path, const QByteArray& bytes, bool owne
 
 FileResult ReadWholeFile(const QString& path, qint64 maxBytes, QByteArray& bytes) {
     bytes.clear();
+    const QFileInfo info(path);
     // Reading a directory must not pass for an empty file.
-    if (QFileInfo(path).isDir())
+    if (info.isDir())
         return failure(path, qt_error_string(EISDIR));
+    // A FIFO, socket or device may keep the program waiting for ever: only files are read.
+    if (info.exists() && !info.isFile())
+        return failure(path, QStringLiteral("Not a regular file"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) // ReadOnly never creates the file
         return failure(path, file.errorString());

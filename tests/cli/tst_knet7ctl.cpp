@@ -1,4 +1,4 @@
-// knet7ctl show and diff, run as a separate program on .rmn fixtures.
+// knet7ctl show, diff and routes, run as a separate program on .rmn fixtures.
 
 #include <QDir>
 #include <QFile>
@@ -349,6 +349,9 @@ private Q_SLOTS:
         QTest::newRow("diff with one file") << QStringList({"diff", f});
         QTest::newRow("diff with three files") << QStringList({"diff", f, f, f});
         QTest::newRow("diff, unknown option") << QStringList({"diff", "--json", f, f});
+        QTest::newRow("routes without file") << QStringList({"routes"});
+        QTest::newRow("routes -o without --import") << QStringList({"routes", f, "-o", "/tmp/x"});
+        QTest::newRow("routes --import without CSV") << QStringList({"routes", f, "--import"});
         // A usage error is reported before any file is looked at.
         QTest::newRow("show with two missing files") << QStringList({"show", "/no/a", "/no/b"});
     }
@@ -364,6 +367,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         QTest::newRow("show") << "show";
         QTest::newRow("diff") << "diff";
+        QTest::newRow("routes") << "routes";
     }
     void help() {
         QFETCH(QString, command);
@@ -410,6 +414,130 @@ private Q_SLOTS:
         QCOMPARE(r.err, err);
         QCOMPARE(r.out, QByteArray());
         QVERIFY(!QFileInfo::exists(tmp_.filePath("missing.rmn")));
+    }
+
+    // ---- routes ----
+
+    void routesPrintsCsv() {
+        const Run r = knet7ctl({"routes", data("modbus_master.rmn")});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QByteArray("node,system code,D1,D2,D3,D4,D5,D6,D7,D8,target\n"
+                                   "7,1,3,4,0,0,0,0,0,0,255\n"
+                                   "12,1,0,0,0,0,0,0,0,0,12\n"
+                                   "120,7,45,200,0,0,0,0,0,0,9\n"));
+        QCOMPARE(r.err, QByteArray());
+    }
+
+    // Export from one file, import into another (in place, or to -o): the same table,
+    // every other byte of the file as it was, extra bytes behind the record included.
+    void routesRoundTrip_data() {
+        QTest::addColumn<bool>("toOutput");
+        QTest::addColumn<QByteArray>("extra");
+        QTest::newRow("in place") << false << QByteArray();
+        QTest::newRow("-o") << true << QByteArray();
+        QTest::newRow("bytes behind the record") << false << QByteArray("\x01\x02tail", 6);
+    }
+    void routesRoundTrip() {
+        QFETCH(bool, toOutput);
+        QFETCH(QByteArray, extra);
+        const QString csv = tmp_.filePath("master.csv");
+        const Run exported = knet7ctl({"routes", data("modbus_master.rmn")});
+        QVERIFY(writeFile(csv, exported.out));
+
+        const QByteArray before = readAll(data("modbus_master_changed.rmn")) + extra;
+        const QString target = tmp_.filePath("target.rmn");
+        const QString output = tmp_.filePath("output.rmn");
+        QFile::remove(output);
+        QVERIFY(writeFile(target, before));
+        QStringList args = {"routes", target, "--import", csv};
+        if (toOutput)
+            args << "-o" << output;
+        const Run r = knet7ctl(args);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.err, QByteArray());
+        const QString written = toOutput ? output : target;
+        QCOMPARE(r.out,
+                 (written + ": routing table replaced by the 3 nodes of " + csv + "\n").toUtf8());
+        if (toOutput)
+            QCOMPARE(readAll(target), before);
+
+        const QByteArray after = readAll(written);
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(after.left(kRoutingOffset), before.left(kRoutingOffset));
+        QCOMPARE(after.mid(kRoutingOffset, 2805),
+                 readAll(data("modbus_master.rmn")).mid(kRoutingOffset, 2805));
+        QCOMPARE(after.mid(kRoutingOffset + 2805), before.mid(kRoutingOffset + 2805));
+        QCOMPARE(knet7ctl({"routes", written}).out, exported.out);
+    }
+
+    // A bad CSV or file: exit 1 with the file and the problem, and nothing written.
+    void routesImportRefused_data() {
+        QTest::addColumn<QString>("rmn");
+        QTest::addColumn<QString>("csv");
+        QTest::addColumn<QString>("err");
+        const QString header = "node,system code,D1,D2,D3,D4,D5,D6,D7,D8,target\n";
+        const QString rmn = tmp_.filePath("refused.rmn");
+        auto csvFile = [this](const char* name, const QString& content) {
+            const QString path = tmp_.filePath(name);
+            writeFile(path, content.toUtf8());
+            return path;
+        };
+        const QString good = csvFile("good.csv", header + "5,1,0,0,0,0,0,0,0,0,5\n");
+        const QString letters = csvFile("letters.csv", header + "5,1,0,0,0,0,0,0,0,0,5\n"
+                                                                "9,1,x,0,0,0,0,0,0,0,9\n");
+        QTest::newRow("not a number")
+            << rmn << letters << "knet7ctl: " + letters + ": line 3: D1 \"x\" is not a number\n";
+        const QString twice =
+            csvFile("twice.csv", "5,1,0,0,0,0,0,0,0,0,5\n5,1,0,0,0,0,0,0,0,0,5\n");
+        QTest::newRow("same node twice")
+            << rmn << twice
+            << "knet7ctl: " + twice + ": line 2: node 5 is given twice (first on line 1)\n";
+        const QString zero = csvFile("zero.csv", header + "0,1,0,0,0,0,0,0,0,0,5\n");
+        QTest::newRow("node 0")
+            << rmn << zero
+            << "knet7ctl: " + zero +
+                   ": line 2: node address 0 is not allowed (0 marks a free entry)\n";
+        const QString missing = tmp_.filePath("missing.csv");
+        QTest::newRow("missing CSV")
+            << rmn << missing << "knet7ctl: " + missing + ": No such file or directory\n";
+        const QString bad = data("bad_marker.rmn");
+        QTest::newRow("no configuration file")
+            << bad << good << "knet7ctl: " + bad + ": Bad data file format\n";
+        const QString shortFile = data("marker_only.rmn");
+        QTest::newRow("configuration file cut short")
+            << shortFile << good
+            << "knet7ctl: " + shortFile + ": 12 bytes: too short for a configuration file (2893)\n";
+        const QString folder = tmp_.filePath("folder.rmn");
+        QDir().mkpath(folder);
+        QTest::newRow("configuration file is a folder")
+            << folder << good << "knet7ctl: " + folder + ": Is a directory\n";
+    }
+    void routesImportRefused() {
+        QFETCH(QString, rmn);
+        QFETCH(QString, csv);
+        if (rmn == tmp_.filePath("refused.rmn"))
+            QVERIFY(writeFile(rmn, readAll(data("modbus_master.rmn"))));
+        const QByteArray before = readAll(rmn);
+        const QString output = tmp_.filePath("never.rmn");
+        for (const bool toOutput : {false, true}) {
+            QStringList args = {"routes", rmn, "--import", csv};
+            if (toOutput)
+                args << "-o" << output;
+            const Run r = knet7ctl(args);
+            QCOMPARE(r.exitCode, 1);
+            QTEST(QString::fromUtf8(r.err), "err");
+            QCOMPARE(r.out, QByteArray());
+            QCOMPARE(readAll(rmn), before);
+            QVERIFY(!QFileInfo::exists(output));
+        }
+    }
+
+    void routesPrintRefused() {
+        const QString bad = data("bad_marker.rmn");
+        const Run r = knet7ctl({"routes", bad});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err, ("knet7ctl: " + bad + ": Bad data file format\n").toUtf8());
+        QCOMPARE(r.out, QByteArray());
     }
 };
 

@@ -309,7 +309,9 @@ void TestForm1Layout::menus_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("items");
     QTest::newRow("file") << "file"
-                          << "&File" << QStringList{"open", "save", "saveas", "separator1", "exit"};
+                          << "&File"
+                          << QStringList{"open",         "save",       "saveas", "exportroutes",
+                                         "importroutes", "separator1", "exit"};
     QTest::newRow("options") << "options"
                              << "&Options"
                              << QStringList{"modello", "configport", "canalization", "bansel"};
@@ -340,7 +342,7 @@ void TestForm1Layout::menus() {
         names << (a->menu() ? a->menu()->objectName() : a->objectName());
     QCOMPARE(names, items);
     if (menu == "file")
-        QVERIFY(m->actions().at(3)->isSeparator());
+        QVERIFY(m->actions().at(5)->isSeparator());
 }
 
 void TestForm1Layout::menuItems_data() {
@@ -353,6 +355,10 @@ void TestForm1Layout::menuItems_data() {
                           << "&Save" << false;
     QTest::newRow("saveas") << "saveas"
                             << "Save &As" << false;
+    QTest::newRow("exportroutes") << "exportroutes"
+                                  << "Export routing table..." << false;
+    QTest::newRow("importroutes") << "importroutes"
+                                  << "Import routing table..." << false;
     QTest::newRow("exit") << "exit"
                           << "&Exit" << false;
     QTest::newRow("nolumet") << "nolumet"
