@@ -14,11 +14,16 @@
 #include "statusline.h"
 #include "ui_form1.h"
 
+#include "routingfilecommands.h"
+
 #include "link/linksession.h"
 #include "model/defaults.h"
 #include "modes/fields.h"
 #include "modes/modetables.h"
 #include "radio/frequency.h"
+#include "routing/routeeditor.h"
+#include "routing/rt_form.h"
+#include "routing/rt_view.h"
 
 #include <QCloseEvent>
 
@@ -114,6 +119,18 @@ void Form1::wireControls() {
     connect(fields_, &FieldRules::routeEditorRequested, this, &Form1::routeEditorRequested);
     connect(linkControls_, &LinkControls::configurationRead, this, &Form1::takeReadConfiguration);
 
+    // The routing table: the editor from P2_TargetAddr (queued: it is modal and the
+    // request comes from inside a key or mouse event), the listing, the spreadsheets.
+    connect(this, &Form1::routeEditorRequested, this, &Form1::openRouteEditor,
+            Qt::QueuedConnection);
+    connect(ui->P2_RouTabRead, &QPushButton::clicked, this, [this] {
+        RT_View::ShowListing(dialogs(), config.routingTable, ui->P2_TargetAddr, this);
+    });
+    onMenuClick(ui->exportroutes,
+                [this] { RoutingFileCommands(config, dialogs(), this).exportRoutingTable(); });
+    onMenuClick(ui->importroutes,
+                [this] { RoutingFileCommands(config, dialogs(), this).importRoutingTable(); });
+
     // Serial interface.
     connect(ui->P2OptRS232, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
@@ -124,6 +141,19 @@ void Form1::wireControls() {
             P2OptRS485_Click();
     });
     connect(ui->P2_FlowCtrl, &QCheckBox::toggled, this, &Form1::P2_FlowCtrl_Click);
+}
+
+// A stored or erased route is in the configuration at once: the table is part of the
+// image, the own route reaches the block with the next gathering (write, save, exit).
+void Form1::openRouteEditor() {
+    const QString text = ui->P2_TargetAddr->text();
+    if (!RouteEditorOpens(text))
+        return;
+    const RouteEditorContext context{text, config.model.OperatingMode, config.model.IsMaster};
+    RT_Form::Open(
+        config, errorLine(), dialogs(), context,
+        {[this](const QString& hint) { ui->Info2->setText(hint); }, [this] { GatherFields(); }},
+        this);
 }
 
 // The status line's texts that depend on the form.

@@ -164,6 +164,7 @@ private:
     void takeReadConfiguration(const knet7::ReadResult& result);
     void gatherAndPack();
     QString conditionalHint(const QString& control) const;
+    void openRouteEditor();
 
     // form1_refresh.cpp
     void keepEditsAcrossRoleChange(); // Master/Slave click: the form's edits survive

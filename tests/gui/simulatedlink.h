@@ -5,6 +5,7 @@
 #include "formfixture.h"
 
 #include "link/commport.h"
+#include "link/linktexts.h"
 #include "sim/radiomodem.h"
 
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // line over plain labels, driven by objectName: RT_Form in its three layouts with every
 // box check, the follow-up, Enter, Esc, store and erase; Mult_Erase; RT_View.
 
-#include "dialogs.h"
+#include "scripteddialogs.h"
 #include "errorline.h"
 #include "model/configuration.h"
 #include "routing/mult_erase.h"

@@ -2,7 +2,7 @@
 // file, the overwrite question, every refused file with its message and the table
 // unchanged, and failures of the file system.
 
-#include "dialogs.h"
+#include "scripteddialogs.h"
 #include "files/safefile.h"
 #include "model/configuration.h"
 #include "routing/routeoperations.h"
