@@ -25,7 +25,7 @@ ServiceAccess::ServiceAccess(const Controls& controls, Dialogs& dialogs, const P
 }
 
 QString ServiceAccess::accessCode() {
-    return ServiceAccessCode(QSettings());
+    return ServiceAccessCode(QSettings(kSettingsOrganization, kSettingsApplication));
 }
 
 bool ServiceAccess::linkButtonsEnabled() const {

@@ -50,7 +50,8 @@ public:
     void LabOption_Click();
 
     // The code the prompt compares with: the setting "service/accessCode" of the
-    // program's settings, or the factory code.
+    // configurator's settings (~/.config/knet7/knet7-configurator.conf), or the factory
+    // code.
     static QString accessCode();
 
 Q_SIGNALS:

@@ -8,6 +8,10 @@ class QSettings;
 
 namespace knet7 {
 
+// The configurator's settings: ~/.config/knet7/knet7-configurator.conf on Linux.
+inline const QString kSettingsOrganization = QStringLiteral("knet7");
+inline const QString kSettingsApplication = QStringLiteral("knet7-configurator");
+
 inline const QString kAccessCodeKey = QStringLiteral("service/accessCode");
 inline const QString kDefaultAccessCode = QStringLiteral("tz59");
 

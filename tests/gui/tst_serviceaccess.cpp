@@ -54,11 +54,9 @@ class TestServiceAccess : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(settingsDir_.isValid());
-        QCoreApplication::setOrganizationName(QStringLiteral("knet7-test"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_serviceaccess"));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
     }
-    void init() { QSettings().remove(kAccessCodeKey); }
+    void init() { QSettings(kSettingsOrganization, kSettingsApplication).remove(kAccessCodeKey); }
 
     void prompt_data() {
         QTest::addColumn<QString>("setting");
@@ -78,7 +76,8 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(bool, visibleAfter);
         if (!setting.isEmpty())
-            QSettings().setValue(kAccessCodeKey, setting);
+            QSettings(kSettingsOrganization, kSettingsApplication)
+                .setValue(kAccessCodeKey, setting);
         AccessFixture fx;
         fx.host.labOption->setVisible(visibleBefore);
         QString title;
