@@ -70,20 +70,14 @@ int runDiag(const QStringList& args) {
         return *status;
     const bool json = parser.isSet(QStringLiteral("json"));
     const QString reportPath = parser.value(QStringLiteral("report"));
-    LinkSession link;
-    int status = ExitUsage;
-    if (!link.setUp(parser, status))
-        return status;
-
-    ServiceSession session(link.port());
-    if (!openServiceConnection(session, link.comPortNumber()))
-        return ExitFailure;
+    ServiceConnection connection;
+    if (const std::optional<int> status = connection.open(parser))
+        return *status;
+    ServiceSession& session = connection.session();
 
     QStringList lines;
     QJsonArray verdicts;
-    QString last;
     QEventLoop loop;
-    QObject::connect(&session, &ServiceSession::message, [&](const QString& text) { last = text; });
     QObject::connect(&session, &ServiceSession::verdict, [&](const DiagVerdict& v) {
         if (!v.measured && v.good)
             return; // a step that only prepares the test board
@@ -116,6 +110,7 @@ int runDiag(const QStringList& args) {
     loop.exec();
     const ServiceSession::Run run = session.run();
     const int errors = session.progress().ErrorCount;
+    const QString last = connection.lastMessage();
     session.closeConnection();
 
     const bool ended = run == ServiceSession::Run::Ended;
@@ -124,7 +119,7 @@ int runDiag(const QStringList& args) {
     lines << end;
     QTextStream out(stdout);
     if (json) {
-        const QJsonObject root{{"port", link.port().deviceName()},
+        const QJsonObject root{{"port", connection.port().deviceName()},
                                {"started", started},
                                {"ended", ended},
                                {"errors", errors},
@@ -140,7 +135,7 @@ int runDiag(const QStringList& args) {
     }
     if (!reportPath.isEmpty()) {
         QString report = QStringLiteral("Diagnostic of the unit on %1, started %2\n")
-                             .arg(link.port().deviceName(), started);
+                             .arg(connection.port().deviceName(), started);
         report += lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
         const FileResult saved = SaveWholeFile(reportPath, report.toUtf8());
         if (!saved.ok) {

@@ -26,18 +26,12 @@ int runLbt(const QStringList& args) {
     addLinkOptions(parser);
     if (const std::optional<int> status = parseCommandLine(parser, args, 0))
         return *status;
-    LinkSession link;
-    int status = ExitUsage;
-    if (!link.setUp(parser, status))
-        return status;
-
-    ServiceSession session(link.port());
-    if (!openServiceConnection(session, link.comPortNumber()))
-        return ExitFailure;
+    ServiceConnection connection;
+    if (const std::optional<int> status = connection.open(parser))
+        return *status;
+    ServiceSession& session = connection.session();
     QEventLoop loop;
-    QString last;
     bool good = false;
-    QObject::connect(&session, &ServiceSession::message, [&](const QString& text) { last = text; });
     QObject::connect(&session, &ServiceSession::operationFinished, &loop, [&](quint8, bool ok) {
         good = ok;
         loop.quit();
@@ -45,6 +39,7 @@ int runLbt(const QStringList& args) {
     session.readLbtThreshold();
     loop.exec();
     const ServiceDisplay shown = session.display();
+    const QString last = connection.lastMessage();
     session.closeConnection();
 
     QTextStream out(stdout);
