@@ -38,7 +38,8 @@ int main(int argc, char* argv[]) {
         "Simulated K-NET-7 radio modem on a pseudo-terminal. The first line of standard "
         "output is the device to open (for example knet7ctl read --port /dev/pts/5). It "
         "answers the configuration-mode command, serves configuration reads and stores "
-        "writes until it is stopped with SIGINT or SIGTERM."));
+        "writes, and sits on a test board that answers the service panel's commands and "
+        "the diagnostic, until it is stopped with SIGINT or SIGTERM."));
     parser.addHelpOption();
     QCommandLineOption load(QStringLiteral("load"),
                             QStringLiteral("Start from the configuration in this .rmn file."),
@@ -56,7 +57,20 @@ int main(int argc, char* argv[]) {
     QCommandLineOption dribble(QStringLiteral("dribble-ms"),
                                QStringLiteral("Gap between dribbled bytes (default 1)."),
                                QStringLiteral("ms"), QStringLiteral("1"));
-    parser.addOptions({load, entries, misbehave, paced, dribble});
+    QCommandLineOption boardFault(
+        QStringLiteral("board-fault"),
+        QStringLiteral("Make the test board misbehave (repeatable): WHAT=HOW with WHAT a test "
+                       "function 1..13 (F.S for one sub-function) or one of %1, and HOW one "
+                       "of %2; e.g. 2=bad, 6.1=silent, lbt=late, store=length.")
+            .arg(BoardFault::exchangeNames().mid(2).join(QStringLiteral(", ")),
+                 BoardFault::kindNames().join(QStringLiteral(", "))),
+        QStringLiteral("what=how"));
+    QCommandLineOption boardLate(
+        QStringLiteral("board-late-ms"),
+        QStringLiteral("Delay of a late answer of the test board (default: a little longer "
+                       "than the configurator waits for it)."),
+        QStringLiteral("ms"), QStringLiteral("0"));
+    parser.addOptions({load, entries, misbehave, paced, dribble, boardFault, boardLate});
     if (!parser.parse(QCoreApplication::arguments())) {
         err << parser.errorText() << "\n";
         return 2;
@@ -97,6 +111,15 @@ int main(int argc, char* argv[]) {
         modem.setMisbehaviour(*m);
     }
     modem.setDribbleIntervalMs(qMax(0, parser.value(dribble).toInt()));
+    for (const QString& text : parser.values(boardFault)) {
+        const auto f = BoardFault::parse(text);
+        if (!f) {
+            err << "knet7-sim: --board-fault takes WHAT=HOW, not " << text << "\n";
+            return 2;
+        }
+        modem.testBoard().addFault(*f);
+    }
+    modem.testBoard().setLateMs(qMax(0, parser.value(boardLate).toInt()));
 
     PtyServer server(modem);
     QString error;

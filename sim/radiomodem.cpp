@@ -56,6 +56,7 @@ RadioModem::RadioModem(QObject* parent)
     : SimulatedDevice(parent), block_(DefaultModemParamBlock()) {
     dribbleTimer_.setSingleShot(true);
     connect(&dribbleTimer_, &QTimer::timeout, this, &RadioModem::flushOutbox);
+    connectTestBoard();
 }
 
 void RadioModem::setImage(const ParamBlock& block, const RoutingTable& table) {
@@ -75,6 +76,7 @@ void RadioModem::lineClosed() {
     outbox_.clear();
     dribbleTimer_.stop();
     swallowCommandCopy_ = false;
+    board_.lineClosed();
 }
 
 void RadioModem::receive(const QByteArray& bytes) {
@@ -86,6 +88,15 @@ void RadioModem::receive(const QByteArray& bytes) {
 
 void RadioModem::dispatch() {
     for (;;) {
+        // The service exchanges first (exchange_service.cpp).
+        const ServiceTake service = takeService();
+        if (service == ServiceTake::NeedMore)
+            return;
+        if (service == ServiceTake::Took) {
+            if (inbox_.isEmpty())
+                return;
+            continue;
+        }
         bool progressed = false;
         switch (mode_) {
         case Mode::Normal:

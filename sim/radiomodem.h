@@ -9,6 +9,7 @@
 #include "link/simulateddevice.h"
 #include "model/paramblock.h"
 #include "model/routingtable.h"
+#include "sim/testboard.h"
 
 #include <QList>
 #include <QStringList>
@@ -73,6 +74,8 @@ public:
     int writesStored() const { return writesStored_; }
     // The frames of the last write the modem received (checked or not).
     const QList<QByteArray>& receivedWriteFrames() const { return writeFrames_; }
+    // The test board the unit sits on, with the unit's service side (exchange_service.cpp).
+    TestBoard& testBoard() { return board_; }
 
     QString description() const override;
     void lineClosed() override;
@@ -94,6 +97,10 @@ private:
     // exchange_read.cpp
     void startRead();
     void serveNextReadFrame();
+    // exchange_service.cpp
+    enum class ServiceTake { NotMine, NeedMore, Took };
+    void connectTestBoard();
+    ServiceTake takeService();
     // exchange_write.cpp
     bool takeWriteFrame();
     void answerWriteFrame(int number, bool lastFrame);
@@ -124,6 +131,8 @@ private:
     QList<QByteArray> writeFrames_;
     int writeExpected_ = 1;
     int writeCount_ = 0;
+
+    TestBoard board_;
 
     int modeEntryAnswers_ = 0;
     int readsServed_ = 0;

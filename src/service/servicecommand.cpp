@@ -1,0 +1,94 @@
+#include "service/servicecommand.h"
+
+#include "link/commport.h"
+#include "link/framecheck.h"
+
+namespace knet7 {
+
+QByteArray ServiceCommandFrame(QByteArrayView commandText) {
+    QByteArray covered;
+    covered.append(char(commandText.size() + 2));
+    covered.append(commandText.data(), commandText.size());
+    const quint16 check = FrameCheck::Compute(covered);
+    QByteArray frame = QByteArrayLiteral("\x04\x05\x41") + covered;
+    frame.append(char(check & 0xFF));
+    frame.append(char(check >> 8));
+    return frame;
+}
+
+float ToleranceBound(float nominal, float percent, int which) {
+    switch (which) {
+    case 1:
+        return nominal + nominal / 100.0f * percent;
+    case 2:
+        return nominal - nominal / 100.0f * percent;
+    default:
+        return 0;
+    }
+}
+
+bool WithinTolerance(double value, float nominal, float percent) {
+    return !(value > double(ToleranceBound(nominal, percent, 1)) ||
+             value < double(ToleranceBound(nominal, percent, 2)));
+}
+
+QString SignedNumberText(qint64 value) {
+    return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
+}
+
+std::optional<std::array<quint8, 3>> PowerStoreLevels(QByteArrayView answer) {
+    if (answer.size() != 4 || answer[3] != '\r')
+        return std::nullopt;
+    return std::array<quint8, 3>{quint8(answer[0]), quint8(answer[1]), quint8(answer[2])};
+}
+
+QString PowerValuesText(const std::array<quint8, 3>& levels) {
+    return SignedNumberText(levels[0]) + QStringLiteral(", ") + SignedNumberText(levels[1]) +
+           QStringLiteral(", ") + SignedNumberText(levels[2]);
+}
+
+std::optional<LbtReading> ParseLbtAnswer(QByteArrayView answer) {
+    if (answer.size() != 3 || answer[2] != '\r')
+        return std::nullopt;
+    LbtReading r;
+    r.rssiDbm = qint8(answer[0]);
+    r.offsetDb = qint8(answer[1]);
+    r.correctedDbm = r.rssiDbm - r.offsetDb;
+    r.offsetInRange = WithinTolerance(r.offsetDb, kLbtOffsetNominal, kLbtOffsetPercent);
+    return r;
+}
+
+QString ServiceEventText(int code) {
+    switch (code) {
+    case comEvSend:
+        return QStringLiteral("There are SThreshold number of characters in the transmit buffer");
+    case comEvCTS:
+        return QStringLiteral("Change in the CTS line");
+    case comEvDSR:
+        return QStringLiteral("Change in the DSR line");
+    case comEvCD:
+        return QStringLiteral("Change in the CD line");
+    case comEvRing:
+        return QStringLiteral("Change in the Ring Indicator");
+    case comEvEOF:
+        return QStringLiteral("An EOF charater was found in the input stream");
+    case comEventBreak:
+        return QStringLiteral("A Break was received");
+    case comEventFrame:
+        return QStringLiteral("Framing Error");
+    case comEventOverrun:
+        return QStringLiteral("Data Lost");
+    case comEventRxOver:
+        return QStringLiteral("Receive buffer overflow");
+    case comEventRxParity:
+        return QStringLiteral("Parity Error");
+    case comEventTxFull:
+        return QStringLiteral("Transmit buffer full");
+    case comEventDCB:
+        return QStringLiteral("Unexpected DCB error");
+    default:
+        return QString();
+    }
+}
+
+} // namespace knet7
