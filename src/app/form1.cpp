@@ -15,6 +15,7 @@
 #include "ui_form1.h"
 
 #include "routingfilecommands.h"
+#include "serviceaccess.h"
 
 #include "link/linksession.h"
 #include "model/defaults.h"
@@ -128,6 +129,12 @@ void Form1::wireControls() {
     });
     onMenuClick(ui->exportroutes,
                 [this] { RoutingFileCommands(config, dialogs(), this).exportRoutingTable(); });
+    // The factory service panel: Shift+Alt+J, the access prompt, "Lab Options". The panel
+    // has its own port on the same device: the main window's link closes first.
+    auto* service = new ServiceAccess(
+        {this, ui->ReadData, ui->WriteData, ui->LabOption}, dialogs(), link_.portMap(),
+        link_.port(), errorLine(), [this] { return config.comPortNumber; }, this);
+    connect(service, &ServiceAccess::panelOpening, linkControls_, &LinkControls::closeLink);
     onMenuClick(ui->importroutes,
                 [this] { RoutingFileCommands(config, dialogs(), this).importRoutingTable(); });
 

@@ -4,7 +4,7 @@
 // window's parts the panel needs (the read and write buttons, "Lab Options" and the error
 // line), with scripted dialogs.
 
-#include "dialogs.h"
+#include "scripteddialogs.h"
 #include "errorline.h"
 #include "link/mappedcommport.h"
 #include "link/portmap.h"

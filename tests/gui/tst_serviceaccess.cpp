@@ -1,6 +1,7 @@
 // The way into the service panel: Shift+Alt+J, the access prompt and its code setting,
 // "Lab Options", and the main window's port around the panel.
 
+#include "scripteddialogs.h"
 #include "servicebench.h"
 
 #include "link/modeentry.h"

@@ -309,6 +309,8 @@ private Q_SLOTS:
         QVERIFY(!fx.panel.isVisible());
         QVERIFY(!fx.panel.commPort().PortOpen());
         QVERIFY(!fx.panel.session().busy());
+        // What was written before the close still reaches the board; nothing after it.
+        QTest::qWait(50);
         const qsizetype heard = fx.bench.board().heard().size();
         QTest::qWait(100);
         QCOMPARE(fx.bench.board().heard().size(), heard);
