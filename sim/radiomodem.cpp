@@ -56,6 +56,7 @@ RadioModem::RadioModem(QObject* parent)
     : SimulatedDevice(parent), block_(DefaultModemParamBlock()) {
     dribbleTimer_.setSingleShot(true);
     connect(&dribbleTimer_, &QTimer::timeout, this, &RadioModem::flushOutbox);
+    setUpFieldTools();
 }
 
 void RadioModem::setImage(const ParamBlock& block, const RoutingTable& table) {
@@ -75,6 +76,7 @@ void RadioModem::lineClosed() {
     outbox_.clear();
     dribbleTimer_.stop();
     swallowCommandCopy_ = false;
+    fieldToolsLineClosed();
 }
 
 void RadioModem::receive(const QByteArray& bytes) {
@@ -87,6 +89,11 @@ void RadioModem::receive(const QByteArray& bytes) {
 void RadioModem::dispatch() {
     for (;;) {
         bool progressed = false;
+        if (takeFieldToolBytes(progressed)) {
+            if (!progressed || inbox_.isEmpty())
+                return;
+            continue;
+        }
         switch (mode_) {
         case Mode::Normal:
             progressed = handleNormal();

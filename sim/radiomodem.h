@@ -9,6 +9,7 @@
 #include "link/simulateddevice.h"
 #include "model/paramblock.h"
 #include "model/routingtable.h"
+#include "sim/fieldtools.h"
 
 #include <QList>
 #include <QStringList>
@@ -78,6 +79,13 @@ public:
     void lineClosed() override;
     void receive(const QByteArray& bytes) override;
 
+    // The field tools (exchange_linktest.cpp, exchange_counter.cpp): link-test behaviour,
+    // what the unit saw of both exchanges, and the host's line speed it follows.
+    void setLinkTestOptions(const LinkTestOptions& options) { fieldTools_.options = options; }
+    const FieldToolsState& fieldTools() const { return fieldTools_; }
+    void lineOpened(const LineSettings& settings) override;
+    void lineSettingsChanged(const LineSettings& settings) override;
+
 private:
     // The modem's methods are split by exchange: radiomodem.cpp holds the dispatch and the
     // line, exchange_<name>.cpp the device side of one exchange, each with its state below.
@@ -94,6 +102,13 @@ private:
     // exchange_read.cpp
     void startRead();
     void serveNextReadFrame();
+    // exchange_linktest.cpp, exchange_counter.cpp: true when the field tools own the bytes
+    // at the head of the inbox (`progressed` tells whether any were taken).
+    bool takeFieldToolBytes(bool& progressed);
+    void setUpFieldTools();
+    void fieldToolsLineClosed();
+    void testFrameEnded();
+    bool takeCounterFrame(bool& progressed);
     // exchange_write.cpp
     bool takeWriteFrame();
     void answerWriteFrame(int number, bool lastFrame);
@@ -124,6 +139,8 @@ private:
     QList<QByteArray> writeFrames_;
     int writeExpected_ = 1;
     int writeCount_ = 0;
+
+    FieldToolsState fieldTools_;
 
     int modeEntryAnswers_ = 0;
     int readsServed_ = 0;
