@@ -57,7 +57,11 @@ struct Bench {
         entry.setTickDurations(1, 30);
         QSignalSpy done(&entry, &ConfigModeEntry::finished);
         entry.start(1, ModemModel::Lumet);
-        return done.wait(5000) && done.first().first().value<ModeEntryResult>().accepted;
+        const bool ok = done.wait(5000) && done.first().first().value<ModeEntryResult>().accepted;
+        // Answers to commands repeated while the first answer was on its way come late.
+        QTest::qWait(80);
+        port->Input();
+        return ok;
     }
 };
 
