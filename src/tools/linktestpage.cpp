@@ -57,6 +57,7 @@ public:
         voltAxis_ = new QValueAxis;
         voltAxis_->setTitleText(QStringLiteral("Volt"));
         voltAxis_->setLabelFormat(QStringLiteral("%.1f"));
+        voltAxis_->setGridLineVisible(false);
         chart_->addAxis(xAxis_, Qt::AlignBottom);
         chart_->addAxis(rssiAxis_, Qt::AlignLeft);
         chart_->addAxis(voltAxis_, Qt::AlignRight);
@@ -175,8 +176,11 @@ private:
     void updateAxes() {
         const qint64 last = std::max<qint64>(lastFrame_, 10);
         xAxis_->setRange(double(std::max<qint64>(1, last - kWindowFrames)), double(last));
+        // 10 dB and 1 V steps.
         rssiAxis_->setRange(rssiMin_, rssiMax_);
+        rssiAxis_->setTickCount(int((rssiMax_ - rssiMin_) / 10) + 1);
         voltAxis_->setRange(0, voltMax_);
+        voltAxis_->setTickCount(int(voltMax_) + 1);
         // The lost-frame crosses sit on the bottom of the chart.
         for (int i = 0; i < lost_->count(); ++i)
             if (lost_->at(i).y() != rssiMin_)
