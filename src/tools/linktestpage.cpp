@@ -281,6 +281,10 @@ void LinkTestPage::LTStartTest_Click() {
 
 bool LinkTestPage::startTest() {
     const StartInputs inputs = startInputs_ ? startInputs_() : StartInputs{};
+    if (!inputs.refusal.isEmpty()) {
+        errorLine_->setMessage1(inputs.refusal);
+        return false;
+    }
     auto refuse = [this](QWidget* box, const QString& text) {
         if (auto* edit = qobject_cast<QLineEdit*>(box))
             edit->clear();

@@ -33,6 +33,9 @@ public:
         int powerSaveOff = 0;   // value of P2_PwSavOff
         int spacingCode = 1;    // the checked spacing: 0 12.5 kHz, 1 25 kHz, 2 50 kHz
         int tickedChannels = 1; // ticked among P2_Ch_0..2
+        // Not empty while the window cannot lend its port (a read, write or mode entry
+        // runs): the text goes to the error line and the test does not start.
+        QString refusal;
     };
 
     explicit LinkTestPage(QWidget* parent = nullptr);

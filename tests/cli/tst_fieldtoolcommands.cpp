@@ -2,58 +2,27 @@
 // QSerialPort: the lines of a run, its summary and log, a misbehaving remote unit, the
 // counter a later read shows, and wrong command lines.
 
+#include "simprocess.h"
+
 #include "files/rmnfile.h"
 #include "model/paramblock.h"
 #include "tools/linktestrules.h"
 #include "tools/systemcode.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace knet7;
 
+using test::Simulator;
+using Run = test::CtlRun;
+
 namespace {
 
-const QString kCtl = QStringLiteral(KNET7_BINARY_DIR "/cli/knet7ctl");
-const QString kSim = QStringLiteral(KNET7_BINARY_DIR "/sim/knet7-sim");
-
-class Simulator {
-public:
-    explicit Simulator(const QStringList& args) {
-        process_.start(kSim, args);
-        if (process_.waitForStarted(5000) && process_.waitForReadyRead(5000))
-            path_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
-    }
-    ~Simulator() {
-        process_.terminate();
-        process_.waitForFinished(5000);
-    }
-    QString path() const { return path_; }
-
-private:
-    QProcess process_;
-    QString path_;
-};
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 Run knet7ctl(const QStringList& args) {
-    QProcess p;
-    p.start(kCtl, args);
-    Run run;
-    if (!p.waitForFinished(30000))
-        return run;
-    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    run.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return run;
+    return test::RunKnet7ctl(args);
 }
 
 } // namespace

@@ -7,11 +7,7 @@
 #include "tools/aes.h"
 #include "tools/counterwrite.h"
 
-#include "link/inprocesscommport.h"
-#include "link/modeentry.h"
-#include "link/serialcommport.h"
-#include "sim/ptyserver.h"
-#include "sim/radiomodem.h"
+#include "../tools/modembench.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -30,45 +26,7 @@ struct ErrorLabels {
     ErrorLine line{&errMsg1, &errMsg2, &errMsg3, &tabs};
 };
 
-class TappedModem : public RadioModem {
-public:
-    QByteArray heard;
-    void receive(const QByteArray& bytes) override {
-        heard += bytes;
-        RadioModem::receive(bytes);
-    }
-};
-
-struct Line {
-    TappedModem modem;
-    std::unique_ptr<PtyServer> pty;
-    std::unique_ptr<CommPort> port;
-    explicit Line(bool overPty) {
-        modem.setDribbleIntervalMs(0);
-        if (overPty) {
-            pty = std::make_unique<PtyServer>(modem);
-            QString error;
-            if (!pty->open(&error))
-                qFatal("pseudo-terminal: %s", qPrintable(error));
-            port = std::make_unique<SerialCommPort>(pty->slavePath());
-        } else {
-            port = std::make_unique<InProcessCommPort>(modem);
-        }
-    }
-    bool enterConfigurationMode() {
-        ConfigModeEntry entry(*port);
-        entry.setTickDurations(1, 30);
-        bool accepted = false;
-        QObject::connect(&entry, &ConfigModeEntry::finished,
-                         [&](const ModeEntryResult& r) { accepted = r.accepted; });
-        entry.start(1, ModemModel::Lumet);
-        const bool done = QTest::qWaitFor([&] { return !entry.isRunning(); }, 5000);
-        // Answers to commands repeated while the first answer was on its way come late.
-        QTest::qWait(80);
-        port->Input();
-        return done && accepted;
-    }
-};
+using Line = test::ModemLine;
 
 template <class T = QWidget> T* child(QWidget& w, const char* name) {
     T* c = w.findChild<T*>(QLatin1String(name));

@@ -7,10 +7,7 @@
 #include "errorline.h"
 #include "tools/linktestpage.h"
 
-#include "link/inprocesscommport.h"
-#include "link/serialcommport.h"
-#include "sim/ptyserver.h"
-#include "sim/radiomodem.h"
+#include "../tools/modembench.h"
 
 #include <QtCharts/QChartView>
 #include <QtCharts/QScatterSeries>
@@ -23,41 +20,22 @@ using namespace knet7;
 
 namespace {
 
-class TappedModem : public RadioModem {
-public:
-    QByteArray heard;
-    void receive(const QByteArray& bytes) override {
-        heard += bytes;
-        RadioModem::receive(bytes);
-    }
-};
-
 // A page attached to a port on the simulated modem, with its own error line.
 struct PageBench {
-    TappedModem modem;
-    std::unique_ptr<PtyServer> pty;
-    std::unique_ptr<CommPort> port;
+    test::ModemLine line;
+    test::TappedModem& modem = line.modem;
+    std::unique_ptr<CommPort>& port = line.port;
     QWidget errorWindow; // holds the error labels, never shown
     QLabel errMsg1{&errorWindow}, errMsg2{&errorWindow}, errMsg3{&errorWindow};
     QTabWidget tabs;
     ErrorLine errorLine{&errMsg1, &errMsg2, &errMsg3, &tabs};
     ScriptedDialogs dialogs;
     LinkTestPage page;
-    LinkTestPage::StartInputs inputs{4, 0, 1, 1};
+    LinkTestPage::StartInputs inputs{4, 0, 1, 1, {}};
     QSignalSpy running{&page, &LinkTestPage::runningChanged};
     QSignalSpy closed{&page, &LinkTestPage::portClosedByTest};
 
-    explicit PageBench(bool overPty = false) {
-        modem.setDribbleIntervalMs(0);
-        if (overPty) {
-            pty = std::make_unique<PtyServer>(modem);
-            QString error;
-            if (!pty->open(&error))
-                qFatal("pseudo-terminal: %s", qPrintable(error));
-            port = std::make_unique<SerialCommPort>(pty->slavePath());
-        } else {
-            port = std::make_unique<InProcessCommPort>(modem);
-        }
+    explicit PageBench(bool overPty = false) : line(overPty) {
         page.attach(
             *port, [] { return 1; }, [this] { return inputs; }, errorLine, dialogs);
         page.setSwitchWaitMs(60);
@@ -107,7 +85,7 @@ void TestLinkTestPage::startChecks_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("digipeater3");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("powerSaveOff");
+    QTest::addColumn<int>("powerSaveOff");   // -1: the window's port is busy
     QTest::addColumn<QString>("refusedBox"); // "" when the test starts
     QTest::addColumn<QString>("message");
     const QString wrong =
@@ -137,6 +115,10 @@ void TestLinkTestPage::startChecks_data() {
     QTest::newRow("period too long") << "5"
                                      << "1" << QString(250, QLatin1Char('x')) << 255 << ""
                                      << "The link test period would be";
+    QTest::newRow("window busy") << "5"
+                                 << ""
+                                 << "abc" << -1 << ""
+                                 << "Wait - Reading in progress";
     QTest::newRow("target 255, digipeater 0") << "255"
                                               << "0"
                                               << "abc" << 0 << ""
@@ -151,7 +133,9 @@ void TestLinkTestPage::startChecks() {
     QFETCH(QString, refusedBox);
     QFETCH(QString, message);
     PageBench b;
-    b.inputs.powerSaveOff = powerSaveOff;
+    b.inputs.powerSaveOff = qMax(0, powerSaveOff);
+    if (powerSaveOff < 0)
+        b.inputs.refusal = QStringLiteral("Wait - Reading in progress");
     if (powerSaveOff > 0) {
         b.inputs.spacingCode = 0;
         b.inputs.tickedChannels = 3;

@@ -3,67 +3,22 @@
 // every byte the modem hears, misbehaving remote units, stopping, a lost port, and the
 // port's state afterwards.
 
+#include "modembench.h"
+
 #include "link/configframes.h"
 #include "link/inprocesscommport.h"
-#include "link/modeentry.h"
 #include "link/readtransaction.h"
-#include "link/serialcommport.h"
-#include "sim/ptyserver.h"
-#include "sim/radiomodem.h"
 #include "tools/counterwritetransaction.h"
 #include "tools/linktest.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
-#include <memory>
-
 using namespace knet7;
 
 namespace {
 
-// The modem, with every byte it hears kept.
-class TappedModem : public RadioModem {
-public:
-    QByteArray heard;
-    void receive(const QByteArray& bytes) override {
-        heard += bytes;
-        RadioModem::receive(bytes);
-    }
-};
-
-// The modem behind a host port: in-process, or served on a pseudo-terminal and reached
-// through QSerialPort.
-struct Bench {
-    TappedModem modem;
-    std::unique_ptr<PtyServer> pty;
-    std::unique_ptr<CommPort> port;
-
-    explicit Bench(bool overPty) {
-        modem.setDribbleIntervalMs(0);
-        if (overPty) {
-            pty = std::make_unique<PtyServer>(modem);
-            QString error;
-            if (!pty->open(&error))
-                qFatal("pseudo-terminal: %s", qPrintable(error));
-            port = std::make_unique<SerialCommPort>(pty->slavePath());
-        } else {
-            port = std::make_unique<InProcessCommPort>(modem);
-        }
-    }
-
-    bool enterConfigurationMode() {
-        ConfigModeEntry entry(*port);
-        entry.setTickDurations(1, 30);
-        QSignalSpy done(&entry, &ConfigModeEntry::finished);
-        entry.start(1, ModemModel::Lumet);
-        const bool ok = done.wait(5000) && done.first().first().value<ModeEntryResult>().accepted;
-        // Answers to commands repeated while the first answer was on its way come late.
-        QTest::qWait(80);
-        port->Input();
-        return ok;
-    }
-};
+using test::ModemLine;
 
 LinkTestSetup setupFor(quint8 target, const QByteArray& text, int periodMs = 80) {
     LinkTestSetup s;
@@ -117,7 +72,7 @@ void TestFieldTools::answeredFramesCountedAndStopEvaluatesTheLast_data() {
 void TestFieldTools::answeredFramesCountedAndStopEvaluatesTheLast() {
     QFETCH(bool, overPty);
     QFETCH(bool, fromConfigurationMode);
-    Bench bench(overPty);
+    ModemLine bench(overPty);
     if (fromConfigurationMode)
         QVERIFY(bench.enterConfigurationMode());
     bench.modem.heard.clear();
@@ -182,7 +137,7 @@ void TestFieldTools::misbehavingRemoteLeavesTheDisplay_data() {
 
 void TestFieldTools::misbehavingRemoteLeavesTheDisplay() {
     QFETCH(int, misbehaviour);
-    Bench bench(false);
+    ModemLine bench(false);
     LinkTestOptions o;
     o.misbehaviour = LinkTestOptions::Misbehaviour(misbehaviour);
     bench.modem.setLinkTestOptions(o);
@@ -200,7 +155,7 @@ void TestFieldTools::misbehavingRemoteLeavesTheDisplay() {
 }
 
 void TestFieldTools::lostFramesKeepTheCountersApart() {
-    Bench bench(false);
+    ModemLine bench(false);
     LinkTestOptions o;
     o.lostPercent = 50;
     bench.modem.setLinkTestOptions(o);
@@ -226,7 +181,7 @@ void TestFieldTools::lostFramesKeepTheCountersApart() {
 }
 
 void TestFieldTools::stopDuringTheSwitchWait() {
-    Bench bench(false);
+    ModemLine bench(false);
     LinkTest test(*bench.port);
     test.setSwitchWaitMs(5000);
     QSignalSpy finished(&test, &LinkTest::finished);
@@ -267,7 +222,7 @@ void TestFieldTools::openingErrors() {
 
 void TestFieldTools::portLostEndsTheRun() {
     // A real hang-up: the pseudo-terminal goes away under QSerialPort.
-    Bench bench(true);
+    ModemLine bench(true);
     LinkTest test(*bench.port);
     test.setSwitchWaitMs(kSwitchMs);
     QSignalSpy finished(&test, &LinkTest::finished);
@@ -308,7 +263,7 @@ void TestFieldTools::counterWrite() {
     QFETCH(bool, configurationMode);
     QFETCH(int, misbehaviour);
     QFETCH(int, answer);
-    Bench bench(overPty);
+    ModemLine bench(overPty);
     LinkTestOptions o;
     o.misbehaviour = LinkTestOptions::Misbehaviour(misbehaviour);
     bench.modem.setLinkTestOptions(o);
