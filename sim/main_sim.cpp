@@ -37,9 +37,11 @@ int main(int argc, char* argv[]) {
     parser.setApplicationDescription(QStringLiteral(
         "Simulated K-NET-7 radio modem on a pseudo-terminal. The first line of standard "
         "output is the device to open (for example knet7ctl read --port /dev/pts/5). It "
-        "answers the configuration-mode command, serves configuration reads and stores "
-        "writes, and sits on a test board that answers the service panel's commands and "
-        "the diagnostic, until it is stopped with SIGINT or SIGTERM."));
+        "answers the configuration-mode command, serves configuration reads, stores "
+        "writes and counter values, answers link tests (at 9600 baud after LINK, "
+        "following the speed the host sets), and sits on a test board that answers the "
+        "service panel's commands and the diagnostic, until it is stopped with SIGINT or "
+        "SIGTERM."));
     parser.addHelpOption();
     QCommandLineOption load(QStringLiteral("load"),
                             QStringLiteral("Start from the configuration in this .rmn file."),
@@ -70,7 +72,35 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Delay of a late answer of the test board (default: a little longer "
                        "than the configurator waits for it)."),
         QStringLiteral("ms"), QStringLiteral("0"));
-    parser.addOptions({load, entries, misbehave, paced, dribble, boardFault, boardLate});
+    QCommandLineOption rssi(QStringLiteral("rssi"),
+                            QStringLiteral("Link test: RSSI the remote unit hears (default -78)."),
+                            QStringLiteral("dBm"), QStringLiteral("-78"));
+    QCommandLineOption localRssi(
+        QStringLiteral("local-rssi"),
+        QStringLiteral("Link test: RSSI this unit hears of the remote (default -81)."),
+        QStringLiteral("dBm"), QStringLiteral("-81"));
+    QCommandLineOption noise(
+        QStringLiteral("noise"),
+        QStringLiteral("Link test: each RSSI varies by up to this much either way (default 2.5)."),
+        QStringLiteral("dB"), QStringLiteral("2.5"));
+    QCommandLineOption lost(QStringLiteral("lost"),
+                            QStringLiteral("Link test: share of frames lost on air (default 0)."),
+                            QStringLiteral("percent"), QStringLiteral("0"));
+    QCommandLineOption battery(
+        QStringLiteral("battery"),
+        QStringLiteral("Link test: the remote unit's battery (default 3.62; 2.9 is low)."),
+        QStringLiteral("volts"), QStringLiteral("3.62"));
+    QCommandLineOption answerDelay(
+        QStringLiteral("answer-delay-ms"),
+        QStringLiteral("Link test: time on air before an answer comes back (default 0)."),
+        QStringLiteral("ms"), QStringLiteral("0"));
+    QCommandLineOption toolsMisbehave(
+        QStringLiteral("tools-misbehave"),
+        QStringLiteral("Link test and counter write misbehave: %1.")
+            .arg(LinkTestOptions::misbehaviourNames().join(QStringLiteral(", "))),
+        QStringLiteral("how"));
+    parser.addOptions({load, entries, misbehave, paced, dribble, boardFault, boardLate, rssi,
+                       localRssi, noise, lost, battery, answerDelay, toolsMisbehave});
     if (!parser.parse(QCoreApplication::arguments())) {
         err << parser.errorText() << "\n";
         return 2;
@@ -120,6 +150,34 @@ int main(int argc, char* argv[]) {
         modem.testBoard().addFault(*f);
     }
     modem.testBoard().setLateMs(qMax(0, parser.value(boardLate).toInt()));
+    LinkTestOptions link;
+    bool numbersOk = true;
+    auto number = [&](const QCommandLineOption& o, double low, double high) {
+        bool ok = false;
+        const double v = parser.value(o).toDouble(&ok);
+        if (!ok || v < low || v > high) {
+            err << "knet7-sim: --" << o.names().first() << " takes " << low << ".." << high << "\n";
+            numbersOk = false;
+        }
+        return v;
+    };
+    link.remoteRssiDbm = number(rssi, -160, 20);
+    link.localRssiDbm = number(localRssi, -160, 20);
+    link.noiseDb = number(noise, 0, 40);
+    link.lostPercent = int(number(lost, 0, 100));
+    link.batteryVolts = number(battery, 0, 159);
+    link.answerDelayMs = int(number(answerDelay, 0, 60000));
+    if (!numbersOk)
+        return 2;
+    if (parser.isSet(toolsMisbehave)) {
+        const auto m = LinkTestOptions::parseMisbehaviour(parser.value(toolsMisbehave));
+        if (!m) {
+            err << "knet7-sim: unknown misbehaviour " << parser.value(toolsMisbehave) << "\n";
+            return 2;
+        }
+        link.misbehaviour = *m;
+    }
+    modem.setLinkTestOptions(link);
 
     PtyServer server(modem);
     QString error;
@@ -128,7 +186,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     if (parser.isSet(paced))
-        server.setPacing(LineSettings::parse(QString::fromLatin1(kLinkSettings))->byteTimeNs());
+        server.setPaced(true);
 
     if (::pipe(signalPipe) != 0)
         return 1;

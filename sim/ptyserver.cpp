@@ -72,7 +72,72 @@ void PtyServer::setPacing(qint64 byteTimeNs) {
     toHost_.setByteTimeNs(byteTimeNs);
 }
 
+void PtyServer::setPaced(bool paced) {
+    paced_ = paced;
+    setPacing(paced ? hostSettings_.byteTimeNs() : 0);
+}
+
+namespace {
+
+int baudOf(speed_t speed) {
+    switch (speed) {
+    case B1200:
+        return 1200;
+    case B2400:
+        return 2400;
+    case B4800:
+        return 4800;
+    case B9600:
+        return 9600;
+    case B19200:
+        return 19200;
+    case B38400:
+        return 38400;
+    case B57600:
+        return 57600;
+    case B115200:
+        return 115200;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+void PtyServer::followHostSettings() {
+    struct termios tio {};
+    if (master_ < 0 || ::tcgetattr(master_, &tio) != 0)
+        return;
+    LineSettings s = hostSettings_;
+    s.baud = baudOf(::cfgetospeed(&tio));
+    if (s.baud == 0)
+        return;
+    switch (tio.c_cflag & CSIZE) {
+    case CS5:
+        s.dataBits = 5;
+        break;
+    case CS6:
+        s.dataBits = 6;
+        break;
+    case CS7:
+        s.dataBits = 7;
+        break;
+    default:
+        s.dataBits = 8;
+        break;
+    }
+    s.parity = !(tio.c_cflag & PARENB) ? 'n' : (tio.c_cflag & PARODD) ? 'o' : 'e';
+    s.stopBits = (tio.c_cflag & CSTOPB) ? 2 : 1;
+    if (s == hostSettings_)
+        return;
+    hostSettings_ = s;
+    if (paced_)
+        setPacing(s.byteTimeNs());
+    device_.lineSettingsChanged(s);
+}
+
 void PtyServer::readMaster() {
+    followHostSettings();
     char buffer[4096];
     for (;;) {
         const ssize_t n = ::read(master_, buffer, sizeof buffer);

@@ -3,6 +3,12 @@
 // by slavePath()) as they would open a serial port. With pacing on, bytes cross in both
 // directions at the line speed (10 bits per byte at 19200 baud), each byte scheduled on
 // an absolute clock so a whole frame takes its line time.
+//
+// The device follows the line speed the host sets on its side: the slave's terminal
+// settings are visible on the master, so each time bytes arrive the server looks at them
+// first and tells the device of a new speed (lineSettingsChanged), and paced lines take
+// the new byte time. A host that closes its port is not seen; a device that must notice
+// the end of a session does so by the host's next change of speed.
 
 #include "link/linepacer.h"
 #include "link/simulateddevice.h"
@@ -24,6 +30,8 @@ public:
     bool open(QString* error);
     QString slavePath() const { return slavePath_; }
 
+    // Pacing at the byte time of the host's current speed (19200 baud at first) when on.
+    void setPaced(bool paced);
     void setPacing(qint64 byteTimeNs);
 
 Q_SIGNALS:
@@ -32,6 +40,7 @@ Q_SIGNALS:
 
 private:
     void readMaster();
+    void followHostSettings();
     void writeMaster(const QByteArray& bytes);
     void flushPending();
     void hangUp();
@@ -46,6 +55,8 @@ private:
     LinePacer toDevice_;
     LinePacer toHost_;
     bool hangUpRequested_ = false;
+    bool paced_ = false;
+    LineSettings hostSettings_;
 };
 
 } // namespace knet7

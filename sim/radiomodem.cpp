@@ -57,6 +57,7 @@ RadioModem::RadioModem(QObject* parent)
     dribbleTimer_.setSingleShot(true);
     connect(&dribbleTimer_, &QTimer::timeout, this, &RadioModem::flushOutbox);
     connectTestBoard();
+    setUpFieldTools();
 }
 
 void RadioModem::setImage(const ParamBlock& block, const RoutingTable& table) {
@@ -77,6 +78,7 @@ void RadioModem::lineClosed() {
     dribbleTimer_.stop();
     swallowCommandCopy_ = false;
     board_.lineClosed();
+    fieldToolsLineClosed();
 }
 
 void RadioModem::receive(const QByteArray& bytes) {
@@ -98,6 +100,11 @@ void RadioModem::dispatch() {
             continue;
         }
         bool progressed = false;
+        if (takeFieldToolBytes(progressed)) {
+            if (!progressed || inbox_.isEmpty())
+                return;
+            continue;
+        }
         switch (mode_) {
         case Mode::Normal:
             progressed = handleNormal();

@@ -10,6 +10,7 @@
 #include "model/paramblock.h"
 #include "model/routingtable.h"
 #include "sim/testboard.h"
+#include "sim/fieldtools.h"
 
 #include <QList>
 #include <QStringList>
@@ -81,6 +82,13 @@ public:
     void lineClosed() override;
     void receive(const QByteArray& bytes) override;
 
+    // The field tools (exchange_linktest.cpp, exchange_counter.cpp): link-test behaviour,
+    // what the unit saw of both exchanges, and the host's line speed it follows.
+    void setLinkTestOptions(const LinkTestOptions& options) { fieldTools_.options = options; }
+    const FieldToolsState& fieldTools() const { return fieldTools_; }
+    void lineOpened(const LineSettings& settings) override;
+    void lineSettingsChanged(const LineSettings& settings) override;
+
 private:
     // The modem's methods are split by exchange: radiomodem.cpp holds the dispatch and the
     // line, exchange_<name>.cpp the device side of one exchange, each with its state below.
@@ -101,6 +109,13 @@ private:
     enum class ServiceTake { NotMine, NeedMore, Took };
     void connectTestBoard();
     ServiceTake takeService();
+    // exchange_linktest.cpp, exchange_counter.cpp: true when the field tools own the bytes
+    // at the head of the inbox (`progressed` tells whether any were taken).
+    bool takeFieldToolBytes(bool& progressed);
+    void setUpFieldTools();
+    void fieldToolsLineClosed();
+    void testFrameEnded();
+    bool takeCounterFrame(bool& progressed);
     // exchange_write.cpp
     bool takeWriteFrame();
     void answerWriteFrame(int number, bool lastFrame);
@@ -133,6 +148,7 @@ private:
     int writeCount_ = 0;
 
     TestBoard board_;
+    FieldToolsState fieldTools_;
 
     int modeEntryAnswers_ = 0;
     int readsServed_ = 0;

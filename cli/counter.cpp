@@ -1,0 +1,61 @@
+// knet7ctl counter: puts the radio modem into configuration mode and writes a new value
+// into its pulse counter.
+
+#include "command.h"
+#include "linksession.h"
+#include "rmnview.h"
+#include "tools/counterwritetransaction.h"
+
+#include <QEventLoop>
+#include <QTextStream>
+
+using namespace knet7;
+
+namespace knet7ctl {
+namespace {
+
+int runCounter(const QStringList& args) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Puts the radio modem on PORT into configuration mode and sets its pulse counter to "
+        "VALUE (0..4294967295). A read shows the new value.\n"
+        "Exit status: 0 when the radio modem acknowledged, 1 when the port or the radio "
+        "modem fails (the message on stderr), 2 for a wrong command line."));
+    addLinkOptions(parser);
+    parser.addPositionalArgument(QStringLiteral("VALUE"), QStringLiteral("the new counter value"));
+    if (const std::optional<int> status = parseCommandLine(parser, args, 1))
+        return *status;
+    const CounterTextCheck value = CheckCounterText(parser.positionalArguments().first());
+    if (value.outcome != CounterTextCheck::Ok) {
+        QTextStream(stderr) << "knet7ctl counter: " << value.message << "\n";
+        return ExitUsage;
+    }
+
+    LinkSession session;
+    int status = ExitUsage;
+    if (!session.setUp(parser, status))
+        return status;
+    if (!session.enterConfigurationMode())
+        return ExitFailure;
+    CounterWriteTransaction write(session.port());
+    CounterWriteResult result;
+    QEventLoop loop;
+    QObject::connect(&write, &CounterWriteTransaction::finished, &loop,
+                     [&](const CounterWriteResult& r) {
+                         result = r;
+                         loop.quit();
+                     });
+    if (write.start(session.comPortNumber(), value.value))
+        loop.exec();
+    if (!result.ok()) {
+        QTextStream(stderr) << result.text << "\n";
+        return ExitFailure;
+    }
+    QTextStream(stdout) << result.text << "\n";
+    return ExitOk;
+}
+
+KNET7CTL_COMMAND("counter", "set the radio modem's pulse counter", runCounter);
+
+} // namespace
+} // namespace knet7ctl

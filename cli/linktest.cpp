@@ -1,0 +1,221 @@
+// knet7ctl linktest: the radio link test from the command line. Switches the radio modem
+// into link-test mode, sends the test frame once per cycle to the target through the
+// digipeaters given, prints one line per cycle and a summary, and can keep the run as
+// a CSV log.
+
+#include "tools/linktest.h"
+#include "command.h"
+#include "files/rmnfile.h"
+#include "files/safefile.h"
+#include "linksession.h"
+#include "rmnview.h"
+#include "tools/systemcode.h"
+
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <QTextStream>
+
+#include <csignal>
+#include <unistd.h>
+
+using namespace knet7;
+
+namespace knet7ctl {
+namespace {
+
+int interruptPipe[2] = {-1, -1};
+
+void onInterrupt(int) {
+    const char c = 1;
+    [[maybe_unused]] ssize_t n = ::write(interruptPipe[1], &c, 1);
+}
+
+// What the cycle period and the frame take from a configuration: the system code the
+// route editor shows, the power-save OFF value, the spacing and the ticked channels.
+// Without a file: the configurator's start-up state (25 kHz, channel 1, no power save,
+// system code 1).
+struct RadioSide {
+    quint8 systemCode = 1;
+    int powerSaveOff = 0;
+    int spacingCode = 1;
+    int tickedChannels = 1;
+};
+
+RadioSide radioSideOf(const RmnRecord& record) {
+    ConfigModel m;
+    UnpackParamBlock(record.paramBlock, m);
+    RadioSide r;
+    r.systemCode = EditorSystemCode(m.OperatingMode, m.IsMaster, record.routingTable, m.SystemCode,
+                                    QString::number(m.TargetAddress));
+    r.powerSaveOff = m.PowerSaveOff;
+    r.spacingCode = m.SpacingCode;
+    r.tickedChannels = 0;
+    for (int k = 0; k < 3; ++k)
+        r.tickedChannels += (m.ChannelFlags >> k) & 1;
+    return r;
+}
+
+QString cycleLine(const LinkTestSample& s) {
+    QString line = QStringLiteral("frame %1: ").arg(s.frame);
+    if (!s.answered)
+        return line + QStringLiteral("no answer");
+    return line + QStringLiteral("answered, remote RSSI %1 dBm, local RSSI %2 dBm, battery %3 V")
+                      .arg(RssiText(s.answer.remoteRssiRaw), RssiText(s.answer.localRssiRaw),
+                           BatteryText(s.answer.batteryRaw));
+}
+
+int runLinkTest(const QStringList& args) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Tests the radio link from the radio modem on PORT to the unit with address --target, "
+        "through the digipeaters given with --digi. The radio modem is switched into link-test "
+        "mode (LINK, then 5 s), the test frame is sent once per cycle at 9600 baud and the "
+        "remote unit's answer is evaluated: one line per cycle, then a summary (sent, "
+        "answered, share, RSSI both ways, battery). The cycle period follows the spacing, "
+        "channels and power-save OFF time of --config FILE.rmn (and its system code, as the "
+        "route editor shows it), else the configurator's start-up state. Ctrl-C stops after "
+        "the answer of the frame on its way.\n"
+        "Exit status: 0 when at least one frame was answered, 1 when none was or the port "
+        "failed, 2 for a wrong command line."));
+    addLinkOptions(parser);
+    parser.addOption({QStringLiteral("target"),
+                      QStringLiteral("Address of the remote unit, 1..255."), QStringLiteral("N")});
+    parser.addOption({QStringLiteral("digi"),
+                      QStringLiteral("Digipeaters in order, up to eight, each 0..255."),
+                      QStringLiteral("A,B,...")});
+    parser.addOption({QStringLiteral("text"),
+                      QStringLiteral("Text to transmit (default \"Link test\"), up to 256 "
+                                     "characters of one byte."),
+                      QStringLiteral("T")});
+    parser.addOption({QStringLiteral("count"),
+                      QStringLiteral("Frames to send (default 10; 0 runs until Ctrl-C)."),
+                      QStringLiteral("K"), QStringLiteral("10")});
+    parser.addOption({QStringLiteral("csv"), QStringLiteral("Write the log of the run to FILE."),
+                      QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("config"),
+                      QStringLiteral("Take the period and the system code from this .rmn file."),
+                      QStringLiteral("FILE.rmn")});
+    if (const std::optional<int> status = parseCommandLine(parser, args, 0))
+        return *status;
+    QTextStream err(stderr);
+    QTextStream out(stdout);
+
+    const QString target = parser.value(QStringLiteral("target"));
+    if (!LinkTestTargetOk(target)) {
+        err << "knet7ctl linktest: --target takes a number from 1 to 255\n";
+        return ExitUsage;
+    }
+    QList<quint8> digipeaters;
+    if (parser.isSet(QStringLiteral("digi"))) {
+        const QStringList list = parser.value(QStringLiteral("digi")).split(QLatin1Char(','));
+        for (const QString& d : list) {
+            if (d.trimmed().isEmpty() || !LinkTestDigipeaterOk(d.trimmed()) || list.size() > 8) {
+                err << "knet7ctl linktest: --digi takes up to eight numbers from 0 to 255, "
+                       "separated by commas\n";
+                return ExitUsage;
+            }
+            digipeaters << quint8(d.trimmed().toInt());
+        }
+    }
+    const std::optional<QByteArray> text = LinkTestText(parser.value(QStringLiteral("text")));
+    if (!text || text->size() > kLinkTestMaxTextBytes) {
+        err << "knet7ctl linktest: --text takes up to 256 characters of one byte\n";
+        return ExitUsage;
+    }
+    bool countOk = false;
+    const int count = parser.value(QStringLiteral("count")).toInt(&countOk);
+    if (!countOk || count < 0) {
+        err << "knet7ctl linktest: --count takes a number of frames (0: until Ctrl-C)\n";
+        return ExitUsage;
+    }
+    RadioSide radio;
+    if (parser.isSet(QStringLiteral("config"))) {
+        const std::optional<RmnRecord> record =
+            openRecordOrReport(parser.value(QStringLiteral("config")));
+        if (!record)
+            return ExitFailure;
+        radio = radioSideOf(*record);
+    }
+
+    LinkTestSetup setup;
+    setup.target = quint8(target.toInt());
+    setup.text = *text;
+    setup.frame = LinkTestFrame(radio.systemCode, digipeaters, setup.target, setup.text);
+    const qint64 period =
+        LinkTestPeriodMs(int(setup.frame.size()), int(digipeaters.size()), radio.powerSaveOff,
+                         radio.spacingCode, radio.tickedChannels);
+    if (!LinkTestPeriodInRange(period)) {
+        err << linktexts::PeriodOutOfRange(period) << "\n";
+        return ExitFailure;
+    }
+    setup.periodMs = int(period);
+
+    LinkSession session;
+    int status = ExitUsage;
+    if (!session.setUp(parser, status))
+        return status;
+    setup.comPortNumber = session.comPortNumber();
+
+    LinkTest test(session.port());
+    QList<LinkTestSample> samples;
+    LinkTestResult result;
+    QEventLoop loop;
+    QObject::connect(&test, &LinkTest::stateChanged, &loop, [&](LinkTest::State state) {
+        if (state == LinkTest::State::Running)
+            err << "Link test running: " << period << " ms per frame\n";
+        err.flush();
+    });
+    QObject::connect(&test, &LinkTest::countersChanged, &loop, [&](qint64 sent, qint64) {
+        if (count > 0 && sent >= count)
+            test.requestStop();
+    });
+    QObject::connect(&test, &LinkTest::cycleEvaluated, &loop, [&](const LinkTestSample& s) {
+        samples << s;
+        out << cycleLine(s) << "\n";
+        out.flush();
+    });
+    QObject::connect(&test, &LinkTest::finished, &loop, [&](const LinkTestResult& r) {
+        result = r;
+        loop.quit();
+    });
+    if (::pipe(interruptPipe) != 0)
+        return ExitFailure;
+    QSocketNotifier interrupt(interruptPipe[0], QSocketNotifier::Read);
+    QObject::connect(&interrupt, &QSocketNotifier::activated, &loop, [&] {
+        char c;
+        [[maybe_unused]] ssize_t n = ::read(interruptPipe[0], &c, 1);
+        test.requestStop();
+    });
+    std::signal(SIGINT, onInterrupt);
+
+    err << "Switching the radio modem to link test (" << LinkTest::kSwitchWaitMs / 1000
+        << " s)...\n";
+    err.flush();
+    if (test.start(setup))
+        loop.exec();
+    std::signal(SIGINT, SIG_DFL);
+    if (!result.text.isEmpty())
+        err << result.text << "\n";
+    if (!result.started)
+        return ExitFailure;
+
+    for (const QString& line : LinkTestSummaryLines(SummarizeLinkTest(samples)))
+        out << line << "\n";
+    out.flush();
+    if (parser.isSet(QStringLiteral("csv"))) {
+        const QString path = parser.value(QStringLiteral("csv"));
+        const FileResult saved = SaveWholeFile(path, LinkTestLogCsv(samples));
+        if (!saved.ok) {
+            err << saved.errorText << "\n";
+            return ExitFailure;
+        }
+        out << "Log saved to " << path << "\n";
+    }
+    return !result.portLost && test.receivedFrames() > 0 ? ExitOk : ExitFailure;
+}
+
+KNET7CTL_COMMAND("linktest", "test the radio link to a remote unit (RSSI, battery, log)",
+                 runLinkTest);
+
+} // namespace
+} // namespace knet7ctl

@@ -1,0 +1,48 @@
+#include "tools/aeskey.h"
+
+#include <algorithm>
+
+namespace knet7 {
+
+bool AesKeySet(const AesKeyBytes& key) {
+    return std::none_of(key.begin(), key.end(), [](quint8 b) { return b == 0; });
+}
+
+QString AesKeyText(const AesKeyBytes& key) {
+    QString text;
+    for (quint8 b : key) {
+        if (b == 0)
+            break;
+        text.append(QChar(b));
+    }
+    return text;
+}
+
+AesKeyEntry AesKeyFromText(const QString& text) {
+    AesKeyEntry entry;
+    if (text.size() < kAesKeyLength) {
+        entry.message = aestexts::TooShort;
+        return entry;
+    }
+    AesKeyBytes key{};
+    for (int i = 0; i < kAesKeyLength; ++i) {
+        const char16_t code = text.at(i).unicode();
+        if (code == 0 || code > 0xFF) {
+            entry.message = aestexts::NotOneByte;
+            return entry;
+        }
+        key[std::size_t(i)] = quint8(code);
+    }
+    entry.key = key;
+    return entry;
+}
+
+AesTickStep AesEnableTicked(const AesKeyBytes& key) {
+    return AesKeySet(key) ? AesTickStep::KeepTick : AesTickStep::AskForKey;
+}
+
+bool AesTickAfterKeyDialog(quint8 aesEnableRequest) {
+    return aesEnableRequest == kAesEnableRequested;
+}
+
+} // namespace knet7

@@ -1,0 +1,467 @@
+#include "linktestpage.h"
+
+#include "ui_linktestpage.h"
+
+#include "dialogs.h"
+#include "errorline.h"
+#include "files/safefile.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QtCharts/QChart>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
+#include <QTextCursor>
+
+#include <cmath>
+
+using namespace knet7;
+
+namespace {
+
+const QColor kEmptyTarget(255, 198, 198);
+const QColor kStopRequested(255, 192, 192);
+const QColor kRemoteColour(0x1f, 0x77, 0xb4);
+const QColor kLocalColour(0x2c, 0xa0, 0x2c);
+const QColor kBatteryColour(0xd6, 0x7a, 0x00);
+const QColor kLostColour(0xc0, 0x20, 0x20);
+
+// Bytes the box's text takes in a frame: each line break travels as CR LF.
+int textBytes(const QString& text) {
+    return int(text.size() + text.count(QLatin1Char('\n')) - text.count(QLatin1String("\r\n")));
+}
+
+} // namespace
+
+// The live chart: remote and local RSSI (dBm, left axis) and the remote battery (volts,
+// right axis) over the frame numbers of the run. An unanswered frame breaks the lines
+// and shows as a cross at the bottom of the chart. The last kWindowFrames frames are
+// shown; older segments are dropped so a long run costs no more than a short one.
+class LinkTestChart {
+public:
+    static constexpr int kWindowFrames = 120;
+
+    explicit LinkTestChart(QChartView* view) : view_(view) {
+        chart_ = new QChart;
+        chart_->setMargins(QMargins(4, 4, 4, 4));
+        chart_->legend()->setAlignment(Qt::AlignBottom);
+        xAxis_ = new QValueAxis;
+        xAxis_->setTitleText(QStringLiteral("Frame"));
+        xAxis_->setLabelFormat(QStringLiteral("%d"));
+        rssiAxis_ = new QValueAxis;
+        rssiAxis_->setTitleText(QStringLiteral("dBm"));
+        rssiAxis_->setLabelFormat(QStringLiteral("%d"));
+        voltAxis_ = new QValueAxis;
+        voltAxis_->setTitleText(QStringLiteral("Volt"));
+        voltAxis_->setLabelFormat(QStringLiteral("%.1f"));
+        voltAxis_->setGridLineVisible(false);
+        chart_->addAxis(xAxis_, Qt::AlignBottom);
+        chart_->addAxis(rssiAxis_, Qt::AlignLeft);
+        chart_->addAxis(voltAxis_, Qt::AlignRight);
+        lost_ = new QScatterSeries;
+        lost_->setName(QStringLiteral("Lost frame"));
+        lost_->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+        lost_->setMarkerSize(7);
+        lost_->setColor(kLostColour);
+        lost_->setBorderColor(kLostColour);
+        attach(lost_, rssiAxis_);
+        view_->setChart(chart_);
+        view_->setRenderHint(QPainter::Antialiasing);
+        clear();
+    }
+
+    void clear() {
+        for (auto& kind : kinds_) {
+            for (QLineSeries* s : kind.segments) {
+                chart_->removeSeries(s);
+                delete s;
+            }
+            kind.segments.clear();
+            kind.open = false;
+        }
+        lost_->clear();
+        rssiMin_ = -100;
+        rssiMax_ = -40;
+        voltMax_ = 4;
+        lastFrame_ = 0;
+        updateAxes();
+    }
+
+    void add(const LinkTestSample& s) {
+        lastFrame_ = s.frame;
+        if (!s.answered) {
+            for (auto& kind : kinds_)
+                kind.open = false;
+            lost_->append(double(s.frame), rssiMin_);
+        } else {
+            const double remote = RssiDbm(s.answer.remoteRssiRaw);
+            const double local = RssiDbm(s.answer.localRssiRaw);
+            const double volts = BatteryVolts(s.answer.batteryRaw);
+            append(0, s.frame, remote);
+            append(1, s.frame, local);
+            append(2, s.frame, volts);
+            rssiMin_ = std::min({rssiMin_, std::floor((std::min(remote, local) - 5) / 10) * 10});
+            rssiMax_ = std::max({rssiMax_, std::ceil((std::max(remote, local) + 5) / 10) * 10});
+            voltMax_ = std::max(voltMax_, std::ceil(volts + 0.5));
+        }
+        dropOld();
+        updateAxes();
+    }
+
+    int segmentCount() const {
+        int n = 0;
+        for (const auto& kind : kinds_)
+            n += int(kind.segments.size());
+        return n;
+    }
+    int lostCount() const { return int(lost_->count()); }
+
+private:
+    struct Kind {
+        const char* name;
+        QColor colour;
+        bool battery;
+        QList<QLineSeries*> segments;
+        bool open = false;
+    };
+
+    void attach(QXYSeries* s, QValueAxis* y) {
+        chart_->addSeries(s);
+        s->attachAxis(xAxis_);
+        s->attachAxis(y);
+    }
+
+    void append(int k, qint64 frame, double value) {
+        Kind& kind = kinds_[std::size_t(k)];
+        if (!kind.open) {
+            auto* s = new QLineSeries;
+            s->setName(QString::fromLatin1(kind.name));
+            QPen pen(kind.colour);
+            pen.setWidthF(2);
+            if (kind.battery)
+                pen.setStyle(Qt::DashLine);
+            s->setPen(pen);
+            s->setPointsVisible(true);
+            attach(s, kind.battery ? voltAxis_ : rssiAxis_);
+            // One legend entry per kind.
+            const auto markers = chart_->legend()->markers(s);
+            for (auto* m : markers)
+                m->setVisible(kind.segments.isEmpty());
+            kind.segments.append(s);
+            kind.open = true;
+        }
+        kind.segments.last()->append(double(frame), value);
+    }
+
+    void dropOld() {
+        const double first = double(lastFrame_ - kWindowFrames);
+        for (auto& kind : kinds_) {
+            while (kind.segments.size() > 1 && kind.segments.first()->count() > 0 &&
+                   kind.segments.first()->at(kind.segments.first()->count() - 1).x() < first) {
+                QLineSeries* old = kind.segments.takeFirst();
+                chart_->removeSeries(old);
+                delete old;
+                // The legend entry moves to the oldest segment left.
+                for (auto* m : chart_->legend()->markers(kind.segments.first()))
+                    m->setVisible(true);
+            }
+        }
+        while (lost_->count() > 0 && lost_->at(0).x() < first)
+            lost_->remove(0);
+    }
+
+    void updateAxes() {
+        const qint64 last = std::max<qint64>(lastFrame_, 10);
+        xAxis_->setRange(double(std::max<qint64>(1, last - kWindowFrames)), double(last));
+        // 10 dB and 1 V steps.
+        rssiAxis_->setRange(rssiMin_, rssiMax_);
+        rssiAxis_->setTickCount(int((rssiMax_ - rssiMin_) / 10) + 1);
+        voltAxis_->setRange(0, voltMax_);
+        voltAxis_->setTickCount(int(voltMax_) + 1);
+        // The lost-frame crosses sit on the bottom of the chart.
+        for (int i = 0; i < lost_->count(); ++i)
+            if (lost_->at(i).y() != rssiMin_)
+                lost_->replace(i, lost_->at(i).x(), rssiMin_);
+    }
+
+    QChartView* view_;
+    QChart* chart_ = nullptr;
+    QValueAxis* xAxis_ = nullptr;
+    QValueAxis* rssiAxis_ = nullptr;
+    QValueAxis* voltAxis_ = nullptr;
+    QScatterSeries* lost_ = nullptr;
+    std::array<Kind, 3> kinds_{{{"Remote RSSI", kRemoteColour, false, {}},
+                                {"Local RSSI", kLocalColour, false, {}},
+                                {"Remote Vbatt", kBatteryColour, true, {}}}};
+    double rssiMin_ = -100;
+    double rssiMax_ = -40;
+    double voltMax_ = 4;
+    qint64 lastFrame_ = 0;
+};
+
+LinkTestPage::LinkTestPage(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::LinkTestPage>()) {
+    ui->setupUi(this);
+    chart_ = std::make_unique<LinkTestChart>(ui->ltChart);
+    ui->ltSaveLog->setEnabled(false);
+    ui->ltSwitchProgress->hide();
+    connect(ui->LTStartTest, &QPushButton::clicked, this, &LinkTestPage::LTStartTest_Click);
+    connect(ui->LTCounterReset, &QPushButton::clicked, this, &LinkTestPage::LTCounterReset_Click);
+    connect(ui->LTExitRestore, &QPushButton::clicked, this, &LinkTestPage::LTExitRestore_Click);
+    connect(ui->ltSaveLog, &QPushButton::clicked, this, &LinkTestPage::SaveLog_Click);
+    connect(ui->LTTargetInput, &QLineEdit::textChanged, this, &LinkTestPage::LTTargetInput_Change);
+    connect(ui->LTTextInput, &QPlainTextEdit::textChanged, this, &LinkTestPage::limitText);
+    LTTargetInput_Change();
+}
+
+LinkTestPage::~LinkTestPage() {
+    if (test_)
+        test_->abort();
+}
+
+void LinkTestPage::attach(CommPort& port, std::function<int()> comPortNumber,
+                          std::function<StartInputs()> startInputs, ErrorLine& errorLine,
+                          Dialogs& dialogs) {
+    comPortNumber_ = std::move(comPortNumber);
+    startInputs_ = std::move(startInputs);
+    errorLine_ = &errorLine;
+    dialogs_ = &dialogs;
+    test_ = std::make_unique<LinkTest>(port);
+    if (switchWaitMs_ > 0)
+        test_->setSwitchWaitMs(switchWaitMs_);
+    connect(test_.get(), &LinkTest::countersChanged, this, &LinkTestPage::showCounters);
+    connect(test_.get(), &LinkTest::answered, this, &LinkTestPage::showAnswer);
+    connect(test_.get(), &LinkTest::cycleEvaluated, this, &LinkTestPage::onSample);
+    connect(test_.get(), &LinkTest::finished, this, &LinkTestPage::onFinished);
+    connect(test_.get(), &LinkTest::switchCountdown, this, &LinkTestPage::showCountdown);
+    connect(test_.get(), &LinkTest::message, this,
+            [this](const QString& text) { errorLine_->setMessage1(text); });
+}
+
+void LinkTestPage::setSwitchWaitMs(int ms) {
+    switchWaitMs_ = ms;
+    if (test_)
+        test_->setSwitchWaitMs(ms);
+}
+
+bool LinkTestPage::isRunning() const {
+    return test_ && test_->isActive();
+}
+
+void LinkTestPage::cancel() {
+    if (!isRunning())
+        return;
+    test_->abort();
+    ui->LTStartTest->setText(linktexts::StartCaption);
+    setStopRequestColour(false);
+    setIdleControls(true);
+    ui->ltSwitchProgress->hide();
+    Q_EMIT runningChanged(false);
+}
+
+// ---------------------------------------------------------------------------------
+// Start and stop
+
+void LinkTestPage::LTStartTest_Click() {
+    if (!test_)
+        return;
+    if (ui->LTStartTest->text() != linktexts::StartCaption) {
+        // Stop: the run ends at the next tick, after that tick's answer.
+        ui->LTStartTest->setText(linktexts::StartCaption);
+        setStopRequestColour(true);
+        test_->requestStop();
+        return;
+    }
+    if (!isRunning())
+        startTest();
+}
+
+bool LinkTestPage::startTest() {
+    const StartInputs inputs = startInputs_ ? startInputs_() : StartInputs{};
+    if (!inputs.refusal.isEmpty()) {
+        errorLine_->setMessage1(inputs.refusal);
+        return false;
+    }
+    auto refuse = [this](QWidget* box, const QString& text) {
+        if (auto* edit = qobject_cast<QLineEdit*>(box))
+            edit->clear();
+        errorLine_->setMessage1(text);
+        box->setFocus(Qt::OtherFocusReason);
+        return false;
+    };
+    const QString targetText = ui->LTTargetInput->text();
+    if (!LinkTestTargetOk(targetText))
+        return refuse(ui->LTTargetInput, linktexts::IncorrectParameter);
+    QList<quint8> digipeaters;
+    for (int i = 0; i < 8; ++i) {
+        auto* box = findChild<QLineEdit*>(QStringLiteral("LTDigiInput_%1").arg(i));
+        if (!LinkTestDigipeaterOk(box->text()))
+            return refuse(box, linktexts::IncorrectParameter);
+        if (!box->text().isEmpty())
+            digipeaters << quint8(box->text().toInt());
+    }
+    const std::optional<QByteArray> text = LinkTestText(ui->LTTextInput->toPlainText());
+    if (!text) {
+        errorLine_->setMessage1(linktexts::TextNotOneByte);
+        ui->LTTextInput->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (*text == linktexts::DefaultText.toLatin1() &&
+        ui->LTTextInput->toPlainText() != linktexts::DefaultText)
+        ui->LTTextInput->setPlainText(linktexts::DefaultText);
+
+    LinkTestSetup setup;
+    setup.comPortNumber = comPortNumber_ ? comPortNumber_() : 1;
+    setup.target = quint8(targetText.toInt());
+    setup.text = *text;
+    setup.frame = LinkTestFrame(inputs.systemCode, digipeaters, setup.target, setup.text);
+    const qint64 period =
+        LinkTestPeriodMs(int(setup.frame.size()), int(digipeaters.size()), inputs.powerSaveOff,
+                         inputs.spacingCode, inputs.tickedChannels);
+    if (!LinkTestPeriodInRange(period)) {
+        errorLine_->setMessage1(linktexts::PeriodOutOfRange(period));
+        return false;
+    }
+    setup.periodMs = periodOverrideMs_ > 0 ? periodOverrideMs_ : int(period);
+
+    samples_.clear();
+    chart_->clear();
+    ui->ltSaveLog->setEnabled(false);
+    if (!test_->start(setup))
+        return false; // the opening error is on the error line
+    ui->LTStartTest->setText(linktexts::StopCaption);
+    setIdleControls(false);
+    Q_EMIT runningChanged(true);
+    return true;
+}
+
+void LinkTestPage::onFinished(const LinkTestResult& result) {
+    if (!result.started)
+        return; // an opening error: nothing had changed on the page
+    ui->LTStartTest->setText(linktexts::StartCaption);
+    setStopRequestColour(false);
+    setIdleControls(true);
+    ui->ltSwitchProgress->hide();
+    Q_EMIT runningChanged(false);
+    Q_EMIT portClosedByTest();
+}
+
+void LinkTestPage::setIdleControls(bool idle) {
+    ui->LTTextInput->setReadOnly(!idle);
+    ui->LTCounterReset->setEnabled(idle);
+    ui->LTExitRestore->setEnabled(idle);
+}
+
+void LinkTestPage::setStopRequestColour(bool on) {
+    if (on) {
+        QPalette p = ui->LTStartTest->palette();
+        p.setColor(QPalette::Button, kStopRequested);
+        ui->LTStartTest->setPalette(p);
+        ui->LTStartTest->setAutoFillBackground(true);
+    } else {
+        ui->LTStartTest->setPalette(QPalette());
+        ui->LTStartTest->setAutoFillBackground(false);
+    }
+}
+
+void LinkTestPage::showCountdown(int remainingMs, int totalMs) {
+    QProgressBar* bar = ui->ltSwitchProgress;
+    if (remainingMs <= 0) {
+        bar->hide();
+        return;
+    }
+    bar->setRange(0, totalMs);
+    bar->setValue(totalMs - remainingMs);
+    bar->setFormat(QStringLiteral("Switching to link test: %1 s")
+                       .arg(QString::number(remainingMs / 1000.0, 'f', 1)));
+    bar->show();
+}
+
+// ---------------------------------------------------------------------------------
+// What the cycles bring
+
+void LinkTestPage::showCounters(qint64 sent, qint64 received) {
+    ui->LTTXCounter->setText(LinkTestCounterText(sent));
+    ui->LTRXCounter->setText(LinkTestCounterText(received));
+    ui->ltAnsweredShare->setText(AnsweredShareText(sent, received));
+}
+
+void LinkTestPage::showAnswer(const LinkTestAnswer& answer) {
+    ui->LTTextOutput->setPlainText(LinkTestBoxText(answer.text));
+    ui->LTVBattRem->setText(BatteryText(answer.batteryRaw));
+    ui->LTRSSIRem->setText(RssiText(answer.remoteRssiRaw));
+    ui->LTRSSILoc->setText(RssiText(answer.localRssiRaw));
+}
+
+void LinkTestPage::onSample(const LinkTestSample& sample) {
+    samples_.append(sample);
+    chart_->add(sample);
+    ui->ltSaveLog->setEnabled(true);
+}
+
+void LinkTestPage::LTCounterReset_Click() {
+    if (!test_ || isRunning())
+        return;
+    test_->resetCounters();
+    ui->LTTextOutput->clear();
+}
+
+void LinkTestPage::LTExitRestore_Click() {
+    Q_EMIT exitRequested();
+}
+
+void LinkTestPage::LTTargetInput_Change() {
+    QLineEdit* box = ui->LTTargetInput;
+    if (box->text().isEmpty()) {
+        QPalette p = box->palette();
+        p.setColor(QPalette::Base, kEmptyTarget);
+        box->setPalette(p);
+    } else {
+        box->setPalette(QPalette());
+    }
+}
+
+void LinkTestPage::limitText() {
+    if (limitingText_)
+        return;
+    QPlainTextEdit* box = ui->LTTextInput;
+    const QString text = box->toPlainText();
+    if (textBytes(text) <= kLinkTestMaxTextBytes) {
+        box->setProperty("lastText", text);
+        return;
+    }
+    // Past the 256 bytes a frame carries: the edit is undone.
+    limitingText_ = true;
+    const int cursor = box->textCursor().position();
+    const QString previous = box->property("lastText").toString();
+    box->setPlainText(previous);
+    QTextCursor c = box->textCursor();
+    c.setPosition(qMin(int(previous.size()), qMax(0, cursor - int(text.size() - previous.size()))));
+    box->setTextCursor(c);
+    limitingText_ = false;
+    QApplication::beep();
+}
+
+void LinkTestPage::SaveLog_Click() {
+    if (samples_.isEmpty() || !dialogs_)
+        return;
+    const QString preset =
+        QStringLiteral("linktest-%1.csv")
+            .arg(samples_.first().time.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QString path =
+        dialogs_->saveFileName(this, preset,
+                               FileKind{QStringLiteral("Save link test log"),
+                                        QStringLiteral("CSV files (*.csv);;All files (*)")});
+    if (path.isEmpty())
+        return;
+    const FileResult saved = SaveWholeFile(path, LinkTestLogCsv(samples_));
+    if (!saved.ok) {
+        dialogs_->messageBox(this, saved.errorText, StyleOkOnly | StyleCritical,
+                             QStringLiteral("Save log"));
+        return;
+    }
+    errorLine_->setMessage1(QStringLiteral("Link test log saved to ") + path);
+}

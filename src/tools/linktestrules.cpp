@@ -1,0 +1,181 @@
+#include "tools/linktestrules.h"
+
+#include "link/linktexts.h"
+
+#include <cmath>
+
+namespace knet7 {
+
+QByteArray LinkTestFrame(quint8 systemCode, const QList<quint8>& digipeaters, quint8 target,
+                         const QByteArray& text) {
+    QByteArray frame;
+    frame.reserve(4 + digipeaters.size() + text.size());
+    frame.append(char(systemCode));
+    frame.append(char(kLinkTestFrameType));
+    frame.append(char(digipeaters.size() + 1));
+    for (quint8 d : digipeaters)
+        frame.append(char(d));
+    frame.append(char(target));
+    frame.append(text);
+    return frame;
+}
+
+std::optional<QByteArray> LinkTestText(const QString& boxText) {
+    bool blank = true;
+    for (QChar c : boxText) {
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\r') && c != QLatin1Char('\n')) {
+            blank = false;
+            break;
+        }
+    }
+    if (blank)
+        return linktexts::DefaultText.toLatin1();
+    QByteArray bytes;
+    bytes.reserve(boxText.size() + 8);
+    for (qsizetype i = 0; i < boxText.size(); ++i) {
+        const QChar c = boxText.at(i);
+        if (c.unicode() > 0xFF)
+            return std::nullopt;
+        if (c == QLatin1Char('\n') && (i == 0 || boxText.at(i - 1) != QLatin1Char('\r')))
+            bytes.append('\r');
+        bytes.append(char(c.unicode()));
+    }
+    return bytes;
+}
+
+QString LinkTestBoxText(const QByteArray& bytes) {
+    QString text = QString::fromLatin1(bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text;
+}
+
+static bool digitsOnly(const QString& text) {
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+bool LinkTestTargetOk(const QString& text) {
+    if (text.isEmpty() || text.size() > 3 || !digitsOnly(text))
+        return false;
+    const int value = text.toInt();
+    return value >= 1 && value <= 255;
+}
+
+bool LinkTestDigipeaterOk(const QString& text) {
+    if (text.isEmpty())
+        return true;
+    return text.size() <= 3 && digitsOnly(text) && text.toInt() <= 255;
+}
+
+qint64 LinkTestPeriodMs(int frameLength, int digipeaters, int powerSaveOff, int spacingCode,
+                        int tickedChannels) {
+    // Per-byte air time factor and the allowance for channel agility, by spacing.
+    double k = 0.5209;
+    int m = 0;
+    if (spacingCode == 0) {
+        k = 2.09;
+        m = tickedChannels > 1 ? 75 : 0;
+    } else if (spacingCode == 1) {
+        k = 1.05;
+        m = tickedChannels > 1 ? 35 : 0;
+    }
+    const qint64 L = frameLength;
+    const qint64 a = qint64(std::floor(double(L) * 1.05)) + 1;
+    const qint64 t = 2 * (qint64(std::floor(double(L + 15) * k)) + 15) + 2 * m;
+    const qint64 P = powerSaveOff;
+    const qint64 h = P != 0 ? t + (P * 10 + 150) + 40 : 2 * t;
+    return (digipeaters + 1) * h + 2 * a + 80 + 255;
+}
+
+bool LinkTestPeriodInRange(qint64 periodMs) {
+    return periodMs >= 1 && periodMs <= kLinkTestMaxPeriodMs;
+}
+
+std::optional<LinkTestAnswer> EvaluateLinkTestAnswer(const QByteArray& received, quint8 target,
+                                                     const QByteArray& text) {
+    if (received.size() <= kLinkTestAnswerHeader)
+        return std::nullopt;
+    auto word = [&](int at) {
+        return quint16(quint8(received[at]) | quint8(received[at + 1]) << 8);
+    };
+    LinkTestAnswer a;
+    a.target = quint8(received[0]);
+    a.remoteRssiRaw = qint16(word(1));
+    a.batteryRaw = word(3);
+    a.localRssiRaw = qint16(word(5));
+    a.text = received.mid(kLinkTestAnswerHeader);
+    if (a.target != target || a.text != text)
+        return std::nullopt;
+    return a;
+}
+
+int RssiDbm(qint16 raw) {
+    // raw / 16, halves to even, in integers.
+    const int q = int(std::floor(raw / 16.0));
+    const int r = raw - 16 * q; // 0..15
+    if (r > 8 || (r == 8 && (q & 1)))
+        return q + 1;
+    return q;
+}
+
+QString RssiText(qint16 raw) {
+    return QString::number(RssiDbm(raw));
+}
+
+double BatteryVolts(quint16 raw) {
+    return raw / 1024.0 * 2.5;
+}
+
+QString BatteryText(quint16 raw) {
+    // Hundredths of a volt: raw * 250 / 1024 = raw * 125 / 512, halves away from zero.
+    const qint64 hundredths = (qint64(raw) * 125 + 256) / 512;
+    return QStringLiteral("%1.%2")
+        .arg(hundredths / 100)
+        .arg(int(hundredths % 100), 2, 10, QLatin1Char('0'));
+}
+
+QString LinkTestCounterText(qint64 count) {
+    return count >= 0 ? QStringLiteral(" ") + QString::number(count) : QString::number(count);
+}
+
+QString AnsweredShareText(qint64 sent, qint64 received) {
+    if (sent <= 0)
+        return {};
+    return QStringLiteral("%1 %").arg(100.0 * double(received) / double(sent), 0, 'f', 1);
+}
+
+namespace linktexts {
+
+QString PeriodOutOfRange(qint64 periodMs) {
+    return QStringLiteral("The link test period would be %1 ms, more than %2 ms: use fewer "
+                          "digipeaters, a shorter text or a lower power save OFF time")
+        .arg(periodMs)
+        .arg(kLinkTestMaxPeriodMs);
+}
+
+QString OpeningError(int code) {
+    switch (code) {
+    case comIOError:
+        return QStringLiteral("I/O Error, code: ") + QString::number(code);
+    case comPortNotAvailable:
+        return QStringLiteral("Device unavailable, change serial port");
+    case comPortAlreadyOpen:
+        return QStringLiteral("Port already open");
+    default:
+        return QStringLiteral("Run-time error, code:  ") + QString::number(code);
+    }
+}
+
+QString PortLost(int code, const QString& cause) {
+    QString text = QStringLiteral("Link test stopped: the port was lost (") + OpeningError(code) +
+                   QStringLiteral(")");
+    if (!cause.isEmpty())
+        text += QStringLiteral(" - ") + cause;
+    return text;
+}
+
+} // namespace linktexts
+
+} // namespace knet7

@@ -1,0 +1,102 @@
+#pragma once
+// The link test on bytes: the test frame, the text it carries, the cycle period, the
+// evaluation of the remote side's answer and the forms in which its measurements are
+// shown, and the texts of the link test's error line.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace knet7 {
+
+// The command that switches the radio modem into link-test mode.
+inline constexpr char kLinkCommand[] = "LINK";
+// The line settings of the link test, after the switch.
+inline constexpr char kLinkTestSettings[] = "9600,n,8,1";
+// Second byte of every test frame.
+inline constexpr quint8 kLinkTestFrameType = 0x0A;
+// The most bytes of text one test frame carries.
+inline constexpr int kLinkTestMaxTextBytes = 256;
+// Length of the answer's header (target, remote RSSI, battery, local RSSI).
+inline constexpr int kLinkTestAnswerHeader = 7;
+// Longest cycle period the link test runs with.
+inline constexpr qint64 kLinkTestMaxPeriodMs = 32767;
+
+// system code, 0x0A, hop count (digipeaters + 1), the digipeaters, the target, the text.
+QByteArray LinkTestFrame(quint8 systemCode, const QList<quint8>& digipeaters, quint8 target,
+                         const QByteArray& text);
+
+// The text the test sends for the content of the text box: "Link test" when the box
+// holds nothing but blanks, CR and LF; line breaks of the box travel as CR LF, as the
+// multi-line box of the configurator always sent them. Characters that cannot be one
+// byte (code above 255) give nullopt.
+std::optional<QByteArray> LinkTestText(const QString& boxText);
+
+// The box's content back from the bytes of a received text (CR LF shown as one break).
+QString LinkTestBoxText(const QByteArray& bytes);
+
+// A target box: non-empty, digits only, 1..255. A digipeater box: digits only, at most
+// 255, empty allowed (then nullopt with `ok` set).
+bool LinkTestTargetOk(const QString& text);
+bool LinkTestDigipeaterOk(const QString& text);
+
+// The cycle period in milliseconds for a frame of `frameLength` bytes through
+// `digipeaters` digipeaters, with the power-save OFF value `powerSaveOff`, the channel
+// spacing code (0 12.5 kHz, 1 25 kHz, 2 50 kHz) and the number of ticked channels among
+// the first three. Not bounded: see LinkTestPeriodInRange.
+qint64 LinkTestPeriodMs(int frameLength, int digipeaters, int powerSaveOff, int spacingCode,
+                        int tickedChannels);
+bool LinkTestPeriodInRange(qint64 periodMs);
+
+// One answer of the remote side, taken apart.
+struct LinkTestAnswer {
+    quint8 target = 0;
+    qint16 remoteRssiRaw = 0; // 1/16 dB
+    quint16 batteryRaw = 0;   // 1024 = 2.5 V
+    qint16 localRssiRaw = 0;  // 1/16 dB
+    QByteArray text;
+    bool operator==(const LinkTestAnswer&) const = default;
+};
+
+// The answer counts when it holds more than the 7-byte header, its first byte is the
+// target and the rest is exactly the text sent; otherwise nullopt.
+std::optional<LinkTestAnswer> EvaluateLinkTestAnswer(const QByteArray& received, quint8 target,
+                                                     const QByteArray& text);
+
+// raw / 16 rounded to an integer, halves to even.
+int RssiDbm(qint16 raw);
+// "-26": a plain decimal number, minus sign when negative.
+QString RssiText(qint16 raw);
+// raw / 1024 * 2.5 volts (the raw value read unsigned).
+double BatteryVolts(quint16 raw);
+// "3.75": two decimals, halves rounded away from zero.
+QString BatteryText(quint16 raw);
+
+// A frame counter as shown: one leading blank for values from 0 up (" 1").
+QString LinkTestCounterText(qint64 count);
+
+// The share of answered frames in percent, one decimal ("66.7 %"); "" before the first frame.
+QString AnsweredShareText(qint64 sent, qint64 received);
+
+namespace linktexts {
+inline const QString IncorrectParameter =
+    QStringLiteral("Incorrect parameter, allowed value: number from 1 to 255");
+inline const QString DefaultText = QStringLiteral("Link test");
+inline const QString StartCaption = QStringLiteral("Start Test");
+inline const QString StopCaption = QStringLiteral("Stop Test");
+inline const QString TextNotOneByte =
+    QStringLiteral("The text to transmit holds a character that is not one byte (codes 0 to "
+                   "255 only)");
+// "The link test period would be 37817 ms, more than 32767 ms: ..."
+QString PeriodOutOfRange(qint64 periodMs);
+// The link test's texts for a port error: "I/O Error, code: 57", "Device unavailable,
+// change serial port", "Port already open", "Run-time error, code:  N".
+QString OpeningError(int code);
+// The run ended because the port went away.
+QString PortLost(int code, const QString& cause);
+} // namespace linktexts
+
+} // namespace knet7

@@ -1,0 +1,384 @@
+// The link-test page against the simulated radio modem, inside the process and on a
+// pseudo-terminal: the start checks and their texts, a run with its counters, shown
+// values, chart and log, misbehaving remote units, stopping, a lost port, and what the
+// page tells the window.
+
+#include "dialogs.h"
+#include "errorline.h"
+#include "tools/linktestpage.h"
+
+#include "../tools/modembench.h"
+
+#include <QtCharts/QChartView>
+#include <QtCharts/QScatterSeries>
+#include <QtTest>
+#include <QtWidgets>
+
+#include <memory>
+
+using namespace knet7;
+
+namespace {
+
+// A page attached to a port on the simulated modem, with its own error line.
+struct PageBench {
+    test::ModemLine line;
+    test::TappedModem& modem = line.modem;
+    std::unique_ptr<CommPort>& port = line.port;
+    QWidget errorWindow; // holds the error labels, never shown
+    QLabel errMsg1{&errorWindow}, errMsg2{&errorWindow}, errMsg3{&errorWindow};
+    QTabWidget tabs;
+    ErrorLine errorLine{&errMsg1, &errMsg2, &errMsg3, &tabs};
+    ScriptedDialogs dialogs;
+    LinkTestPage page;
+    LinkTestPage::StartInputs inputs{4, 0, 1, 1, {}};
+    QSignalSpy running{&page, &LinkTestPage::runningChanged};
+    QSignalSpy closed{&page, &LinkTestPage::portClosedByTest};
+
+    explicit PageBench(bool overPty = false) : line(overPty) {
+        page.attach(
+            *port, [] { return 1; }, [this] { return inputs; }, errorLine, dialogs);
+        page.setSwitchWaitMs(60);
+        page.setPeriodOverrideMs(70);
+        page.resize(1080, 560);
+        page.show();
+        QApplication::setActiveWindow(&page);
+    }
+
+    template <class T = QWidget> T* child(const QString& name) {
+        T* w = page.findChild<T*>(name);
+        if (!w)
+            qFatal("no control named %s", qPrintable(name));
+        return w;
+    }
+    QLineEdit* box(const QString& name) { return child<QLineEdit>(name); }
+    QPushButton* button(const char* name) { return child<QPushButton>(QLatin1String(name)); }
+    QString label(const char* name) { return child<QLabel>(QLatin1String(name))->text(); }
+    void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+    void setText(const QString& text) {
+        child<QPlainTextEdit>(QStringLiteral("LTTextInput"))->setPlainText(text);
+    }
+    bool waitForEnd() {
+        return QTest::qWaitFor([this] { return !page.isRunning(); }, 5000);
+    }
+};
+
+} // namespace
+
+class TestLinkTestPage : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void startChecks_data();
+    void startChecks();
+    void runShowsCountsValuesAndChart_data();
+    void runShowsCountsValuesAndChart();
+    void misbehavingRemoteLeavesTheDisplay_data();
+    void misbehavingRemoteLeavesTheDisplay();
+    void lostFramesAreGapsInTheChart();
+    void saveLog();
+    void stopDuringTheSwitchWaitAndWindowCancel();
+    void portLostEndsTheRun();
+    void targetColourAndExit();
+};
+
+void TestLinkTestPage::startChecks_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("digipeater3");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("powerSaveOff");   // -1: the window's port is busy
+    QTest::addColumn<QString>("refusedBox"); // "" when the test starts
+    QTest::addColumn<QString>("message");
+    const QString wrong =
+        QStringLiteral("Incorrect parameter, allowed value: number from 1 to 255");
+    QTest::newRow("target 0") << "0"
+                              << ""
+                              << "abc" << 0 << "LTTargetInput" << wrong;
+    QTest::newRow("target 256") << "256"
+                                << ""
+                                << "abc" << 0 << "LTTargetInput" << wrong;
+    QTest::newRow("target empty") << ""
+                                  << ""
+                                  << "abc" << 0 << "LTTargetInput" << wrong;
+    QTest::newRow("target 1a") << "1a"
+                               << ""
+                               << "abc" << 0 << "LTTargetInput" << wrong;
+    QTest::newRow("digipeater 256") << "5"
+                                    << "256"
+                                    << "abc" << 0 << "LTDigiInput_3" << wrong;
+    QTest::newRow("digipeater x") << "5"
+                                  << "x"
+                                  << "abc" << 0 << "LTDigiInput_3" << wrong;
+    QTest::newRow("text not one byte") << "5"
+                                       << "" << QString::fromUtf8("10 €") << 0 << "LTTextInput"
+                                       << "The text to transmit holds a character that is not "
+                                          "one byte (codes 0 to 255 only)";
+    QTest::newRow("period too long") << "5"
+                                     << "1" << QString(250, QLatin1Char('x')) << 255 << ""
+                                     << "The link test period would be";
+    QTest::newRow("window busy") << "5"
+                                 << ""
+                                 << "abc" << -1 << ""
+                                 << "Wait - Reading in progress";
+    QTest::newRow("target 255, digipeater 0") << "255"
+                                              << "0"
+                                              << "abc" << 0 << ""
+                                              << "";
+}
+
+void TestLinkTestPage::startChecks() {
+    QFETCH(QString, target);
+    QFETCH(QString, digipeater3);
+    QFETCH(QString, text);
+    QFETCH(int, powerSaveOff);
+    QFETCH(QString, refusedBox);
+    QFETCH(QString, message);
+    PageBench b;
+    b.inputs.powerSaveOff = qMax(0, powerSaveOff);
+    if (powerSaveOff < 0)
+        b.inputs.refusal = QStringLiteral("Wait - Reading in progress");
+    if (powerSaveOff > 0) {
+        b.inputs.spacingCode = 0;
+        b.inputs.tickedChannels = 3;
+        for (int i = 0; i < 8; ++i)
+            b.box(QStringLiteral("LTDigiInput_%1").arg(i))->setText(QStringLiteral("1"));
+    }
+    b.box(QStringLiteral("LTTargetInput"))->setText(target);
+    b.box(QStringLiteral("LTDigiInput_3"))->setText(digipeater3);
+    b.setText(text);
+    b.click("LTStartTest");
+    const bool refused = !message.isEmpty();
+    QCOMPARE(b.page.isRunning(), !refused);
+    if (!refused) {
+        b.click("LTStartTest");
+        QVERIFY(b.waitForEnd());
+        return;
+    }
+    QVERIFY2(b.errMsg1.text().startsWith(message), qPrintable(b.errMsg1.text()));
+    QCOMPARE(b.button("LTStartTest")->text(), QStringLiteral("Start Test"));
+    QVERIFY(!b.port->PortOpen());
+    QVERIFY(b.modem.heard.isEmpty());
+    QVERIFY(b.running.isEmpty());
+    if (refusedBox.startsWith(QLatin1String("LTTarget")) ||
+        refusedBox.startsWith(QLatin1String("LTDigi"))) {
+        QCOMPARE(b.box(refusedBox)->text(), QString());
+        QTRY_COMPARE(QApplication::focusWidget(), b.child(refusedBox));
+    }
+}
+
+void TestLinkTestPage::runShowsCountsValuesAndChart_data() {
+    QTest::addColumn<bool>("overPty");
+    QTest::newRow("in-process") << false;
+    QTest::newRow("pseudo-terminal") << true;
+}
+
+void TestLinkTestPage::runShowsCountsValuesAndChart() {
+    QFETCH(bool, overPty);
+    PageBench b(overPty);
+    b.box(QStringLiteral("LTTargetInput"))->setText(QStringLiteral("12"));
+    b.box(QStringLiteral("LTDigiInput_0"))->setText(QStringLiteral("3"));
+    b.box(QStringLiteral("LTDigiInput_2"))->setText(QStringLiteral("7"));
+    b.setText(QStringLiteral("   \n "));
+    b.click("LTStartTest");
+    // The window stays live during the switch and shows the wait.
+    QCOMPARE(b.button("LTStartTest")->text(), QStringLiteral("Stop Test"));
+    QCOMPARE(b.running.size(), 1);
+    QCOMPARE(b.running.first().first().toBool(), true);
+    QTRY_VERIFY(b.child<QProgressBar>(QStringLiteral("ltSwitchProgress"))->isVisible());
+    QCOMPARE(b.child<QPlainTextEdit>(QStringLiteral("LTTextInput"))->toPlainText(),
+             QStringLiteral("Link test"));
+    QVERIFY(b.child<QPlainTextEdit>(QStringLiteral("LTTextInput"))->isReadOnly());
+    QVERIFY(!b.button("LTCounterReset")->isEnabled());
+    QVERIFY(!b.button("LTExitRestore")->isEnabled());
+
+    QTRY_VERIFY_WITH_TIMEOUT(b.page.linkTest()->receivedFrames() >= 3, 5000);
+    QVERIFY(!b.child<QProgressBar>(QStringLiteral("ltSwitchProgress"))->isVisible());
+    QCOMPARE(b.child<QPlainTextEdit>(QStringLiteral("LTTextOutput"))->toPlainText(),
+             QStringLiteral("Link test"));
+    QCOMPARE(b.label("LTVBattRem"), QStringLiteral("3.62"));
+    bool ok = false;
+    const int rssi = b.label("LTRSSIRem").toInt(&ok);
+    QVERIFY(ok && rssi <= -75 && rssi >= -81);
+    QVERIFY(b.label("LTRSSILoc").toInt(&ok) < -70 && ok);
+
+    b.click("LTStartTest");
+    QCOMPARE(b.button("LTStartTest")->text(), QStringLiteral("Start Test"));
+    QCOMPARE(b.button("LTStartTest")->palette().color(QPalette::Button), QColor(255, 192, 192));
+    QVERIFY(b.closed.wait(3000));
+    const qint64 sent = b.page.linkTest()->sentFrames();
+    QCOMPARE(b.label("LTTXCounter"), QStringLiteral(" %1").arg(sent));
+    QCOMPARE(b.label("LTRXCounter"), QStringLiteral(" %1").arg(sent));
+    QCOMPARE(b.label("ltAnsweredShare"), QStringLiteral("100.0 %"));
+    QCOMPARE(b.running.last().first().toBool(), false);
+    QVERIFY(!b.port->PortOpen());
+    QVERIFY(!b.child<QPlainTextEdit>(QStringLiteral("LTTextInput"))->isReadOnly());
+    QVERIFY(b.button("LTCounterReset")->isEnabled() && b.button("LTExitRestore")->isEnabled());
+    QVERIFY(b.button("LTStartTest")->palette().color(QPalette::Button) != QColor(255, 192, 192));
+
+    // Every byte on the line: the command and the frames, system code from the window.
+    QTest::qWait(30);
+    const QByteArray frame = QByteArray("\x04\x0A\x03\x03\x07\x0C", 6) + "Link test";
+    QByteArray expected("LINK");
+    for (qint64 i = 0; i < sent; ++i)
+        expected += frame;
+    QCOMPARE(b.modem.heard, expected);
+    QCOMPARE(b.page.samples().size(), int(sent));
+    auto* chart = b.child<QChartView>(QStringLiteral("ltChart"))->chart();
+    QCOMPARE(chart->series().size(), 4); // lost-frame marks and one line of each kind
+
+    // The counters survive until reset.
+    b.click("LTCounterReset");
+    QCOMPARE(b.label("LTTXCounter"), QStringLiteral(" 0"));
+    QCOMPARE(b.label("LTRXCounter"), QStringLiteral(" 0"));
+    QCOMPARE(b.child<QPlainTextEdit>(QStringLiteral("LTTextOutput"))->toPlainText(), QString());
+}
+
+void TestLinkTestPage::misbehavingRemoteLeavesTheDisplay_data() {
+    QTest::addColumn<int>("misbehaviour");
+    QTest::newRow("altered text") << int(LinkTestOptions::AlteredText);
+    QTest::newRow("7-byte answer") << int(LinkTestOptions::ShortAnswer);
+}
+
+void TestLinkTestPage::misbehavingRemoteLeavesTheDisplay() {
+    QFETCH(int, misbehaviour);
+    PageBench b;
+    LinkTestOptions o;
+    o.misbehaviour = LinkTestOptions::Misbehaviour(misbehaviour);
+    b.modem.setLinkTestOptions(o);
+    b.box(QStringLiteral("LTTargetInput"))->setText(QStringLiteral("9"));
+    b.click("LTStartTest");
+    QTRY_VERIFY_WITH_TIMEOUT(b.page.linkTest()->sentFrames() >= 3, 5000);
+    b.click("LTStartTest");
+    QVERIFY(b.waitForEnd());
+    QCOMPARE(b.label("LTRXCounter"), QStringLiteral(" 0"));
+    QVERIFY(b.label("LTTXCounter") != QStringLiteral(" 0"));
+    QCOMPARE(b.label("ltAnsweredShare"), QStringLiteral("0.0 %"));
+    for (const char* l : {"LTRSSIRem", "LTVBattRem", "LTRSSILoc"})
+        QCOMPARE(b.label(l), QString());
+    QCOMPARE(b.child<QPlainTextEdit>(QStringLiteral("LTTextOutput"))->toPlainText(), QString());
+}
+
+void TestLinkTestPage::lostFramesAreGapsInTheChart() {
+    PageBench b;
+    LinkTestOptions o;
+    o.lostPercent = 50;
+    b.modem.setLinkTestOptions(o);
+    b.page.setPeriodOverrideMs(30);
+    b.box(QStringLiteral("LTTargetInput"))->setText(QStringLiteral("9"));
+    b.click("LTStartTest");
+    QTRY_VERIFY_WITH_TIMEOUT(b.page.linkTest()->sentFrames() >= 20, 8000);
+    b.click("LTStartTest");
+    QVERIFY(b.waitForEnd());
+    auto* chart = b.child<QChartView>(QStringLiteral("ltChart"))->chart();
+    int lost = 0;
+    int lines = 0;
+    for (QAbstractSeries* s : chart->series()) {
+        if (auto* scatter = qobject_cast<QScatterSeries*>(s))
+            lost = int(scatter->count());
+        else
+            ++lines;
+    }
+    const qint64 sent = b.page.linkTest()->sentFrames();
+    const qint64 received = b.page.linkTest()->receivedFrames();
+    QCOMPARE(qint64(lost), sent - received);
+    // Each kind breaks at a lost frame: more than one line per kind.
+    QVERIFY2(lines > 3, qPrintable(QString::number(lines)));
+}
+
+void TestLinkTestPage::saveLog() {
+    PageBench b;
+    QTemporaryDir dir;
+    b.box(QStringLiteral("LTTargetInput"))->setText(QStringLiteral("9"));
+    QVERIFY(!b.button("ltSaveLog")->isEnabled());
+    b.click("LTStartTest");
+    QTRY_VERIFY_WITH_TIMEOUT(b.page.linkTest()->sentFrames() >= 2, 5000);
+    b.click("LTStartTest");
+    QVERIFY(b.waitForEnd());
+    QVERIFY(b.button("ltSaveLog")->isEnabled());
+
+    const QString path = dir.filePath(QStringLiteral("run.csv"));
+    b.dialogs.fileNames.push_back(path);
+    b.click("ltSaveLog");
+    QCOMPARE(b.dialogs.fileDialogs, QStringList{QStringLiteral("save")});
+    QCOMPARE(b.dialogs.fileTitles, QStringList{QStringLiteral("Save link test log")});
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    QCOMPARE(lines.first(),
+             QByteArray("time,frame,answered,remote_rssi_dbm,local_rssi_dbm,battery_v\r"));
+    QCOMPARE(lines.size(), b.page.samples().size() + 2);
+    QVERIFY(lines.at(1).contains(",1,1,"));
+    QCOMPARE(b.errMsg1.text(), QStringLiteral("Link test log saved to ") + path);
+
+    // A folder that cannot hold the file: a critical box with the path and the reason.
+    QFile plain(dir.filePath(QStringLiteral("plain")));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    b.dialogs.fileNames.push_back(dir.filePath(QStringLiteral("plain/run.csv")));
+    b.click("ltSaveLog");
+    QCOMPARE(b.dialogs.boxes.size(), std::size_t(1));
+    QCOMPARE(b.dialogs.boxes.front().style, int(StyleCritical));
+    QVERIFY(b.dialogs.boxes.front().text.contains(QLatin1String("plain/run.csv")));
+}
+
+void TestLinkTestPage::stopDuringTheSwitchWaitAndWindowCancel() {
+    PageBench b;
+    b.page.setSwitchWaitMs(5000);
+    b.box(QStringLiteral("LTTargetInput"))->setText(QStringLiteral("9"));
+    b.click("LTStartTest");
+    QTest::qWait(30);
+    b.click("LTStartTest");
+    QVERIFY(!b.page.isRunning());
+    QCOMPARE(b.closed.size(), 1);
+    QVERIFY(!b.port->PortOpen());
+    QCOMPARE(b.button("LTStartTest")->text(), QStringLiteral("Start Test"));
+    QVERIFY(b.button("LTCounterReset")->isEnabled());
+    QCOMPARE(b.modem.heard, QByteArray("LINK"));
+
+    // The window closes the port itself (Turn OFF): the page is idle at once.
+    b.page.setSwitchWaitMs(20);
+    b.click("LTStartTest");
+    QTRY_VERIFY_WITH_TIMEOUT(b.page.linkTest()->sentFrames() >= 1, 5000);
+    b.page.cancel();
+    b.port->setPortOpen(false);
+    QVERIFY(!b.page.isRunning());
+    QCOMPARE(b.running.last().first().toBool(), false);
+    QCOMPARE(b.closed.size(), 1);
+    QCOMPARE(b.button("LTStartTest")->text(), QStringLiteral("Start Test"));
+    const qint64 sent = b.page.linkTest()->sentFrames();
+    QTest::qWait(200);
+    QCOMPARE(b.page.linkTest()->sentFrames(), sent);
+}
+
+void TestLinkTestPage::portLostEndsTheRun() {
+    PageBench b(true);
+    b.box(QStringLiteral("LTTargetInput"))->setText(QStringLiteral("9"));
+    b.click("LTStartTest");
+    QTRY_VERIFY_WITH_TIMEOUT(b.page.linkTest()->receivedFrames() >= 2, 5000);
+    Q_EMIT b.modem.hangUp();
+    QVERIFY(b.closed.wait(3000));
+    QVERIFY2(b.errMsg1.text().startsWith(QLatin1String("Link test stopped: the port was lost")),
+             qPrintable(b.errMsg1.text()));
+    QVERIFY(b.label("LTRXCounter").trimmed().toInt() >= 2);
+    QCOMPARE(b.button("LTStartTest")->text(), QStringLiteral("Start Test"));
+    QVERIFY(b.button("LTCounterReset")->isEnabled());
+    QCOMPARE(b.running.last().first().toBool(), false);
+}
+
+void TestLinkTestPage::targetColourAndExit() {
+    PageBench b;
+    QLineEdit* target = b.box(QStringLiteral("LTTargetInput"));
+    QCOMPARE(target->palette().color(QPalette::Base), QColor(255, 198, 198));
+    QTest::keyClicks(target, QStringLiteral("7"));
+    QVERIFY(target->palette().color(QPalette::Base) != QColor(255, 198, 198));
+    target->clear();
+    QCOMPARE(target->palette().color(QPalette::Base), QColor(255, 198, 198));
+    QCOMPARE(target->maxLength(), 3);
+    QCOMPARE(b.label("LTTXCounter"), QStringLiteral(" 0"));
+
+    QSignalSpy exit(&b.page, &LinkTestPage::exitRequested);
+    b.click("LTExitRestore");
+    QCOMPARE(exit.size(), 1);
+}
+
+QTEST_MAIN(TestLinkTestPage)
+#include "tst_linktestpage.moc"
