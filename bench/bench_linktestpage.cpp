@@ -3,7 +3,7 @@
 // period, the line paced at its speed, a realistic remote unit (noise, a few lost frames).
 // Between the cycles the program should be near idle.
 
-#include "dialogs.h"
+#include "../tests/gui/scripteddialogs.h"
 #include "errorline.h"
 #include "tools/linktestpage.h"
 

@@ -2,7 +2,8 @@
 // counter write against the simulated radio modem (in-process and on a pseudo-terminal),
 // and the rule of ticking AES enable.
 
-#include "dialogs.h"
+#include "scripteddialogs.h"
+#include "scripteddialogs.h"
 #include "errorline.h"
 #include "tools/aes.h"
 #include "tools/counterwrite.h"

@@ -3,7 +3,8 @@
 // values, chart and log, misbehaving remote units, stopping, a lost port, and what the
 // page tells the window.
 
-#include "dialogs.h"
+#include "scripteddialogs.h"
+#include "scripteddialogs.h"
 #include "errorline.h"
 #include "tools/linktestpage.h"
 

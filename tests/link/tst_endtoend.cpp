@@ -74,7 +74,7 @@ void TestEndToEnd::theLastAcknowledgeLeavesBeforeTheProgramEnds() {
     QVERIFY2(server.open(&error), qPrintable(error));
     QTemporaryDir dir;
     QProcess ctl;
-    ctl.start(kCtl, {QStringLiteral("read"), QStringLiteral("--port"), server.slavePath(),
+    ctl.start(test::kCtlProgram, {QStringLiteral("read"), QStringLiteral("--port"), server.slavePath(),
                      QStringLiteral("-o"), dir.filePath(QStringLiteral("unit.rmn"))});
     QTRY_VERIFY_WITH_TIMEOUT(ctl.state() == QProcess::NotRunning, 20000);
     QCOMPARE(ctl.exitCode(), 0);
@@ -101,7 +101,7 @@ void TestEndToEnd::writeSendsTheBlockAsTheConfiguratorPacksIt() {
     const QString file = dir.filePath(QStringLiteral("unit.rmn"));
     QVERIFY(SaveRmnFile(file, record).ok);
     QProcess ctl;
-    ctl.start(kCtl, {QStringLiteral("write"), QStringLiteral("--port"), server.slavePath(), file,
+    ctl.start(test::kCtlProgram, {QStringLiteral("write"), QStringLiteral("--port"), server.slavePath(), file,
                      QStringLiteral("--no-backup"), QStringLiteral("--verify")});
     QTRY_VERIFY_WITH_TIMEOUT(ctl.state() == QProcess::NotRunning, 20000);
     QVERIFY2(ctl.exitCode() == 0, ctl.readAllStandardError().constData());
