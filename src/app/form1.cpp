@@ -12,6 +12,7 @@
 #include "linkcontrols.h"
 #include "modecontrols.h"
 #include "statusline.h"
+#include "toolcontrols.h"
 #include "ui_form1.h"
 
 #include "routingfilecommands.h"
@@ -50,6 +51,8 @@ Form1::Form1(Configuration& configuration, ChannelPlan& channelPlan, LinkSession
                               {[this] { gatherAndPack(); }, [this] { showLoadedConfiguration(); },
                                [this] { linkControls_->closeLink(); }},
                               this);
+    tools_ =
+        new ToolControls(*ui, link_, config, *errorLine_, *dialogs_, *linkControls_, this, this);
     statusLine_ = new StatusLine(
         *this, [this](const QString& control) { return conditionalHint(control); }, this);
     wireControls();
@@ -118,6 +121,7 @@ void Form1::wireControls() {
     }
     connect(modes_, &ModeControls::helpRequested, this, &Form1::helpRequested);
     connect(fields_, &FieldRules::routeEditorRequested, this, &Form1::routeEditorRequested);
+    connect(tools_, &ToolControls::exitRequested, this, &Form1::RequestExit);
     connect(linkControls_, &LinkControls::configurationRead, this, &Form1::takeReadConfiguration);
 
     // The routing table: the editor from P2_TargetAddr (queued: it is modal and the

@@ -9,6 +9,7 @@
 //   fieldrules       entry fields: focus, checks, messages, cross-field rules
 //   filecommands     open, save, save as, the exit check
 //   statusline       the hints shown while the pointer is over a control
+//   toolcontrols     the link-test page, the counter write and the AES key
 // The configuration, the channel plan and the link session are the program's; the
 // window works on them by reference.
 //   form1.cpp          construction, wiring, start-up, tabs, model menu, coordination
@@ -39,6 +40,7 @@ class FileCommands;
 class LinkControls;
 class ModeControls;
 class StatusLine;
+class ToolControls;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -187,6 +189,7 @@ private:
     LinkControls* linkControls_ = nullptr;
     FileCommands* files_ = nullptr;
     StatusLine* statusLine_ = nullptr;
+    ToolControls* tools_ = nullptr;
 
     int refreshDepth_ = 0;              // RefreshForm is running
     bool serialInterfaceGuard_ = false; // ApplySerialInterface sets its own options

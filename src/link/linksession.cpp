@@ -114,6 +114,7 @@ bool LinkSession::turnOn(int comPortNumber, ModemModel model) {
 }
 
 void LinkSession::turnOff() {
+    Q_EMIT closing();
     modeEntry_->cancel();
     read_->cancel();
     write_->cancel();

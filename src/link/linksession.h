@@ -84,6 +84,9 @@ public:
     void portClosedByTool();
 
 Q_SIGNALS:
+    // Turn OFF, a port change or leaving is about to close the port: a tool running on
+    // it ends now.
+    void closing();
     void stateChanged(State state);
     // The Turn ON/OFF buttons' back colour while waiting: green or the button face.
     void blinkChanged(bool green);

@@ -1,0 +1,108 @@
+#include "toolcontrols.h"
+
+#include "controls.h"
+#include "dialogs.h"
+#include "errorline.h"
+#include "linkcontrols.h"
+#include "ui_form1.h"
+
+#include "link/linksession.h"
+#include "link/linktexts.h"
+#include "model/textnumbers.h"
+#include "tools/aes.h"
+#include "tools/counterwrite.h"
+#include "tools/linktestpage.h"
+#include "tools/systemcode.h"
+
+using namespace knet7;
+
+namespace {
+
+// What the window says when the port is in use by another exchange.
+QString busyText(LinkSession::Activity activity) {
+    switch (activity) {
+    case LinkSession::Activity::Read:
+        return texts::ReadInProgress;
+    case LinkSession::Activity::Write:
+        return texts::WriteInProgress;
+    case LinkSession::Activity::CounterWrite:
+        return QStringLiteral("Writing new Counter value");
+    default:
+        return QStringLiteral("Wait");
+    }
+}
+
+} // namespace
+
+ToolControls::ToolControls(Ui::Form1& form, LinkSession& link, Configuration& config,
+                           ErrorLine& errorLine, Dialogs& dialogs, LinkControls& linkControls,
+                           QWidget* window, QObject* parent)
+    : QObject(parent), ui(form), link_(link), config_(config), errorLine_(errorLine),
+      dialogs_(dialogs), linkControls_(linkControls), window_(window) {
+    LinkTestPage* page = ui.linkTestPage;
+    page->attach(
+        link_.port(), [this] { return config_.comPortNumber; },
+        [this] {
+            LinkTestPage::StartInputs in;
+            in.systemCode = EditorSystemCode(config_.model.OperatingMode, config_.model.IsMaster,
+                                             config_.routingTable, config_.ownRoute[0],
+                                             ui.P2_TargetAddr->text());
+            in.powerSaveOff = int(NumericValue(ui.P2_PwSavOff->text()));
+            in.spacingCode = ui.khz12_5->isChecked() ? 0 : ui.khz25->isChecked() ? 1 : 2;
+            in.tickedChannels = int(ui.P2_Ch_0->isChecked()) + int(ui.P2_Ch_1->isChecked()) +
+                                int(ui.P2_Ch_2->isChecked());
+            if (link_.busy())
+                in.refusal = busyText(link_.activity());
+            return in;
+        },
+        errorLine_, dialogs_);
+    connect(page, &LinkTestPage::runningChanged, this, [this](bool running) {
+        if (running) {
+            link_.beginTool(LinkSession::Activity::LinkTest);
+            linkControls_.DisableLinkButtons();
+        } else {
+            link_.endTool();
+            linkControls_.EnableLinkButtons();
+        }
+    });
+    // The test leaves the modem at 9600 baud and closes the port: the link is back at
+    // "Turn ON".
+    connect(page, &LinkTestPage::portClosedByTest, this, [this] { link_.portClosedByTool(); });
+    connect(page, &LinkTestPage::exitRequested, this, &ToolControls::exitRequested);
+    // Turn OFF, a port change or leaving ends a running test first.
+    connect(&link_, &LinkSession::closing, page, &LinkTestPage::cancel);
+
+    connect(ui.P2_ResCount, &QPushButton::clicked, this, &ToolControls::P2_ResCount_Click);
+    connect(ui.P2_AES_Key, &QPushButton::clicked, this, &ToolControls::P2_AES_Key_Click);
+    // clicked, not toggled: the refresh sets the box from the configuration without a
+    // dialog.
+    connect(ui.P2_AES_En, &QCheckBox::clicked, this, &ToolControls::P2_AES_En_Click);
+}
+
+void ToolControls::P2_ResCount_Click() {
+    if (!link_.beginTool(LinkSession::Activity::CounterWrite)) {
+        errorLine_.setMessage1(busyText(link_.activity()));
+        beep();
+        return;
+    }
+    const bool wasOpen = link_.port().PortOpen();
+    CounterWrite dialog(link_.port(), config_.comPortNumber, ui.P2_Counter->text(), errorLine_,
+                        dialogs_, window_);
+    dialogs_.exec(dialog);
+    link_.endTool();
+    // A port the counter write opened for itself it has closed again.
+    if (!wasOpen && !link_.port().PortOpen())
+        link_.portClosedByTool();
+}
+
+void ToolControls::P2_AES_Key_Click() {
+    AES dialog(config_.model.AesKey, errorLine_, window_);
+    if (dialogs_.exec(dialog) == QDialog::Accepted)
+        config_.model.AesKey = dialog.key();
+}
+
+void ToolControls::P2_AES_En_Click(bool checked) {
+    if (checked)
+        ui.P2_AES_En->setChecked(
+            AES::EnableTicked(config_.model.AesKey, errorLine_, dialogs_, window_));
+}

@@ -1,0 +1,123 @@
+// The field tools and the service panel from the main window: the link test on the
+// window's link and the link state afterwards, the counter write, the AES key tick, and
+// the way into the service panel.
+
+#include "simulatedlink.h"
+
+#include "tools/linktestpage.h"
+
+#include <QtTest>
+#include <QtWidgets>
+
+using namespace knet7;
+
+class TestForm1Tools : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // A link test started with the link on runs on the window's port, keeps read and write
+    // closed while it runs, and leaves the window at "Turn ON" when it has closed the port.
+    void linkTestOnTheWindowsLink() {
+        SimulatedLink link;
+        FormFixture& fx = link.fx;
+        QVERIFY(link.turnOn());
+        fx.child<QPushButton>("P1_Radiomodem")->click();
+        auto* page = fx.child<LinkTestPage>("linkTestPage");
+        page->setSwitchWaitMs(20);
+        page->setPeriodOverrideMs(40);
+        fx.child<QTabWidget>("SSTab1")->setCurrentIndex(2);
+        fx.box("LTTargetInput")->setText(QStringLiteral("12"));
+        fx.child<QPushButton>("LTStartTest")->click();
+        QVERIFY(fx.form->linkBusy());
+        QCOMPARE(link.linkButtons(), (QList<bool>{false, false, false, false}));
+        QTRY_VERIFY(fx.child<QLabel>("LTRXCounter")->text().trimmed().toInt() >= 2);
+        fx.child<QPushButton>("LTStartTest")->click(); // stop
+        QTRY_VERIFY(!fx.form->linkBusy());
+        QCOMPARE(link.caption(), QStringLiteral("Turn ON"));
+        QVERIFY(!link.port().PortOpen());
+        QCOMPARE(link.linkButtons(), (QList<bool>{false, false, false, false}));
+        // Turn ON works again: the modem has left link-test mode with the closed line.
+        QVERIFY(link.turnOn());
+    }
+
+    // Turn OFF while a test runs ends the test first.
+    void turnOffEndsARunningTest() {
+        SimulatedLink link;
+        FormFixture& fx = link.fx;
+        QVERIFY(link.turnOn());
+        fx.child<QPushButton>("P1_Radiomodem")->click();
+        auto* page = fx.child<LinkTestPage>("linkTestPage");
+        page->setSwitchWaitMs(20);
+        page->setPeriodOverrideMs(40);
+        fx.box("LTTargetInput")->setText(QStringLiteral("12"));
+        fx.child<QPushButton>("LTStartTest")->click();
+        QVERIFY(page->isRunning());
+        fx.child<QPushButton>("TurnOnOff")->click();
+        QVERIFY(!page->isRunning());
+        QVERIFY(!fx.form->linkBusy());
+        QCOMPARE(link.caption(), QStringLiteral("Turn ON"));
+        QVERIFY(!link.port().PortOpen());
+    }
+
+    void counterWriteFromThePage() {
+        SimulatedLink link;
+        FormFixture& fx = link.fx;
+        QVERIFY(link.turnOn());
+        fx.child<QPushButton>("P1_ModStand")->click();
+        fx.dialogs.answers = {Answer::Yes};
+        fx.dialogs.onWindow = [](QDialog& w) {
+            auto* text = w.findChild<QLineEdit*>(QStringLiteral("Text1"));
+            text->setText(QStringLiteral("1000"));
+            QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("Command1")),
+                              Qt::LeftButton);
+            if (!QTest::qWaitFor([&w] { return !w.isVisible(); }, 3000))
+                qWarning("the counter write did not close");
+            return w.result();
+        };
+        fx.child<QPushButton>("P2_ResCount")->click();
+        QCOMPARE(fx.dialogs.windows, QStringList{"CounterWrite"});
+        QCOMPARE(link.modem.fieldTools().lastCounter, quint32(1000));
+        QVERIFY(!fx.form->linkBusy());
+        QCOMPARE(link.caption(), QStringLiteral("Turn OFF")); // the link stays as it was
+        QVERIFY(link.read());
+        QCOMPARE(fx.config.model.Counter, quint32(1000));
+    }
+
+    // Ticking encryption without a key asks for it; the key is then part of the
+    // configuration to save and write.
+    void aesTickAsksForTheKey() {
+        FormFixture fx;
+        fx.child<QPushButton>("P1_Radiomodem")->click();
+        fx.form->GatherFields();
+        PackParamBlock(fx.config.model, fx.config.paramBlock);
+        fx.config.TakeReference();
+        fx.dialogs.onWindow = [](QDialog& w) {
+            w.findChild<QLineEdit*>(QStringLiteral("AES_Text"))
+                ->setText(QStringLiteral("0123456789abcdef"));
+            QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("AES_Ok")), Qt::LeftButton);
+            return w.result();
+        };
+        fx.child<QTabWidget>("SSTab1")->setCurrentIndex(1);
+        fx.child<QCheckBox>("P2_AES_En")->click();
+        QCOMPARE(fx.dialogs.windows, QStringList{"AES"});
+        QVERIFY(fx.child<QCheckBox>("P2_AES_En")->isChecked());
+        QCOMPARE(int(fx.config.model.AesKey[0]), int('0'));
+        fx.form->GatherFields();
+        PackParamBlock(fx.config.model, fx.config.paramBlock);
+        QVERIFY(fx.config.IsConfigChanged());
+    }
+
+    // Shift+Alt+J asks for the access code only while read and write are offered.
+    void serviceAccessFollowsTheLinkButtons() {
+        SimulatedLink link;
+        FormFixture& fx = link.fx;
+        QTest::keyClick(fx.form.get(), Qt::Key_J, Qt::ShiftModifier | Qt::AltModifier);
+        QVERIFY(fx.dialogs.windows.isEmpty());
+        fx.config.configLoaded = true;
+        QVERIFY(link.turnOn());
+        QTest::keyClick(fx.form.get(), Qt::Key_J, Qt::ShiftModifier | Qt::AltModifier);
+        QTRY_COMPARE(fx.dialogs.windows, QStringList{"Form4"});
+    }
+};
+
+QTEST_MAIN(TestForm1Tools)
+#include "tst_form1tools.moc"
