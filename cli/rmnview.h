@@ -1,14 +1,14 @@
 #pragma once
 // What `show` and `diff` share: the command-line parsing with knet7ctl's exit statuses,
 // opening a record with the error on stderr, and the fields of a configuration by name
-// with their values and meanings.
+// with their values and meanings (from the core).
 
+#include "files/recorddiff.h"
 #include "files/rmnfile.h"
+#include "model/modelfields.h"
 #include "model/paramblock.h"
 
 #include <QCommandLineParser>
-#include <QJsonValue>
-#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -29,35 +29,16 @@ int reportUsageError(const QCommandLineParser& parser, const QString& command,
 // Opens the file; on failure writes "<path>: <message>" to stderr and returns nothing.
 std::optional<knet7::RmnRecord> openRecordOrReport(const QString& path);
 
-// One field of ConfigModel under its own name.
-struct ModelField {
-    const char* name;
-    QJsonValue (*value)(const knet7::ConfigModel&); // flag, number or array of numbers
-    QString (*meaning)(const knet7::ConfigModel&);  // for a person: units, captions
-    bool secret;                                    // never printed in the clear
-};
-
-// Every field of ConfigModel, in the model's order.
-const QList<ModelField>& modelFields();
-
-// A value as text: true/false, a decimal number, or the numbers of an array separated
-// by blanks.
-QString valueText(const QJsonValue& value);
-
-// What a person is shown of a secret value: whether it is set, never its bytes.
-QString secretText(const QJsonValue& value);
-
-// Captions of the codes that show prints in more than one place.
-QString modeCaption(int operatingMode);
-QString roleCaption(bool isMaster);
-QString bandCaption(int bandCode);
-QString spacingCaption(int spacingCode);
-
-// Every field in which two records differ, one line each ("Name: a -> b"), as `diff`
-// prints them; empty when they hold the same configuration.
-QStringList recordDifferences(const knet7::RmnRecord& a, const knet7::RmnRecord& b);
-
-// The 16-bit checksum stored in bytes 72, 73 of the block.
-int storedChecksum(const knet7::ParamBlock& block);
+// The fields of a configuration by name, and the comparison of two records (the
+// configurator's exit question names the same differences).
+using knet7::bandCaption;
+using knet7::modeCaption;
+using knet7::ModelField;
+using knet7::modelFields;
+using knet7::roleCaption;
+using knet7::secretText;
+using knet7::spacingCaption;
+using knet7::storedChecksum;
+using knet7::valueText;
 
 } // namespace knet7ctl

@@ -3,41 +3,18 @@
 
 #include "command.h"
 #include "files/rmnfile.h"
+#include "files/writechecks.h"
 #include "linksession.h"
 #include "rmnview.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QTextStream>
 
 using namespace knet7;
 
 namespace knet7ctl {
 namespace {
-
-// The counter (bytes 32..35) is the unit's own and the write sends it as 0: the block
-// read back is compared without it, its sum recomputed where it was right before.
-ParamBlock withoutCounter(ParamBlock block) {
-    const bool sumWasRight = ParamBlockChecksumOk(block);
-    std::fill(block.begin() + 32, block.begin() + 36, quint8(0));
-    if (sumWasRight)
-        StoreParamBlockChecksum(block);
-    return block;
-}
-
-// Beside FILE when that folder takes a new file, else in the current folder.
-QString backupPath(const QString& file) {
-    const QFileInfo info(file);
-    const QString name =
-        QStringLiteral("%1-backup-%2.rmn")
-            .arg(info.completeBaseName(),
-                 QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    const QFileInfo folder(info.absolutePath());
-    if (folder.isDir() && folder.isWritable())
-        return QDir(info.absolutePath()).filePath(name);
-    return QDir::current().filePath(name);
-}
 
 int runWrite(const QStringList& args) {
     QCommandLineParser parser;
@@ -74,7 +51,8 @@ int runWrite(const QStringList& args) {
         const ReadResult before = session.read();
         if (!before.ok())
             return ExitFailure;
-        const QString path = backupPath(file);
+        const QString path =
+            UnitBackupPath(file, QDir::currentPath(), QDateTime::currentDateTime());
         if (!session.saveRead(before, path))
             return ExitFailure;
         out << "Backup of the unit saved to " << path << "\n";
@@ -95,18 +73,8 @@ int runWrite(const QStringList& args) {
     const ReadResult back = session.read();
     if (!back.ok())
         return ExitFailure;
-    RmnRecord expected = *record;
-    expected.paramBlock = sent;
-    // Free entries travel as nothing: whatever bytes they hold in the file are not the
-    // unit's. Used entries behind a free one are not written either, and are reported.
-    for (int j = 0; j < kRouteCount; ++j) {
-        if (!RoutingTable::isUsed(expected.routingTable[j]))
-            expected.routingTable[j].fill(0);
-    }
-    RmnRecord actual = expected;
-    actual.paramBlock = withoutCounter(back.paramBlock);
-    actual.routingTable = back.routingTable;
-    const QStringList differences = recordDifferences(expected, actual);
+    const QStringList differences =
+        ReadBackDifferences(sent, record->routingTable, back.paramBlock, back.routingTable);
     if (differences.isEmpty()) {
         out << "Verified: the radio modem holds the configuration of " << file << "\n";
         return ExitOk;

@@ -1,5 +1,7 @@
 #include "model/configuration.h"
 
+#include <algorithm>
+
 namespace knet7 {
 
 void ReferenceImage::TakeReference(int comPortNumber, const ParamBlock& block,
@@ -12,6 +14,22 @@ void ReferenceImage::TakeReference(int comPortNumber, const ParamBlock& block,
 bool ReferenceImage::IsConfigChanged(int comPortNumber, const ParamBlock& block,
                                      const RoutingTable& table) const {
     return comPortNumber != comPortNumber_ || block != block_ || !(table == table_);
+}
+
+namespace {
+
+ParamBlock withoutCounter(ParamBlock block) {
+    std::fill(block.begin() + 32, block.begin() + 36, quint8(0));
+    StoreParamBlockChecksum(block);
+    return block;
+}
+
+} // namespace
+
+bool ReferenceImage::IsEditedBeyondCounter(int comPortNumber, const ParamBlock& block,
+                                           const RoutingTable& table) const {
+    return comPortNumber != comPortNumber_ || withoutCounter(block) != withoutCounter(block_) ||
+           !(table == table_);
 }
 
 } // namespace knet7

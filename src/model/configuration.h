@@ -16,6 +16,14 @@ public:
     void TakeReference(int comPortNumber, const ParamBlock& block, const RoutingTable& table);
     bool IsConfigChanged(int comPortNumber, const ParamBlock& block,
                          const RoutingTable& table) const;
+    // The same, leaving out the unit's counter (bytes 32..35, packed as 0 by every
+    // gathering) and the checksum that follows from it: what the user changed.
+    bool IsEditedBeyondCounter(int comPortNumber, const ParamBlock& block,
+                               const RoutingTable& table) const;
+
+    int comPortNumber() const { return comPortNumber_; }
+    const ParamBlock& paramBlock() const { return block_; }
+    const RoutingTable& routingTable() const { return table_; }
 
 private:
     int comPortNumber_ = 0;
@@ -36,6 +44,9 @@ struct Configuration {
     void TakeReference() { reference.TakeReference(comPortNumber, paramBlock, routingTable); }
     bool IsConfigChanged() const {
         return reference.IsConfigChanged(comPortNumber, paramBlock, routingTable);
+    }
+    bool IsEditedBeyondCounter() const {
+        return reference.IsEditedBeyondCounter(comPortNumber, paramBlock, routingTable);
     }
 };
 
