@@ -92,11 +92,14 @@ void LinkSession::setState(State state) {
 }
 
 void LinkSession::setActivity(Activity activity) {
+    const bool changed = activity_ != activity;
     activity_ = activity;
     if (activity == Activity::Read)
         linkOperation_ = 1;
     else if (activity == Activity::Write)
         linkOperation_ = 0;
+    if (changed)
+        Q_EMIT activityChanged(activity);
 }
 
 bool LinkSession::turnOn(int comPortNumber, ModemModel model) {
@@ -188,6 +191,35 @@ void LinkSession::onPortEvent() {
     // Line events and errors are the window's to show, and only while nothing runs.
     if (!busy())
         Q_EMIT lineEvent(code);
+}
+
+QString LinkStateText(LinkSession::State state, LinkSession::Activity activity,
+                      bool modeEntryAnswered) {
+    switch (activity) {
+    case LinkSession::Activity::Read:
+        return QStringLiteral("Reading the configuration");
+    case LinkSession::Activity::Write:
+        return QStringLiteral("Writing the configuration");
+    case LinkSession::Activity::LinkTest:
+        return QStringLiteral("Link test at 9600 baud");
+    case LinkSession::Activity::CounterWrite:
+        return QStringLiteral("Writing the counter");
+    case LinkSession::Activity::ModeEntry:
+    case LinkSession::Activity::Idle:
+        break;
+    }
+    switch (state) {
+    case LinkSession::State::Closed:
+        break;
+    case LinkSession::State::EnteringConfigMode:
+        return QStringLiteral("Entering configuration mode");
+    case LinkSession::State::Open:
+        return modeEntryAnswered ? QStringLiteral("Configuration mode")
+                                 : QStringLiteral("Configuration mode not confirmed");
+    }
+    return activity == LinkSession::Activity::ModeEntry
+               ? QStringLiteral("Entering configuration mode")
+               : QStringLiteral("Link closed");
 }
 
 } // namespace knet7

@@ -88,6 +88,8 @@ Q_SIGNALS:
     // it ends now.
     void closing();
     void stateChanged(State state);
+    // What runs on the port changed (a read, a write, a field tool began or ended).
+    void activityChanged(Activity activity);
     // The Turn ON/OFF buttons' back colour while waiting: green or the button face.
     void blinkChanged(bool green);
     void modeEntryFinished(const ModeEntryResult& result);
@@ -123,5 +125,12 @@ private:
     int linkOperation_ = 0;
     bool modeEntryAnswered_ = false;
 };
+
+// The link as the window's status area names it: "Link closed", "Entering configuration
+// mode", "Configuration mode", "Configuration mode not confirmed" (the entry ended
+// without the modem's answer), "Reading the configuration", "Writing the
+// configuration", "Link test at 9600 baud", "Writing the counter".
+QString LinkStateText(LinkSession::State state, LinkSession::Activity activity,
+                      bool modeEntryAnswered);
 
 } // namespace knet7

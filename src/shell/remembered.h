@@ -1,0 +1,44 @@
+#pragma once
+// The few things the configurator remembers between runs, in its settings file
+// (~/.config/knet7/knet7-configurator.conf): the window's place and size, the folder of
+// the last configuration file, the recent files, and the two write options. Whatever
+// the file holds, reading it never fails: a missing, unreadable or corrupt value gives
+// its default.
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class QSettings;
+class QVariant;
+
+namespace knet7 {
+
+constexpr int kRecentFileCount = 5;
+
+struct Remembered {
+    QRect geometry; // the window without its frame; null: not remembered
+    bool maximized = false;
+    QString lastFolder;      // empty: not remembered
+    QStringList recentFiles; // newest first, at most kRecentFileCount absolute paths
+    bool verifyAfterWrite = false;
+    bool backupBeforeWrite = false;
+
+    bool operator==(const Remembered&) const = default;
+};
+
+Remembered ReadRemembered(const QSettings& settings);
+void WriteRemembered(QSettings& settings, const Remembered& values);
+
+// The recent files with `path` in front: once only, at most kRecentFileCount.
+QStringList WithRecentFile(const QStringList& recent, const QString& path);
+
+// The window's place and size at start: `wanted` (remembered, or null for the designed
+// size `designed` in the middle of the screen) made to fit the screen's `available`
+// area, the window frame (`frame`: the room the system's frame takes around the
+// window) included. Never smaller than `minimum` where the area allows it.
+QRect FitWindow(const QRect& wanted, const QSize& designed, const QSize& minimum,
+                const QRect& available, const QMargins& frame);
+
+} // namespace knet7

@@ -1,0 +1,204 @@
+// The application shell's rules on data: what the settings file gives back whatever it
+// holds, where the window starts, the recent files, the error line's history, and the
+// link state the status area names.
+
+#include "link/linksession.h"
+#include "shell/messagelog.h"
+#include "shell/remembered.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace knet7;
+
+class TestShell : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void settingsRoundTrip();
+    void corruptSettingsGiveDefaults_data();
+    void corruptSettingsGiveDefaults();
+    void unreadableSettingsGiveDefaults();
+    void recentFiles_data();
+    void recentFiles();
+    void fitWindow_data();
+    void fitWindow();
+    void messageLog();
+    void linkStateText_data();
+    void linkStateText();
+};
+
+void TestShell::settingsRoundTrip() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("k.conf"));
+    Remembered r;
+    r.geometry = QRect(40, 60, 1000, 640);
+    r.maximized = true;
+    r.lastFolder = dir.path();
+    r.recentFiles = {dir.filePath("a.rmn"), dir.filePath("b.rmn")};
+    r.verifyAfterWrite = true;
+    r.backupBeforeWrite = true;
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        WriteRemembered(settings, r);
+    }
+    QSettings settings(path, QSettings::IniFormat);
+    QCOMPARE(ReadRemembered(settings), r);
+}
+
+void TestShell::corruptSettingsGiveDefaults_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("binary garbage") << QByteArray("\x00\xff\xfe[[[\x01\x02=\n\x7f", 13);
+    QTest::newRow("wrong types") << QByteArray("[window]\ngeometry=banana\nmaximized=perhaps\n"
+                                               "[files]\nlastFolder=relative/folder\n"
+                                               "recent=@Variant(\\0\\0\\0\\x7f)\n"
+                                               "[write]\nverifyAfterWrite=yes please\n");
+    QTest::newRow("absurd geometry")
+        << QByteArray("[window]\ngeometry=@Rect(0 0 -5 999999999)\n[files]\nrecent=notes.txt\n");
+    QTest::newRow("half a line") << QByteArray("[window\ngeometry=@Rect(10 10");
+}
+
+void TestShell::corruptSettingsGiveDefaults() {
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("k.conf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    QSettings settings(path, QSettings::IniFormat);
+    QCOMPARE(ReadRemembered(settings), Remembered{});
+}
+
+void TestShell::unreadableSettingsGiveDefaults() {
+    // A settings path the program cannot read as a file (a folder stands there).
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("k.conf"));
+    QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+    QSettings settings(path, QSettings::IniFormat);
+    QCOMPARE(ReadRemembered(settings), Remembered{});
+    // Writing there fails quietly: the program goes on.
+    Remembered r;
+    r.verifyAfterWrite = true;
+    WriteRemembered(settings, r);
+    settings.sync();
+    QCOMPARE(settings.status(), QSettings::AccessError);
+}
+
+void TestShell::recentFiles_data() {
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("first") << QStringList{} << "/u/a.rmn" << QStringList{"/u/a.rmn"};
+    QTest::newRow("again moves to the front")
+        << QStringList{"/u/a.rmn", "/u/b.rmn", "/u/c.rmn"} << "/u/c.rmn"
+        << QStringList{"/u/c.rmn", "/u/a.rmn", "/u/b.rmn"};
+    QTest::newRow("five at most") << QStringList{"/u/1.rmn", "/u/2.rmn", "/u/3.rmn", "/u/4.rmn",
+                                                 "/u/5.rmn"}
+                                  << "/u/6.rmn"
+                                  << QStringList{"/u/6.rmn", "/u/1.rmn", "/u/2.rmn", "/u/3.rmn",
+                                                 "/u/4.rmn"};
+    QTest::newRow("the same file by another path")
+        << QStringList{"/u/a.rmn"} << "/u/x/../a.rmn" << QStringList{"/u/a.rmn"};
+}
+
+void TestShell::recentFiles() {
+    QFETCH(QStringList, before);
+    QFETCH(QString, opened);
+    QFETCH(QStringList, after);
+    QCOMPARE(WithRecentFile(before, opened), after);
+}
+
+void TestShell::fitWindow_data() {
+    QTest::addColumn<QRect>("wanted");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("fitted");
+    // Designed 1100x700, minimum 900x560.
+    QTest::newRow("designed size on a large screen, centred")
+        << QRect() << QRect(0, 0, 1920, 1050) << QRect(410, 189, 1100, 700);
+    // A 1280x720 laptop with a 32 px panel: the designed height does not fit.
+    QTest::newRow("designed size on a small screen")
+        << QRect() << QRect(0, 0, 1280, 688) << QRect(90, 32, 1100, 652);
+    QTest::newRow("remembered place kept")
+        << QRect(100, 120, 1000, 600) << QRect(0, 0, 1920, 1050) << QRect(100, 120, 1000, 600);
+    QTest::newRow("remembered on a screen that has gone")
+        << QRect(2500, 900, 1000, 600) << QRect(0, 0, 1920, 1050) << QRect(916, 446, 1000, 600);
+    QTest::newRow("remembered larger than the screen")
+        << QRect(0, 0, 3000, 2000) << QRect(0, 0, 1280, 688) << QRect(4, 32, 1272, 652);
+    QTest::newRow("remembered below the minimum")
+        << QRect(50, 50, 300, 200) << QRect(0, 0, 1920, 1050) << QRect(50, 50, 900, 560);
+}
+
+void TestShell::fitWindow() {
+    QFETCH(QRect, wanted);
+    QFETCH(QRect, available);
+    QFETCH(QRect, fitted);
+    const QRect result =
+        FitWindow(wanted, QSize(1100, 700), QSize(900, 560), available, QMargins(4, 32, 4, 4));
+    QCOMPARE(result, fitted);
+    // Inside the room the frame leaves, whatever was wanted.
+    QVERIFY(available.marginsRemoved(QMargins(4, 32, 4, 4)).contains(result));
+}
+
+void TestShell::messageLog() {
+    MessageLog log;
+    QSignalSpy added(&log, &MessageLog::added);
+    const QDateTime t(QDate(2026, 3, 9), QTime(14, 5, 7));
+    log.add(QStringLiteral("Wait - Reading in progress"), MessageTone::Progress, t);
+    log.add(QStringLiteral("Configuration successfully read"), MessageTone::Success, t);
+    log.add(QStringLiteral("Expected ACK(6). Received 21 instead"), MessageTone::Failure,
+            t.addSecs(1));
+    log.add(QString(), MessageTone::Failure, t); // an empty line is no message
+    QCOMPARE(added.count(), 3);
+    QCOMPARE(log.text(), QStringLiteral("2026-03-09 14:05:07          Wait - Reading in progress\n"
+                                        "2026-03-09 14:05:07  OK      Configuration successfully "
+                                        "read\n"
+                                        "2026-03-09 14:05:08  FAILED  Expected ACK(6). Received "
+                                        "21 instead"));
+    // A very long run keeps the newest texts and says how many went.
+    for (int i = 0; i < MessageLog::kMaxEntries; ++i)
+        log.add(QString::number(i), MessageTone::Failure, t);
+    QCOMPARE(log.entries().size(), MessageLog::kMaxEntries);
+    QCOMPARE(log.dropped(), 3);
+    QCOMPARE(log.entries().first().text, QStringLiteral("0"));
+    QVERIFY(log.text().startsWith(QStringLiteral("(3 earlier messages are no longer kept)\n")));
+}
+
+void TestShell::linkStateText_data() {
+    using S = LinkSession::State;
+    using A = LinkSession::Activity;
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("activity");
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("closed") << int(S::Closed) << int(A::Idle) << false << "Link closed";
+    QTest::newRow("opening") << int(S::Closed) << int(A::ModeEntry) << false
+                             << "Entering configuration mode";
+    QTest::newRow("waiting") << int(S::EnteringConfigMode) << int(A::ModeEntry) << false
+                             << "Entering configuration mode";
+    QTest::newRow("answered") << int(S::Open) << int(A::Idle) << true << "Configuration mode";
+    QTest::newRow("never answered")
+        << int(S::Open) << int(A::Idle) << false << "Configuration mode not confirmed";
+    QTest::newRow("reading") << int(S::Open) << int(A::Read) << true << "Reading the configuration";
+    QTest::newRow("writing") << int(S::Open) << int(A::Write) << false
+                             << "Writing the configuration";
+    QTest::newRow("link test") << int(S::Closed) << int(A::LinkTest) << false
+                               << "Link test at 9600 baud";
+    QTest::newRow("counter") << int(S::Open) << int(A::CounterWrite) << true
+                             << "Writing the counter";
+}
+
+void TestShell::linkStateText() {
+    QFETCH(int, state);
+    QFETCH(int, activity);
+    QFETCH(bool, answered);
+    QFETCH(QString, text);
+    QCOMPARE(LinkStateText(LinkSession::State(state), LinkSession::Activity(activity), answered),
+             text);
+}
+
+QTEST_GUILESS_MAIN(TestShell)
+#include "tst_shell.moc"
