@@ -24,19 +24,23 @@ bool validChannel(int i) {
     return i >= 0 && i <= 2;
 }
 
-// The background of a text box in every colour group.
+// The background of a text box in every colour group. The colour is fixed, so is the
+// text on it: black stays readable on green and red in a dark theme as in a light one.
 void setBackground(QLineEdit* box, const QColor& colour) {
     QPalette p = box->palette();
     p.setColor(QPalette::Base, colour);
+    p.setColor(QPalette::Text, Qt::black);
     box->setPalette(p);
 }
 
-// Back to the system's own text-box background.
+// Back to the system's own text-box background and text.
 void setWindowBackground(QLineEdit* box) {
     const QPalette system = QApplication::palette(box);
     QPalette p = box->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         p.setBrush(group, QPalette::Base, system.brush(group, QPalette::Base));
+        p.setBrush(group, QPalette::Text, system.brush(group, QPalette::Text));
+    }
     box->setPalette(p);
 }
 

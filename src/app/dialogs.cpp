@@ -1,16 +1,37 @@
 #include "dialogs.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
 
 namespace knet7 {
 
+namespace {
+
+// Shows the box; one with details gets room for a line of them without wrapping (the
+// box lays itself out anew with each setting, so this comes last).
+int run(QMessageBox& box) {
+    if (!box.detailedText().isEmpty()) {
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+            grid->addItem(new QSpacerItem(560, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                          grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    return box.exec();
+}
+
+} // namespace
+
 Answer WidgetDialogs::messageBox(QWidget* parent, const QString& text, int style,
-                                 const QString& title) {
+                                 const QString& title, const QString& details) {
     QMessageBox box(parent);
+    box.setObjectName(QStringLiteral("MessageBox"));
     box.setWindowTitle(title);
     box.setText(text);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     switch (style & 0x70) {
     case StyleCritical:
         box.setIcon(QMessageBox::Critical);
@@ -25,14 +46,27 @@ Answer WidgetDialogs::messageBox(QWidget* parent, const QString& text, int style
         box.setIcon(QMessageBox::NoIcon);
         break;
     }
+    if ((style & 0x0F) == StyleYesNoCancel) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton((style & StyleDefaultButton2) ? QMessageBox::No : QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        switch (run(box)) {
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
+        }
+    }
     if ((style & 0x0F) == StyleYesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton((style & StyleDefaultButton2) ? QMessageBox::No : QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
-        return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+        return run(box) == QMessageBox::Yes ? Answer::Yes : Answer::No;
     }
     box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    run(box);
     return Answer::Ok;
 }
 
@@ -56,6 +90,49 @@ QString WidgetDialogs::saveFileName(QWidget* parent, const QString& preset, cons
 
 int WidgetDialogs::exec(QDialog& window) {
     return window.exec();
+}
+
+FolderRememberingDialogs::FolderRememberingDialogs(Dialogs& inner, QString& lastFolder,
+                                                   std::function<void()> changed)
+    : inner_(inner), lastFolder_(lastFolder), changed_(std::move(changed)) {}
+
+Answer FolderRememberingDialogs::messageBox(QWidget* parent, const QString& text, int style,
+                                            const QString& title, const QString& details) {
+    return inner_.messageBox(parent, text, style, title, details);
+}
+
+QString FolderRememberingDialogs::inLastFolder(const QString& preset) const {
+    // A preset that names a folder of its own keeps it; a folder that has gone is not
+    // offered.
+    if (lastFolder_.isEmpty() || QDir::isAbsolutePath(preset) || !QFileInfo(lastFolder_).isDir())
+        return preset;
+    return QDir(lastFolder_).filePath(preset);
+}
+
+QString FolderRememberingDialogs::remember(const QString& chosen) {
+    if (!chosen.isEmpty()) {
+        const QString folder = QFileInfo(chosen).absolutePath();
+        if (folder != lastFolder_) {
+            lastFolder_ = folder;
+            if (changed_)
+                changed_();
+        }
+    }
+    return chosen;
+}
+
+QString FolderRememberingDialogs::openFileName(QWidget* parent, const QString& preset,
+                                               const FileKind& kind) {
+    return remember(inner_.openFileName(parent, inLastFolder(preset), kind));
+}
+
+QString FolderRememberingDialogs::saveFileName(QWidget* parent, const QString& preset,
+                                               const FileKind& kind) {
+    return remember(inner_.saveFileName(parent, inLastFolder(preset), kind));
+}
+
+int FolderRememberingDialogs::exec(QDialog& window) {
+    return inner_.exec(window);
 }
 
 } // namespace knet7

@@ -15,6 +15,11 @@ ErrorLine::ErrorLine(QLabel* errMsg1, QLabel* errMsg2, QLabel* errMsg3, QTabWidg
         l->setText(QString());
         l->hide();
         l->installEventFilter(this);
+        // A hidden line keeps its room: the controls around it never move.
+        QSizePolicy policy = l->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        l->setSizePolicy(policy);
+        l->setStyleSheet(styleSheet(MessageTone::Failure));
     }
 }
 
@@ -31,30 +36,59 @@ void ErrorLine::startHold() {
     holdTicks_ = kHoldTicks;
 }
 
-void ErrorLine::setMessage1(const QString& text) {
+QString ErrorLine::styleSheet(MessageTone tone) {
+    switch (tone) {
+    case MessageTone::Success:
+        return QStringLiteral("QLabel { color: #1b4d20; background-color: #e6f4e7; border: 1px "
+                              "solid #9fcca3; border-radius: 3px; padding: 3px 8px; }");
+    case MessageTone::Progress:
+        return QStringLiteral("QLabel { color: palette(window-text); background-color: "
+                              "palette(alternate-base); border: 1px solid palette(mid); "
+                              "border-radius: 3px; padding: 3px 8px; }");
+    case MessageTone::Failure:
+        break;
+    }
+    return QStringLiteral("QLabel { color: #8b0000; background-color: #fdecea; border: 1px solid "
+                          "#e3a3a3; border-radius: 3px; padding: 3px 8px; font-weight: bold; }");
+}
+
+void ErrorLine::showIn(QLabel* label, const QString& text, MessageTone tone) {
+    const QString style = styleSheet(tone);
+    if (label->styleSheet() != style)
+        label->setStyleSheet(style);
+    label->setText(text);
+    label->show();
+}
+
+void ErrorLine::setMessage1(const QString& text, MessageTone tone) {
     if (text == msg1_->text())
         return; // only a change of the caption starts the display
     msg1_->setText(text);
     if (text.isEmpty())
         return;
-    msg1_->show();
+    tone1_ = tone;
+    showIn(msg1_, text, tone);
     startHold();
     const int page = tabs_->currentIndex();
     QLabel* copy = page == 1 ? msg2_ : page == 2 ? msg3_ : nullptr;
     if (copy) {
-        copy->setText(text);
-        copy->show();
+        if (copy == msg2_)
+            tone2_ = tone;
+        showIn(copy, text, tone);
     }
+    Q_EMIT shown(text, tone);
 }
 
-void ErrorLine::setMessage2(const QString& text) {
+void ErrorLine::setMessage2(const QString& text, MessageTone tone) {
     if (text == msg2_->text())
         return;
     msg2_->setText(text);
     if (text.isEmpty())
         return;
-    msg2_->show();
+    tone2_ = tone;
+    showIn(msg2_, text, tone);
     startHold();
+    Q_EMIT shown(text, tone);
 }
 
 void ErrorLine::tick() {

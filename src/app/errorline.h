@@ -2,7 +2,12 @@
 // The main window's error line: ErrMsg1 with its copies ErrMsg2 (page 2) and ErrMsg3
 // (link-test page). A message shows for 15 ticks of 300 ms from its last change, then
 // the line clears itself. Every writer goes through this class, since a label has no
-// change event of its own.
+// change event of its own. Each text comes with its tone, decided by the outcome that
+// produced it: a failure shows in the alarming style, a success in a calm one, work in
+// progress in the window's own colours. Every text shown is also announced (shown()),
+// for the history of the Messages window.
+
+#include "shell/messagelog.h"
 
 #include <QObject>
 #include <QTimer>
@@ -23,23 +28,35 @@ public:
 
     // Sets the caption of ErrMsg1 (most writers). A change to a non-empty text shows it
     // and restarts the hold; on page 2 or the link-test page the copy shows it too.
-    void setMessage1(const QString& text);
+    void setMessage1(const QString& text, MessageTone tone = MessageTone::Failure);
     // Sets the caption of ErrMsg2 (page-2 fields and the route editor).
-    void setMessage2(const QString& text);
+    void setMessage2(const QString& text, MessageTone tone = MessageTone::Failure);
 
     QString message1() const;
     QString message2() const;
+    // The tone ErrMsg1 / ErrMsg2 show their text in.
+    MessageTone tone1() const { return tone1_; }
+    MessageTone tone2() const { return tone2_; }
+
+    // The style sheet of an error-line label in `tone`.
+    static QString styleSheet(MessageTone tone);
+
     int holdTicks() const { return holdTicks_; }
     QTimer& timer() { return timer_; }
 
     // One tick of the hold timer (public so tests step it without waiting).
     void tick();
 
+Q_SIGNALS:
+    // A text appeared on the line (ErrMsg1 or ErrMsg2).
+    void shown(const QString& text, knet7::MessageTone tone);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void startHold();
+    static void showIn(QLabel* label, const QString& text, MessageTone tone);
 
     QLabel* msg1_;
     QLabel* msg2_;
@@ -47,6 +64,8 @@ private:
     QTabWidget* tabs_;
     QTimer timer_;
     int holdTicks_ = 0;
+    MessageTone tone1_ = MessageTone::Failure;
+    MessageTone tone2_ = MessageTone::Failure;
 };
 
 } // namespace knet7

@@ -2,9 +2,12 @@
 
 #include "dialogs.h"
 #include "ui_form1.h"
+#include "windowsettings.h"
 
+#include "files/recorddiff.h"
 #include "files/rmnfile.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace knet7;
@@ -14,6 +17,7 @@ namespace {
 const QString kFilePreset = QStringLiteral("*.rmn");
 const QString kWindowCaption = QStringLiteral("K-NET-7 Setup");
 const QString kActiveFile = QStringLiteral("          Active file: ");
+const QString kChangeTitle = QStringLiteral("Change in configuration data");
 
 bool hasRmnExtension(const QString& path) {
     return path.right(4).toLower() == QLatin1String(".rmn");
@@ -22,9 +26,12 @@ bool hasRmnExtension(const QString& path) {
 } // namespace
 
 FileCommands::FileCommands(Ui::Form1& form, Configuration& config, Dialogs& dialogs,
-                           QMainWindow& window, Window hooks, QObject* parent)
+                           QMainWindow& window, WindowSettings& settings, Window hooks,
+                           QObject* parent)
     : QObject(parent), ui(form), config_(config), dialogs_(dialogs), window_(window),
-      hooks_(std::move(hooks)) {}
+      settings_(settings), hooks_(std::move(hooks)) {
+    showRecentFiles();
+}
 
 void FileCommands::showActiveFile() {
     if (config_.dataFileName.isEmpty()) {
@@ -38,10 +45,63 @@ void FileCommands::showActiveFile() {
 // ---------------------------------------------------------------------------------
 // Open
 
+bool FileCommands::offerToSaveBeforeOpen() {
+    // Only the user's edits count here: the unit's counter, which every gathering packs
+    // as 0, is not worth a question before another file is opened. Without edits the
+    // image stays exactly as it was loaded.
+    const ParamBlock block = config_.paramBlock;
+    const ConfigModel model = config_.model;
+    hooks_.gatherAndPack();
+    if (!config_.IsEditedBeyondCounter()) {
+        config_.paramBlock = block;
+        config_.model = model;
+        return true;
+    }
+    const Answer answer = dialogs_.messageBox(
+        &window_,
+        QStringLiteral("Configuration has changed. Save to File before opening another ?"),
+        StyleYesNoCancel | StyleExclamation, kChangeTitle,
+        ConfigurationChanges(config_).join(QLatin1Char('\n')));
+    switch (answer) {
+    case Answer::Yes:
+        // Only a saved configuration gives way to the file.
+        return ui.save->isEnabled() ? save_Click() : saveas_Click();
+    case Answer::No:
+        return true;
+    case Answer::Ok:
+    case Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
 void FileCommands::open_Click() {
+    if (!offerToSaveBeforeOpen())
+        return;
     const QString path = dialogs_.openFileName(&window_, kFilePreset);
     if (path.isEmpty())
         return; // the dialog was cancelled
+    openPath(path);
+}
+
+void FileCommands::openRecent(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        // Never opened as an empty configuration: the entry goes, and the user is told.
+        settings_.values.recentFiles.removeAll(path);
+        settings_.save();
+        showRecentFiles();
+        dialogs_.messageBox(&window_,
+                            path + QStringLiteral("\n\nThis file is no longer there. It has "
+                                                  "been removed from the recent files."),
+                            StyleExclamation, QStringLiteral("Recent Files"));
+        return;
+    }
+    if (!offerToSaveBeforeOpen())
+        return;
+    openPath(path);
+}
+
+void FileCommands::openPath(const QString& path) {
     if (!hasRmnExtension(path)) {
         // The refused name does not become the active file: a later Save must not write
         // over a file that is no configuration.
@@ -51,11 +111,12 @@ void FileCommands::open_Click() {
     }
     const QString previous = config_.dataFileName;
     const bool couldSave = ui.save->isEnabled();
+    const int previousPort = config_.comPortNumber;
     config_.dataFileName = path;
     // The caption names the file before it is read, so a refused file shows in it.
     showActiveFile();
     ui.save->setEnabled(true);
-    OpenConfigFile();
+    const bool opened = OpenConfigFile();
     if (config_.dataFileName.isEmpty()) {
         // A file that could not be read at all does not become the active file: Save
         // keeps writing where it wrote before.
@@ -63,41 +124,47 @@ void FileCommands::open_Click() {
         showActiveFile();
         ui.save->setEnabled(couldSave);
     }
+    if (!opened)
+        return;
+    addRecentFile(path);
+    if (config_.comPortNumber != previousPort)
+        Q_EMIT portSetByFile(previousPort, config_.comPortNumber, QFileInfo(path).fileName());
 }
 
-void FileCommands::OpenConfigFile() {
+bool FileCommands::OpenConfigFile() {
     const RmnOpenResult opened = OpenRmnFile(config_.dataFileName);
     switch (opened.status) {
     case RmnOpenResult::BadFormat:
         ui.save->setEnabled(false);
         dialogs_.messageBox(&window_, QString::fromLatin1(kBadDataFileFormat), StyleOkOnly,
                             QStringLiteral("Data File Error"));
-        return;
+        return false;
     case RmnOpenResult::AccessError:
         // Missing, unreadable, a folder: the system's own words, nothing is loaded.
         config_.dataFileName.clear();
         dialogs_.messageBox(&window_, opened.errorText, StyleOkOnly, opened.errorText);
-        return;
+        return false;
     case RmnOpenResult::Opened:
         break;
     }
     LoadRecordIntoConfiguration(opened.record, config_);
     hooks_.showLoaded();
+    return true;
 }
 
 // ---------------------------------------------------------------------------------
 // Save and save as
 
-void FileCommands::save_Click() {
-    SaveConfigFile();
+bool FileCommands::save_Click() {
+    return SaveConfigFile();
 }
 
-void FileCommands::saveas_Click() {
+bool FileCommands::saveas_Click() {
     QString path;
     for (;;) {
         path = dialogs_.saveFileName(&window_, kFilePreset);
         if (path.isEmpty())
-            return; // cancelled: the active file stays what it was
+            return false; // cancelled: the active file stays what it was
         if (!QFileInfo::exists(path) && !hasRmnExtension(path))
             path += QStringLiteral(".rmn");
         // A file already there, under the name as chosen or as completed, is only
@@ -111,11 +178,12 @@ void FileCommands::saveas_Click() {
     }
     config_.dataFileName = path;
     showActiveFile();
-    SaveConfigFile();
+    const bool saved = SaveConfigFile();
     ui.save->setEnabled(true);
+    return saved;
 }
 
-void FileCommands::SaveConfigFile() {
+bool FileCommands::SaveConfigFile() {
     // Three attempts, each failure reported; the reference moves only with a saved file.
     for (int attempt = 1; attempt <= 3; ++attempt) {
         hooks_.gatherAndPack();
@@ -123,30 +191,61 @@ void FileCommands::SaveConfigFile() {
             SaveRmnFile(config_.dataFileName, RecordFromConfiguration(config_));
         if (saved.ok) {
             config_.TakeReference();
-            return;
+            addRecentFile(config_.dataFileName);
+            return true;
         }
         dialogs_.messageBox(&window_, saved.errorText + QStringLiteral(".  Protected disk ?"),
                             StyleOkOnly, saved.errorText);
     }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------
+// Recent files
+
+void FileCommands::addRecentFile(const QString& path) {
+    settings_.values.recentFiles = WithRecentFile(settings_.values.recentFiles, path);
+    settings_.save();
+    showRecentFiles();
+}
+
+void FileCommands::showRecentFiles() {
+    QMenu* menu = ui.recentfiles;
+    // The item being chosen may be the one that runs this: the old items go later.
+    for (QAction* a : menu->actions()) {
+        menu->removeAction(a);
+        a->deleteLater();
+    }
+    const QStringList& files = settings_.values.recentFiles;
+    for (int i = 0; i < files.size(); ++i) {
+        const QFileInfo info(files[i]);
+        QAction* item =
+            menu->addAction(QStringLiteral("&%1  %2   (%3)")
+                                .arg(i + 1)
+                                .arg(info.fileName(), QDir::toNativeSeparators(info.path())));
+        item->setObjectName(QStringLiteral("recentfile_%1").arg(i));
+        item->setData(files[i]);
+        const QString path = files[i];
+        connect(item, &QAction::triggered, this, [this, path] { openRecent(path); });
+    }
+    menu->setEnabled(!files.isEmpty());
 }
 
 // ---------------------------------------------------------------------------------
 // Leaving the program
 
-void FileCommands::offerToSaveChanges() {
+bool FileCommands::offerToSaveChanges() {
     hooks_.closeLink();
     hooks_.gatherAndPack();
     if (!config_.IsConfigChanged())
-        return;
+        return true;
     const Answer answer =
         dialogs_.messageBox(&window_, QStringLiteral("Configuration has changed. Save to File ?"),
-                            StyleYesNo | StyleExclamation | StyleDefaultButton2,
-                            QStringLiteral("Change in configuration data"));
+                            StyleYesNo | StyleExclamation | StyleDefaultButton2, kChangeTitle,
+                            ConfigurationChanges(config_).join(QLatin1Char('\n')));
     if (answer != Answer::Yes)
-        return;
-    // A failed save has reported itself; the program ends all the same.
-    if (ui.save->isEnabled())
-        save_Click();
-    else
-        saveas_Click();
+        return true;
+    // A save that is cancelled or fails (and has reported itself) keeps the window open
+    // with the configuration as it is.
+    return ui.save->isEnabled() ? save_Click() : saveas_Click();
 }

@@ -10,14 +10,18 @@
 #include "fieldrules.h"
 #include "filecommands.h"
 #include "linkcontrols.h"
+#include "linkstatusarea.h"
+#include "messagehistory.h"
 #include "modecontrols.h"
 #include "statusline.h"
 #include "toolcontrols.h"
 #include "ui_form1.h"
+#include "windowsettings.h"
 
 #include "routingfilecommands.h"
 #include "serviceaccess.h"
 
+#include "files/writechecks.h"
 #include "link/linksession.h"
 #include "model/defaults.h"
 #include "modes/fields.h"
@@ -28,6 +32,11 @@
 #include "routing/rt_view.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSessionManager>
+#include <QTabBar>
 
 using namespace knet7;
 
@@ -36,27 +45,37 @@ Form1::Form1(Configuration& configuration, ChannelPlan& channelPlan, LinkSession
     : QMainWindow(parent), config(configuration), plan(channelPlan), link_(link),
       ui(std::make_unique<Ui::Form1>()) {
     ui->setupUi(this);
-    if (options.dialogs) {
-        dialogs_ = options.dialogs;
-    } else {
+    settings_ = std::make_unique<WindowSettings>(options.settings);
+    Dialogs* given = options.dialogs;
+    if (!given) {
         ownDialogs_ = std::make_unique<WidgetDialogs>();
-        dialogs_ = ownDialogs_.get();
+        given = ownDialogs_.get();
     }
+    // Every file dialog of the window and its windows starts in the last folder used.
+    folderDialogs_ = std::make_unique<FolderRememberingDialogs>(
+        *given, settings_->values.lastFolder, [this] { settings_->save(); });
+    dialogs_ = folderDialogs_.get();
     errorLine_ = new ErrorLine(ui->ErrMsg1, ui->ErrMsg2, ui->ErrMsg3, ui->SSTab1, this);
+    messageLog_ = new MessageLog(this);
+    connect(errorLine_, &ErrorLine::shown, messageLog_,
+            [this](const QString& text, MessageTone tone) { messageLog_->add(text, tone); });
     channels_ = new ChannelControls(*ui, config.model, plan, this);
     modes_ = new ModeControls(*ui, this);
     fields_ = new FieldRules(*ui, config, *errorLine_, *channels_, refreshDepth_, this);
     linkControls_ = new LinkControls(*ui, link_, config, *errorLine_, *dialogs_, this, this);
-    files_ = new FileCommands(*ui, config, *dialogs_, *this,
+    files_ = new FileCommands(*ui, config, *dialogs_, *this, *settings_,
                               {[this] { gatherAndPack(); }, [this] { showLoadedConfiguration(); },
                                [this] { linkControls_->closeLink(); }},
                               this);
+    statusArea_ = new LinkStatusArea(*this, link_, config, this);
     tools_ =
         new ToolControls(*ui, link_, config, *errorLine_, *dialogs_, *linkControls_, this, this);
     statusLine_ = new StatusLine(
         *this, [this](const QString& control) { return conditionalHint(control); }, this);
     wireControls();
+    wireWindowOptions();
     startUp();
+    applyStartGeometry();
 }
 
 Form1::~Form1() = default;
@@ -123,6 +142,11 @@ void Form1::wireControls() {
     connect(fields_, &FieldRules::routeEditorRequested, this, &Form1::routeEditorRequested);
     connect(tools_, &ToolControls::exitRequested, this, &Form1::RequestExit);
     connect(linkControls_, &LinkControls::configurationRead, this, &Form1::takeReadConfiguration);
+    connect(linkControls_, &LinkControls::portChosen, statusArea_, [this] {
+        statusArea_->clearNote();
+        statusArea_->showPort();
+    });
+    connect(files_, &FileCommands::portSetByFile, statusArea_, &LinkStatusArea::notePortFromFile);
 
     // The routing table: the editor from P2_TargetAddr (queued: it is modal and the
     // request comes from inside a key or mouse event), the listing, the spreadsheets.
@@ -228,7 +252,70 @@ void Form1::startUp() {
     config.TakeReference();
 
     setLinkTestAvailable(false);
+    updatePageAvailability();
     ui->SSTab1->setCurrentIndex(0);
+}
+
+// ---------------------------------------------------------------------------------
+// The window: its options, place and size, the second start, the messages
+
+void Form1::wireWindowOptions() {
+    onMenuClick(ui->messages, [this] { messages_Click(); });
+    // The two write options: check marks remembered between runs.
+    const std::pair<QAction*, bool Remembered::*> options[] = {
+        {ui->verifyafterwrite, &Remembered::verifyAfterWrite},
+        {ui->backupbeforewrite, &Remembered::backupBeforeWrite},
+    };
+    for (const auto& [item, value] : options) {
+        setMenuCheck(item, settings_->values.*value);
+        connect(item, &QAction::toggled, this, [this, value](bool on) {
+            settings_->values.*value = on;
+            settings_->save();
+        });
+    }
+    // Logging out closes the window after the exit check, whatever the save did.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
+        if (isVisible())
+            endSession();
+    });
+}
+
+void Form1::applyStartGeometry() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The frame the system draws around the window: its title bar and borders.
+    const QMargins frame(4, 32, 4, 4);
+    const Remembered& r = settings_->values;
+    const QRect fitted =
+        FitWindow(r.geometry, size(), minimumSizeHint(), screen->availableGeometry(), frame);
+    setGeometry(fitted);
+    if (r.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void Form1::rememberWindow() {
+    Remembered& r = settings_->values;
+    r.maximized = isMaximized();
+    r.geometry = normalGeometry();
+    settings_->save();
+}
+
+void Form1::bringToFront() {
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+    QApplication::alert(this);
+}
+
+void Form1::messages_Click() {
+    MessageHistory::ShowFor(*messageLog_, this);
+}
+
+void Form1::updatePageAvailability() {
+    // Only the tab shows the state: the page's controls keep their own enabled flags.
+    ui->SSTab1->tabBar()->setTabEnabled(1, config.configLoaded);
 }
 
 // ---------------------------------------------------------------------------------
@@ -293,6 +380,8 @@ void Form1::showLoadedConfiguration() {
     ClearModePage();
     RefreshForm();
     ui->saveas->setEnabled(true);
+    updatePageAvailability();
+    statusArea_->showPort();
 }
 
 void Form1::gatherAndPack() {
@@ -302,7 +391,16 @@ void Form1::gatherAndPack() {
 
 void Form1::WriteData_Click() {
     gatherAndPack();
-    linkControls_->startWrite();
+    LinkControls::WriteOptions options;
+    options.verify = ui->verifyafterwrite->isChecked();
+    if (ui->backupbeforewrite->isChecked()) {
+        // Beside the active file, else in the last folder used, else at home.
+        const QString& folder = settings_->values.lastFolder;
+        options.backupPath = UnitBackupPath(config.dataFileName,
+                                            QFileInfo(folder).isDir() ? folder : QDir::homePath(),
+                                            QDateTime::currentDateTime());
+    }
+    linkControls_->startWrite(options);
 }
 
 void Form1::configport_Click() {
@@ -344,20 +442,35 @@ void Form1::SaveConfigFile() {
     files_->SaveConfigFile();
 }
 
+void Form1::openRecent(const QString& path) {
+    files_->openRecent(path);
+}
+
 void Form1::RequestExit() {
-    files_->offerToSaveChanges();
+    // A save that was cancelled or failed keeps the window and the configuration.
+    if (!files_->offerToSaveChanges())
+        return;
     // The window closes without asking again; the program ends with its last window.
     closingFromExit_ = true;
     close();
 }
 
-void Form1::closeRequested() {
-    files_->offerToSaveChanges();
+void Form1::endSession() {
+    sessionEnding_ = true;
+    close();
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-    if (!closingFromExit_)
-        closeRequested();
+    if (!closingFromExit_) {
+        const bool mayEnd = files_->offerToSaveChanges();
+        // At the end of the session the window closes after the attempt in any case.
+        if (!mayEnd && !sessionEnding_ && !qGuiApp->isSavingSession()) {
+            event->ignore();
+            return;
+        }
+    }
+    closingFromExit_ = true; // a later close event does not ask again
+    rememberWindow();
     event->accept();
 }
 
@@ -457,6 +570,7 @@ void Form1::ModeButton_Click(int mode) {
     if (highlightedMode() == mode)
         return;
     config.configLoaded = true;
+    updatePageAvailability();
     ClearModePage();
     config.model.OperatingMode = quint8(mode);
     ResetAddressingOptions();

@@ -10,6 +10,10 @@
 //   filecommands     open, save, save as, the exit check
 //   statusline       the hints shown while the pointer is over a control
 //   toolcontrols     the link-test page, the counter write and the AES key
+//   linkstatusarea   the COM number, its device and the link state at the window's foot
+//   windowsettings   what is remembered between runs (place, size, folder, recent
+//                    files, the write options)
+//   messagehistory   the "Messages" window over the error line's history
 // The configuration, the channel plan and the link session are the program's; the
 // window works on them by reference.
 //   form1.cpp          construction, wiring, start-up, tabs, model menu, coordination
@@ -29,7 +33,9 @@ class Form1;
 namespace knet7 {
 class Dialogs;
 class ErrorLine;
+class FolderRememberingDialogs;
 class LinkSession;
+class MessageLog;
 class WidgetDialogs;
 struct ReadResult;
 } // namespace knet7
@@ -38,7 +44,10 @@ class ChannelControls;
 class FieldRules;
 class FileCommands;
 class LinkControls;
+class LinkStatusArea;
 class ModeControls;
+class QSettings;
+class WindowSettings;
 class StatusLine;
 class ToolControls;
 class QCheckBox;
@@ -53,6 +62,9 @@ public:
         // The dialogs every message box, file dialog and modal window goes through; the
         // real ones when null.
         knet7::Dialogs* dialogs = nullptr;
+        // Where the window's place and size, the last folder, the recent files and the
+        // write options are kept between runs; nothing is remembered when null.
+        QSettings* settings = nullptr;
     };
 
     Form1(knet7::Configuration& config, knet7::ChannelPlan& plan, knet7::LinkSession& link,
@@ -62,6 +74,7 @@ public:
     const knet7::Configuration& configuration() const { return config; }
     knet7::ErrorLine& errorLine() { return *errorLine_; }
     knet7::Dialogs& dialogs() { return *dialogs_; }
+    knet7::MessageLog& messageLog() { return *messageLog_; }
     // Something runs on the link (mode entry, read, write, a field tool).
     bool linkBusy() const;
     int fieldIndex() const;
@@ -92,8 +105,19 @@ public:
     void saveas_Click();
     void OpenConfigFile();
     void SaveConfigFile();
+    // Leaving: the exit check; a save that is cancelled or fails keeps the window open.
     void RequestExit();
-    void closeRequested(); // the window is closed by the system: the exit check, no cancel
+    // The session ends (logout): the exit check runs, then the window closes whatever
+    // the save did.
+    void endSession();
+    // The recent files of the File menu, as the window shows them.
+    void openRecent(const QString& path);
+
+    // ---- Window ----
+    // A second start of the program: this window comes to the front.
+    void bringToFront();
+    // View > Messages: the history of the error line.
+    void messages_Click();
 
     // ---- Channel plan ----
     void BandItem_Click(int band);           // banda_uno .. banda_sette
@@ -164,6 +188,11 @@ private:
     // The configuration in the image (read, opened) is shown on the form.
     void showLoadedConfiguration();
     void takeReadConfiguration(const knet7::ReadResult& result);
+    // "Page 2" can be opened once a configuration exists; the tab shows it.
+    void updatePageAvailability();
+    void applyStartGeometry();
+    void rememberWindow();
+    void wireWindowOptions();
     void gatherAndPack();
     QString conditionalHint(const QString& control) const;
     void openRouteEditor();
@@ -180,7 +209,11 @@ private:
     knet7::LinkSession& link_;
     std::unique_ptr<Ui::Form1> ui;
     std::unique_ptr<knet7::WidgetDialogs> ownDialogs_;
+    std::unique_ptr<WindowSettings> settings_;
+    std::unique_ptr<knet7::FolderRememberingDialogs> folderDialogs_;
     knet7::Dialogs* dialogs_ = nullptr;
+    knet7::MessageLog* messageLog_ = nullptr;
+    LinkStatusArea* statusArea_ = nullptr;
     knet7::ErrorLine* errorLine_ = nullptr;
 
     ChannelControls* channels_ = nullptr;
@@ -194,4 +227,5 @@ private:
     int refreshDepth_ = 0;              // RefreshForm is running
     bool serialInterfaceGuard_ = false; // ApplySerialInterface sets its own options
     bool closingFromExit_ = false;
+    bool sessionEnding_ = false;
 };

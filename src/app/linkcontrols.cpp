@@ -5,6 +5,8 @@
 #include "form2.h"
 #include "ui_form1.h"
 
+#include "files/rmnfile.h"
+#include "files/writechecks.h"
 #include "link/linktexts.h"
 
 #include <QProgressBar>
@@ -70,6 +72,7 @@ void LinkControls::setGreen(bool green) {
         if (green) {
             QPalette p = b->palette();
             p.setColor(QPalette::Button, kEntryGreen);
+            p.setColor(QPalette::ButtonText, Qt::black); // readable on green in any theme
             b->setPalette(p);
         } else {
             b->setPalette(QPalette()); // the button face of the system
@@ -95,13 +98,14 @@ void LinkControls::TurnOnOff_Click(ModemModel model) {
 }
 
 void LinkControls::closeLink() {
+    purpose_ = Purpose::None;
     link_.turnOff();
     DisableLinkButtons();
 }
 
 void LinkControls::modeEntryFinished(const ModeEntryResult& result) {
     if (!result.ok() || result.portLost) {
-        errorLine_.setMessage1(endText(result));
+        errorLine_.setMessage1(endText(result), MessageTone::Failure);
         return;
     }
     // Answered or not: after the last tick the window behaves as if the answer had come.
@@ -110,7 +114,8 @@ void LinkControls::modeEntryFinished(const ModeEntryResult& result) {
 
 void LinkControls::portLost(const LinkResult& result) {
     // The configuration in the window is untouched; the link is back at "Turn ON".
-    errorLine_.setMessage1(endText(result));
+    purpose_ = Purpose::None;
+    errorLine_.setMessage1(endText(result), MessageTone::Failure);
 }
 
 // ---------------------------------------------------------------------------------
@@ -124,6 +129,7 @@ void LinkControls::configport_Click() {
         return; // SelComCancel: nothing changes
     closeLink();
     config_.comPortNumber = selector.chosenPort();
+    Q_EMIT portChosen();
 }
 
 // ---------------------------------------------------------------------------------
@@ -131,39 +137,130 @@ void LinkControls::configport_Click() {
 
 void LinkControls::ReadData_Click() {
     DisableLinkButtons();
-    errorLine_.setMessage1(texts::ReadInProgress);
+    errorLine_.setMessage1(texts::ReadInProgress, MessageTone::Progress);
     // What arrives is staged; the image changes only when the whole read succeeded.
-    link_.read(config_.comPortNumber, config_.paramBlock, config_.routingTable);
+    purpose_ = Purpose::Read;
+    if (!link_.read(config_.comPortNumber, config_.paramBlock, config_.routingTable))
+        purpose_ = Purpose::None;
 }
 
 void LinkControls::readFinished(const ReadResult& result) {
+    const Purpose purpose = purpose_;
+    if (purpose == Purpose::Backup)
+        return backupRead(result);
+    if (purpose == Purpose::Verify)
+        return verifyRead(result);
+    purpose_ = Purpose::None;
     hideProgress();
+    const MessageTone tone = result.ok() ? MessageTone::Success : MessageTone::Failure;
     if (result.portLost) {
-        errorLine_.setMessage1(endText(result));
+        errorLine_.setMessage1(endText(result), tone);
         return;
     }
     if (result.ok())
         Q_EMIT configurationRead(result);
-    errorLine_.setMessage1(endText(result));
+    finish(endText(result), tone);
+}
+
+void LinkControls::finish(const QString& text, MessageTone tone) {
+    purpose_ = Purpose::None;
+    hideProgress();
+    errorLine_.setMessage1(text, tone);
     EnableLinkButtons();
     FocusLinkButton();
 }
 
-void LinkControls::startWrite() {
-    errorLine_.setMessage1(texts::WriteInProgress);
+void LinkControls::startWrite(const WriteOptions& options) {
+    writeOptions_ = options;
+    backupNote_.clear();
+    // What goes on the line: the block as a write packs it, the table as it stands.
+    sentBlock_ = PackedForWrite(config_.paramBlock);
+    sentTable_ = config_.routingTable;
     DisableLinkButtons();
-    link_.write(config_.comPortNumber, config_.paramBlock, config_.routingTable);
+    if (options.backupPath.isEmpty())
+        return sendWrite();
+    // The unit's configuration is kept first; without it nothing is written.
+    errorLine_.setMessage1(texts::ReadInProgress, MessageTone::Progress);
+    purpose_ = Purpose::Backup;
+    if (!link_.read(config_.comPortNumber, config_.paramBlock, config_.routingTable))
+        purpose_ = Purpose::None;
+}
+
+void LinkControls::backupRead(const ReadResult& result) {
+    if (!result.ok()) {
+        if (result.portLost) {
+            purpose_ = Purpose::None;
+            hideProgress();
+            errorLine_.setMessage1(endText(result), MessageTone::Failure);
+            return;
+        }
+        return finish(QStringLiteral("Not written: the backup of the unit could not be read - ") +
+                          endText(result),
+                      MessageTone::Failure);
+    }
+    RmnRecord record;
+    record.comPortNumber = quint8(config_.comPortNumber);
+    record.paramBlock = result.paramBlock;
+    record.routingTable = result.routingTable;
+    const RmnSaveResult saved = SaveRmnFile(writeOptions_.backupPath, record);
+    if (!saved.ok)
+        return finish(QStringLiteral("Not written: the backup of the unit could not be saved - ") +
+                          saved.errorText,
+                      MessageTone::Failure);
+    backupNote_ = QStringLiteral(" - backup of the unit: ") + writeOptions_.backupPath;
+    errorLine_.setMessage1(QStringLiteral("Backup of the unit saved to ") +
+                               writeOptions_.backupPath,
+                           MessageTone::Success);
+    sendWrite();
+}
+
+void LinkControls::sendWrite() {
+    errorLine_.setMessage1(texts::WriteInProgress, MessageTone::Progress);
+    purpose_ = Purpose::Write;
+    if (!link_.write(config_.comPortNumber, sentBlock_, sentTable_))
+        purpose_ = Purpose::None;
 }
 
 void LinkControls::writeFinished(const LinkResult& result) {
-    hideProgress();
     // A write takes no new reference: leaving still compares with what was last read,
     // opened or saved.
-    errorLine_.setMessage1(endText(result));
-    if (result.portLost)
+    if (result.portLost) {
+        purpose_ = Purpose::None;
+        hideProgress();
+        errorLine_.setMessage1(endText(result) + backupNote_, MessageTone::Failure);
         return;
-    EnableLinkButtons();
-    FocusLinkButton();
+    }
+    if (!result.ok())
+        return finish(endText(result) + backupNote_, MessageTone::Failure);
+    if (!writeOptions_.verify)
+        return finish(endText(result) + backupNote_, MessageTone::Success);
+    errorLine_.setMessage1(texts::ReadInProgress, MessageTone::Progress);
+    purpose_ = Purpose::Verify;
+    if (!link_.read(config_.comPortNumber, config_.paramBlock, config_.routingTable))
+        purpose_ = Purpose::None;
+}
+
+void LinkControls::verifyRead(const ReadResult& result) {
+    const QString written = texts::WriteSucceeded;
+    if (!result.ok()) {
+        const QString text = written + QStringLiteral(", but not verified: ") + endText(result);
+        if (result.portLost) {
+            purpose_ = Purpose::None;
+            hideProgress();
+            errorLine_.setMessage1(text + backupNote_, MessageTone::Failure);
+            return;
+        }
+        return finish(text + backupNote_, MessageTone::Failure);
+    }
+    const QStringList differences =
+        ReadBackDifferences(sentBlock_, sentTable_, result.paramBlock, result.routingTable);
+    if (differences.isEmpty())
+        return finish(written + QStringLiteral(" and verified") + backupNote_,
+                      MessageTone::Success);
+    finish(QStringLiteral("Verify after write: the radio modem holds a different configuration "
+                          "(written -> read back): ") +
+               differences.join(QStringLiteral("; ")) + backupNote_,
+           MessageTone::Failure);
 }
 
 void LinkControls::showProgress(const LinkProgress& progress) {
@@ -176,6 +273,10 @@ void LinkControls::showProgress(const LinkProgress& progress) {
 
 void LinkControls::hideProgress() {
     for (QProgressBar* bar : {ui.LinkProgress1, ui.LinkProgress2}) {
+        // A hidden bar keeps its room: the error line beside it does not move.
+        QSizePolicy policy = bar->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        bar->setSizePolicy(policy);
         bar->hide();
         bar->reset();
     }
@@ -193,7 +294,7 @@ void LinkControls::setLinkButtons(LinkButtons buttons) {
 }
 
 void LinkControls::EnableLinkButtons() {
-    setLinkButtons(ButtonsAfterTransaction());
+    setLinkButtons(ButtonsAfterTransaction(config_.configLoaded));
 }
 
 void LinkControls::DisableLinkButtons() {
@@ -219,10 +320,11 @@ void LinkControls::FocusLinkButton() {
 // Events of the port
 
 void LinkControls::lineEvent(int code) {
-    // Line events and errors are shown only while the read and write buttons are offered.
-    if (!buttons_.read || !buttons_.write)
+    // Line events and errors are shown only while the link is open and nothing runs on
+    // it, which the read buttons offer (the write buttons also want a configuration).
+    if (!buttons_.read)
         return;
     const QString text = CommEventText(code);
     if (!text.isEmpty())
-        errorLine_.setMessage1(text);
+        errorLine_.setMessage1(text, code >= 1000 ? MessageTone::Failure : MessageTone::Progress);
 }

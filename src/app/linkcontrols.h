@@ -1,11 +1,14 @@
 #pragma once
 // The serial link on the main window: the Turn ON/OFF buttons and their blink, the port
 // selector, the four read/write buttons, the progress bars, and the error line's texts of
-// the link. The link itself (port, exchanges, state) is the LinkSession's.
+// the link. The link itself (port, exchanges, state) is the LinkSession's. A write may
+// first keep a backup of the unit and afterwards read back and compare (the two write
+// options of the Options menu).
 
 #include "link/linkresult.h"
 #include "link/linksession.h"
 #include "model/configuration.h"
+#include "shell/messagelog.h"
 
 #include <QObject>
 
@@ -27,8 +30,13 @@ public:
     void TurnOnOff_Click(knet7::ModemModel model);
     void configport_Click();
     void ReadData_Click();
+    // What a write does besides writing.
+    struct WriteOptions {
+        bool verify = false; // read back afterwards and name any difference
+        QString backupPath;  // keep the unit's configuration here first ("" for none)
+    };
     // Sends the configuration's block and table; the caller has gathered and packed them.
-    void startWrite();
+    void startWrite(const WriteOptions& options);
     // Turn OFF, leaving: every exchange stops and the port closes.
     void closeLink();
 
@@ -41,6 +49,8 @@ public:
 Q_SIGNALS:
     // A read succeeded: the window takes the configuration it brought.
     void configurationRead(const knet7::ReadResult& result);
+    // A new port was chosen in the port selector.
+    void portChosen();
 
 private:
     void showState(knet7::LinkSession::State state);
@@ -53,6 +63,14 @@ private:
     void showProgress(const knet7::LinkProgress& progress);
     void hideProgress();
     void setLinkButtons(knet7::LinkButtons buttons);
+    void backupRead(const knet7::ReadResult& result);
+    void sendWrite();
+    void verifyRead(const knet7::ReadResult& result);
+    // The end of a read or a write of the window: the text in its tone, the buttons back.
+    void finish(const QString& text, knet7::MessageTone tone);
+
+    // What the read or write running on the link is for.
+    enum class Purpose { None, Read, Backup, Write, Verify };
 
     Ui::Form1& ui;
     knet7::LinkSession& link_;
@@ -61,4 +79,9 @@ private:
     knet7::Dialogs& dialogs_;
     QWidget* window_;
     knet7::LinkButtons buttons_; // what the four read/write buttons offer
+    Purpose purpose_ = Purpose::None;
+    WriteOptions writeOptions_;
+    knet7::ParamBlock sentBlock_{}; // what the running write sends
+    knet7::RoutingTable sentTable_;
+    QString backupNote_; // " - backup of the unit: PATH" once the backup is kept
 };

@@ -11,11 +11,13 @@
 #include "singleinstance.h"
 
 #include "link/linksession.h"
+#include "service/accesscode.h"
 #include "sim/radiomodem.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QSettings>
 #include <QTextStream>
 
 #include <optional>
@@ -117,9 +119,16 @@ int main(int argc, char* argv[]) {
     LinkSession link(overrides, &builtInModem);
     Configuration config;
     ChannelPlan plan;
+    // What the window remembers between runs (place and size, last folder, recent files,
+    // the write options): ~/.config/knet7/knet7-configurator.conf.
+    QSettings settings(kSettingsOrganization, kSettingsApplication);
     Form1::Options options;
     options.dialogs = &dialogs;
+    options.settings = &settings;
     Form1 window(config, plan, link, options);
+    // A second start brings this window to the front.
+    QObject::connect(&instance, &SingleInstance::activationRequested, &window,
+                     &Form1::bringToFront);
     window.show();
     // The exit flow closes the window; the program ends with it.
     return app.exec();

@@ -4,22 +4,64 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 
 #include <unistd.h>
 
 namespace knet7 {
 
-SingleInstance::SingleInstance(const QString& lockPath)
-    : path_(lockPath.isEmpty() ? DefaultLockPath() : lockPath), lock_(path_) {
+namespace {
+// How long a second start waits for the running instance to take its request.
+constexpr int kActivationWaitMs = 1000;
+} // namespace
+
+SingleInstance::SingleInstance(const QString& lockPath, QObject* parent)
+    : QObject(parent), path_(lockPath.isEmpty() ? DefaultLockPath() : lockPath), lock_(path_) {
     // Only a dead holder makes a lock stale, never its age: a configurator may run for
     // days.
     lock_.setStaleLockTime(0);
 }
 
+SingleInstance::~SingleInstance() = default;
+
 bool SingleInstance::tryAcquire() {
     if (lock_.isLocked())
         return true;
-    return lock_.tryLock(0);
+    if (!lock_.tryLock(0))
+        return false;
+    listen();
+    return true;
+}
+
+void SingleInstance::listen() {
+    // The lock is ours: a socket left by a crashed run may go. Without a socket the
+    // program still runs; a second start then only shows its box.
+    server_ = std::make_unique<QLocalServer>();
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    QLocalServer::removeServer(activationPath());
+    if (!server_->listen(activationPath())) {
+        server_.reset();
+        return;
+    }
+    connect(server_.get(), &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = server_->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            socket->disconnectFromServer();
+        }
+        Q_EMIT activationRequested();
+    });
+}
+
+bool SingleInstance::requestActivation() const {
+    QLocalSocket socket;
+    socket.connectToServer(activationPath());
+    if (!socket.waitForConnected(kActivationWaitMs))
+        return false;
+    socket.write("raise\n");
+    const bool sent = socket.waitForBytesWritten(kActivationWaitMs);
+    socket.disconnectFromServer();
+    return sent;
 }
 
 QString SingleInstance::DefaultLockPath() {
@@ -35,6 +77,7 @@ QString SingleInstance::DefaultLockPath() {
 bool CheckPrevInstance(SingleInstance& instance, Dialogs& dialogs) {
     if (instance.tryAcquire() || !instance.heldByAnother())
         return true;
+    instance.requestActivation();
     dialogs.messageBox(nullptr, QStringLiteral("Program already running"), StyleCritical,
                        QStringLiteral("PrevInstance"));
     return false;

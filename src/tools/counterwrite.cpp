@@ -20,8 +20,8 @@ CounterWrite::CounterWrite(CommPort& port, int comPortNumber, const QString& cou
     connect(ui->Command1, &QPushButton::clicked, this, &CounterWrite::Command1_Click);
     connect(ui->Command2, &QPushButton::clicked, this, &CounterWrite::Command2_Click);
     connect(ui->Command3, &QPushButton::clicked, this, &CounterWrite::Command3_Click);
-    connect(&transaction_, &CounterWriteTransaction::message, this,
-            [this](const QString& text) { errorLine_.setMessage1(text); });
+    // The error line shows the write in progress, then its end in the tone of its result
+    // (writeFinished).
     connect(&transaction_, &CounterWriteTransaction::finished, this, &CounterWrite::writeFinished);
 }
 
@@ -84,10 +84,12 @@ void CounterWrite::Command1_Click() {
     pendingValue_ = value;
     for (QPushButton* b : {ui->Command1, ui->Command2, ui->Command3})
         b->setEnabled(false);
+    errorLine_.setMessage1(countertexts::Writing, MessageTone::Progress);
     transaction_.start(comPortNumber_, value);
 }
 
 void CounterWrite::writeFinished(const CounterWriteResult& result) {
+    errorLine_.setMessage1(result.text, result.ok() ? MessageTone::Success : MessageTone::Failure);
     for (QPushButton* b : {ui->Command1, ui->Command2, ui->Command3})
         b->setEnabled(true);
     if (result.ok()) {

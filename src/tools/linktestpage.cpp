@@ -46,6 +46,9 @@ public:
 
     explicit LinkTestChart(QChartView* view) : view_(view) {
         chart_ = new QChart;
+        // The chart follows the window's palette: a dark one gets the dark chart theme.
+        if (view_->palette().color(QPalette::Window).lightness() < 128)
+            chart_->setTheme(QChart::ChartThemeDark);
         chart_->setMargins(QMargins(4, 4, 4, 4));
         chart_->legend()->setAlignment(Qt::AlignBottom);
         xAxis_ = new QValueAxis;
@@ -359,6 +362,7 @@ void LinkTestPage::setStopRequestColour(bool on) {
     if (on) {
         QPalette p = ui->LTStartTest->palette();
         p.setColor(QPalette::Button, kStopRequested);
+        p.setColor(QPalette::ButtonText, Qt::black);
         ui->LTStartTest->setPalette(p);
         ui->LTStartTest->setAutoFillBackground(true);
     } else {
@@ -418,6 +422,7 @@ void LinkTestPage::LTTargetInput_Change() {
     if (box->text().isEmpty()) {
         QPalette p = box->palette();
         p.setColor(QPalette::Base, kEmptyTarget);
+        p.setColor(QPalette::Text, Qt::black); // readable on the light red in any theme
         box->setPalette(p);
     } else {
         box->setPalette(QPalette());
@@ -463,5 +468,5 @@ void LinkTestPage::SaveLog_Click() {
                              QStringLiteral("Save log"));
         return;
     }
-    errorLine_->setMessage1(QStringLiteral("Link test log saved to ") + path);
+    errorLine_->setMessage1(QStringLiteral("Link test log saved to ") + path, MessageTone::Success);
 }

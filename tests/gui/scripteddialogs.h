@@ -21,20 +21,22 @@ public:
         QString text;
         int style;
         QString title;
+        QString details;
     };
     std::vector<Box> boxes;        // every message box shown, in order
-    std::deque<Answer> answers;    // next answers to Yes/No boxes (default: No)
+    std::deque<Answer> answers;    // next answers to Yes/No(/Cancel) boxes (default: No)
     std::deque<QString> fileNames; // next paths returned by file dialogs (default: "")
     QStringList fileDialogs;       // "open" or "save" per dialog shown
     QStringList fileTitles;        // the title of each file dialog ("" for a .rmn file)
+    QStringList filePresets;       // the preset (folder and name pattern) of each file dialog
     QStringList windows;           // objectName of every modal window shown
     // Plays the user of a modal window: it is shown (not modal) when this runs; drive its
     // controls and return its result, or close it (done()) and return window.result().
     // Without it every window is cancelled at once.
     std::function<int(QDialog&)> onWindow;
 
-    Answer messageBox(QWidget* parent, const QString& text, int style,
-                      const QString& title) override;
+    Answer messageBox(QWidget* parent, const QString& text, int style, const QString& title,
+                      const QString& details = QString()) override;
     QString openFileName(QWidget* parent, const QString& preset,
                          const FileKind& kind = {}) override;
     QString saveFileName(QWidget* parent, const QString& preset,
@@ -46,9 +48,9 @@ private:
 };
 
 inline Answer ScriptedDialogs::messageBox(QWidget*, const QString& text, int style,
-                                          const QString& title) {
-    boxes.push_back({text, style, title});
-    if ((style & 0x0F) != StyleYesNo)
+                                          const QString& title, const QString& details) {
+    boxes.push_back({text, style, title, details});
+    if ((style & 0x0F) != StyleYesNo && (style & 0x0F) != StyleYesNoCancel)
         return Answer::Ok;
     if (answers.empty())
         return Answer::No;
@@ -65,14 +67,18 @@ inline QString ScriptedDialogs::nextFileName() {
     return f;
 }
 
-inline QString ScriptedDialogs::openFileName(QWidget*, const QString&, const FileKind& kind) {
+inline QString ScriptedDialogs::openFileName(QWidget*, const QString& preset,
+                                             const FileKind& kind) {
     fileDialogs << QStringLiteral("open");
+    filePresets << preset;
     fileTitles << kind.title;
     return nextFileName();
 }
 
-inline QString ScriptedDialogs::saveFileName(QWidget*, const QString&, const FileKind& kind) {
+inline QString ScriptedDialogs::saveFileName(QWidget*, const QString& preset,
+                                             const FileKind& kind) {
     fileDialogs << QStringLiteral("save");
+    filePresets << preset;
     fileTitles << kind.title;
     return nextFileName();
 }

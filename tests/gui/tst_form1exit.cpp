@@ -44,6 +44,7 @@ void leave(SimulatedLink& link, const QString& how) {
     } else {
         if (how == QLatin1String("Uscita2")) {
             link.fx.config.configLoaded = true;
+            link.fx.child<QTabWidget>("SSTab1")->setTabEnabled(1, true); // as after a read
             link.fx.child<QTabWidget>("SSTab1")->setCurrentIndex(1);
         }
         QTest::mouseClick(link.button(qPrintable(how)), Qt::LeftButton);
@@ -62,7 +63,7 @@ private Q_SLOTS:
     void anotherPortIsAChange();
     void yesSavesToTheOpenedFileWithoutADialog();
     void yesWithoutAFileAsksForOne();
-    void failedSaveIsReportedThenTheProgramEnds();
+    void failedSaveIsReportedAndTheWindowStays();
     void modeChosenThenYesAsksForAFile();
     void readCounterIsAChange();
 };
@@ -144,7 +145,7 @@ void TestForm1Exit::yesWithoutAFileAsksForOne() {
     QVERIFY(!f.isVisible());
 }
 
-void TestForm1Exit::failedSaveIsReportedThenTheProgramEnds() {
+void TestForm1Exit::failedSaveIsReportedAndTheWindowStays() {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("stick"));
     QVERIFY(QDir().mkpath(folder));
@@ -162,7 +163,9 @@ void TestForm1Exit::failedSaveIsReportedThenTheProgramEnds() {
     QCOMPARE(boxesOf(link.fx.dialogs).first(), kQuestion);
     for (size_t i = 1; i < 4; ++i)
         QVERIFY(link.fx.dialogs.boxes[i].text.endsWith(QLatin1String(".  Protected disk ?")));
-    QVERIFY(!f.isVisible());
+    // Nothing was saved: the window stays, with the configuration as it was edited.
+    QVERIFY(f.isVisible());
+    QCOMPARE(link.fx.config.comPortNumber, 5);
 }
 
 void TestForm1Exit::modeChosenThenYesAsksForAFile() {

@@ -93,6 +93,10 @@ QList<Control> form1Controls() {
     add("Label48", label, Page1, "Starting Address");
     add("Label51", label, Page1, "Quantity");
     add("Label52", label, Page1, "node/sens. S.Time");
+    // Every time of the first page shows its unit.
+    for (const char* unit :
+         {"p1mirBootTimeUnit", "p1BootTimeUnit", "p1ModTimeoutUnit", "p1msBootTimeUnit"})
+        add(unit, label, Page1, "× 100 ms");
     add("Label50", label, Page1, "Modbus Timeout");
     add("Label34", label, Page1, "Cycle Update");
     add("Label53", label, Page1, "Int. Node Address");
@@ -310,11 +314,15 @@ void TestForm1Layout::menus_data() {
     QTest::addColumn<QStringList>("items");
     QTest::newRow("file") << "file"
                           << "&File"
-                          << QStringList{"open",         "save",       "saveas", "exportroutes",
-                                         "importroutes", "separator1", "exit"};
+                          << QStringList{"open",         "recentfiles",  "save",       "saveas",
+                                         "exportroutes", "importroutes", "separator1", "exit"};
     QTest::newRow("options") << "options"
                              << "&Options"
-                             << QStringList{"modello", "configport", "canalization", "bansel"};
+                             << QStringList{"modello",          "configport", "canalization",
+                                            "bansel",           "separator2", "verifyafterwrite",
+                                            "backupbeforewrite"};
+    QTest::newRow("view") << "view"
+                          << "&View" << QStringList{"messages"};
     QTest::newRow("modello") << "modello"
                              << "&Model" << QStringList{"nolumet", "lumet"};
     QTest::newRow("canalization") << "canalization"
@@ -342,7 +350,7 @@ void TestForm1Layout::menus() {
         names << (a->menu() ? a->menu()->objectName() : a->objectName());
     QCOMPARE(names, items);
     if (menu == "file")
-        QVERIFY(m->actions().at(5)->isSeparator());
+        QVERIFY(m->actions().at(6)->isSeparator());
 }
 
 void TestForm1Layout::menuItems_data() {
@@ -361,6 +369,12 @@ void TestForm1Layout::menuItems_data() {
                                   << "Import routing table..." << false;
     QTest::newRow("exit") << "exit"
                           << "&Exit" << false;
+    QTest::newRow("verifyafterwrite") << "verifyafterwrite"
+                                      << "&Verify after write" << true;
+    QTest::newRow("backupbeforewrite") << "backupbeforewrite"
+                                       << "Back &up the unit before writing" << true;
+    QTest::newRow("messages") << "messages"
+                              << "&Messages" << false;
     QTest::newRow("nolumet") << "nolumet"
                              << "Sorvik" << true;
     QTest::newRow("lumet") << "lumet"
@@ -560,6 +574,9 @@ void TestForm1Layout::pagesLaidOutCleanly() {
     BareWindow bare;
     Form1& f = bare.form;
     unlockAllPages(bare);
+    // The window fits itself to the screen it starts on; the offscreen screen is smaller
+    // than any a technician has, so the designed size is set here.
+    f.resize(1100, 700);
     const QSize defaultSize = f.size();
     // Controls the window shows only in some states must have their place as well.
     for (const char* n :

@@ -243,7 +243,8 @@ void TestForm1Link::failingReadLeavesTheImage() {
     QVERIFY(link.fx.config.routingTable == tableBefore);
     QVERIFY(!link.fx.config.configLoaded);
     QVERIFY(!link.fx.child<QAction>("saveas")->isEnabled());
-    QCOMPARE(link.linkButtons(), (QList<bool>{true, true, true, true}));
+    // Read again; with nothing loaded there is nothing to write.
+    QCOMPARE(link.linkButtons(), (QList<bool>{true, true, false, false}));
     QCOMPARE(QApplication::focusWidget(), link.button("ReadData"));
     QVERIFY(!link.fx.child("LinkProgress1")->isVisible());
 }

@@ -101,6 +101,8 @@ void TestModeEntry::acceptance() {
     QCOMPARE(states.last().first().value<quint8>(), quint8(ConfigModeEntry::Finished));
     QCOMPARE(ButtonsAfterModeEntry(false), (LinkButtons{true, false}));
     QCOMPARE(ButtonsAfterModeEntry(true), (LinkButtons{true, true}));
+    QCOMPARE(ButtonsAfterTransaction(false), (LinkButtons{true, false}));
+    QCOMPARE(ButtonsAfterTransaction(true), (LinkButtons{true, true}));
 }
 
 void TestModeEntry::blinksWhileWaiting() {
