@@ -1,5 +1,7 @@
 #include "linksession.h"
 
+#include "command.h"
+
 #include "files/rmnfile.h"
 
 #include "link/linktexts.h"
@@ -140,6 +142,15 @@ bool LinkSession::setUp(const QCommandLineParser& parser, int& status) {
     }
     timing_ = parser.isSet(QStringLiteral("timing"));
     return true;
+}
+
+std::optional<int> LinkSession::openInConfigurationMode(const QCommandLineParser& parser) {
+    int status = ExitUsage;
+    if (!setUp(parser, status))
+        return status;
+    if (!enterConfigurationMode())
+        return int(ExitFailure);
+    return std::nullopt;
 }
 
 bool LinkSession::enterConfigurationMode() {

@@ -34,11 +34,8 @@ int runRead(const QStringList& args) {
     }
 
     LinkSession session;
-    int status = ExitUsage;
-    if (!session.setUp(parser, status))
-        return status;
-    if (!session.enterConfigurationMode())
-        return ExitFailure;
+    if (const std::optional<int> failed = session.openInConfigurationMode(parser))
+        return *failed;
     const ReadResult result = session.read();
     if (!result.ok())
         return ExitFailure;
