@@ -3,57 +3,14 @@
 #include "files/rmnfile.h"
 #include "sim/radiomodem.h"
 
+#include "programs.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace knet7;
-
-namespace {
-
-const QString kCtl = QStringLiteral(KNET7_BINARY_DIR "/cli/knet7ctl");
-const QString kSim = QStringLiteral(KNET7_BINARY_DIR "/sim/knet7-sim");
-
-// knet7-sim running for the life of the object.
-class Simulator {
-public:
-    explicit Simulator(const QStringList& args) {
-        process_.start(kSim, args);
-        if (process_.waitForStarted(5000) && process_.waitForReadyRead(5000))
-            path_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
-    }
-    ~Simulator() {
-        process_.terminate();
-        process_.waitForFinished(5000);
-    }
-    QString path() const { return path_; }
-    QProcess& process() { return process_; }
-
-private:
-    QProcess process_;
-    QString path_;
-};
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run knet7ctl(const QStringList& args) {
-    QProcess p;
-    p.start(kCtl, args);
-    Run run;
-    if (!p.waitForFinished(20000))
-        return run;
-    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    run.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return run;
-}
-
-} // namespace
 
 class TestEndToEnd : public QObject {
     Q_OBJECT
