@@ -3,6 +3,7 @@
 
 #include "command.h"
 #include "files/rmnfile.h"
+#include "files/safefile.h"
 #include "linksession.h"
 #include "rmnview.h"
 
@@ -31,6 +32,13 @@ int runRead(const QStringList& args) {
     if (output.isEmpty()) {
         QTextStream(stderr) << "knet7ctl read: -o FILE is required\n";
         return ExitUsage;
+    }
+
+    // A target that can never take the file is refused before the unit is bothered.
+    const FileResult target = CheckSaveTarget(output);
+    if (!target.ok) {
+        reportFileError(output, target.reason);
+        return ExitFailure;
     }
 
     LinkSession session;
