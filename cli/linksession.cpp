@@ -1,6 +1,7 @@
 #include "linksession.h"
 
 #include "command.h"
+#include "rmnview.h"
 
 #include "files/rmnfile.h"
 
@@ -177,7 +178,7 @@ bool LinkSession::saveRead(const ReadResult& result, const QString& path) const 
     record.routingTable = result.routingTable;
     const RmnSaveResult saved = SaveRmnFile(path, record);
     if (!saved.ok)
-        QTextStream(stderr) << path << ": " << saved.errorText << "\n";
+        reportFileError(path, saved.errorText);
     return saved.ok;
 }
 

@@ -60,23 +60,34 @@ void TestForm1FileFaults::openAndSaveWhatIsNoFile() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("unit.rmn"));
     QVERIFY(makeSpecial(special, path));
-    f.config.routingTable.setField(0, NodeAddressField, 9);
-    const Configuration before = f.config;
+    fx.config.routingTable.setField(0, NodeAddressField, 9);
+    const Configuration before = fx.config;
 
     // Open: the system's reason as text and title; nothing is loaded.
     fx.dialogs.fileNames = {path};
     fx.child<QAction>("open")->trigger();
     QCOMPARE(boxesOf(fx.dialogs), (QList<QStringList>{{reason, "0", reason}}));
-    QVERIFY(f.config.paramBlock == before.paramBlock);
-    QVERIFY(f.config.routingTable == before.routingTable);
-    QCOMPARE(f.windowTitle(), kCaption + QStringLiteral("unit.rmn"));
+    QVERIFY(fx.config.paramBlock == before.paramBlock);
+    QVERIFY(fx.config.routingTable == before.routingTable);
+    // What cannot be read does not become the active file.
+    QCOMPARE(f.windowTitle(), QStringLiteral("K-NET-7 Setup"));
+    QVERIFY(fx.config.dataFileName.isEmpty());
 
-    // Save to the same name: refused three times, and what is there stays.
+    // Save as that name: after the overwrite question, refused three times, and what is
+    // there stays.
     fx.dialogs.boxes.clear();
-    fx.child<QAction>("save")->trigger();
-    QCOMPARE(boxesOf(fx.dialogs), threeSaveFailures(reason));
+    fx.dialogs.fileNames = {path};
+    fx.dialogs.answers = {Answer::Yes};
+    fx.child<QAction>("saveas")->setEnabled(true);
+    fx.child<QAction>("saveas")->trigger();
+    QList<QStringList> expected{
+        {"File Already Existing, OVERWRITE ?", QString::number(StyleYesNo | StyleCritical |
+                                                               StyleDefaultButton2),
+         "File Overwrite"}};
+    expected += threeSaveFailures(reason);
+    QCOMPARE(boxesOf(fx.dialogs), expected);
     QVERIFY(isOfKind(path, kindOf(special)));
-    QVERIFY(f.config.IsConfigChanged());
+    QVERIFY(fx.config.IsConfigChanged());
 }
 
 void TestForm1FileFaults::saveOnAFullDisk_data() {
@@ -92,7 +103,6 @@ void TestForm1FileFaults::saveOnAFullDisk() {
     qInfo("a full disk made with %s", qPrintable(full.method()));
     const QString path = full.filePath(QStringLiteral("unit.rmn"));
     FormFixture fx;
-    Form1& f = *fx.form;
     if (existing) {
         QVERIFY(QFile::copy(kMaster, path));
         fx.dialogs.fileNames = {path};
@@ -100,8 +110,8 @@ void TestForm1FileFaults::saveOnAFullDisk() {
         QVERIFY(fx.dialogs.boxes.empty());
     }
     QVERIFY(full.fill());
-    f.config.routingTable.setField(2, TargetField, 99);
-    QVERIFY(f.config.IsConfigChanged());
+    fx.config.routingTable.setField(2, TargetField, 99);
+    QVERIFY(fx.config.IsConfigChanged());
 
     {
         const FullFolder::Scope limited = full.limitHere();
@@ -115,8 +125,8 @@ void TestForm1FileFaults::saveOnAFullDisk() {
     }
     QCOMPARE(boxesOf(fx.dialogs), threeSaveFailures(full.reason()));
     // No new reference: leaving still offers to save.
-    QVERIFY(f.config.IsConfigChanged());
-    QCOMPARE(f.config.dataFileName, path);
+    QVERIFY(fx.config.IsConfigChanged());
+    QCOMPARE(fx.config.dataFileName, path);
     if (existing) {
         QCOMPARE(full.files(), QStringList{QStringLiteral("unit.rmn")});
         QCOMPARE(readAll(path), readAll(kMaster));

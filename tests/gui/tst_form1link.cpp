@@ -118,7 +118,7 @@ void TestForm1Link::turnOnReachesTurnOff() {
     // next before the answer is handled, so the count itself is not fixed.)
     const int answers = link.modem.modeEntryAnswers();
     QVERIFY(answers >= 1);
-    QTest::qWait(4 * SimulatedLink::options(link.map).modeEntryTickMs);
+    QTest::qWait(4 * SimulatedLink::durations().modeEntryTickMs);
     QCOMPARE(link.modem.modeEntryAnswers(), answers);
 }
 
