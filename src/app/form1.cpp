@@ -22,6 +22,7 @@
 #include "model/defaults.h"
 #include "modes/fields.h"
 #include "modes/modetables.h"
+#include "modes/statushints.h"
 #include "radio/frequency.h"
 #include "routing/routeeditor.h"
 #include "routing/rt_form.h"
@@ -175,6 +176,8 @@ QString Form1::conditionalHint(const QString& control) const {
     }
     if (control == ui->P2_FLink->objectName())
         return channels_->linkHint();
+    if (control == ui->P2_TargetAddr->objectName())
+        return TargetAddressHint(config.model.OperatingMode, ui->P1_Slave2->isChecked());
     if (const FieldSpec* spec = FieldByName(control); spec && spec->Kind == FieldKind::Frequency)
         return channels_->frequencyHint(frequencyChannel(spec->Index), frequencyBox(spec->Index));
     return {};
