@@ -9,6 +9,7 @@
 #include "errorline.h"
 #include "fieldrules.h"
 #include "filecommands.h"
+#include "helpcontrols.h"
 #include "linkcontrols.h"
 #include "modecontrols.h"
 #include "statusline.h"
@@ -56,6 +57,7 @@ Form1::Form1(Configuration& configuration, ChannelPlan& channelPlan, LinkSession
         new ToolControls(*ui, link_, config, *errorLine_, *dialogs_, *linkControls_, this, this);
     statusLine_ = new StatusLine(
         *this, [this](const QString& control) { return conditionalHint(control); }, this);
+    new HelpControls(*ui, *dialogs_, *this, this);
     wireControls();
     startUp();
 }
