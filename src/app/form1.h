@@ -10,6 +10,7 @@
 //   filecommands     open, save, save as, the exit check
 //   statusline       the hints shown while the pointer is over a control
 //   toolcontrols     the link-test page, the counter write and the AES key
+//   helpcontrols     the mode help, the manual (F1, Help > Index, the logos), the about box
 // The configuration, the channel plan and the link session are the program's; the
 // window works on them by reference.
 //   form1.cpp          construction, wiring, start-up, tabs, model menu, coordination
