@@ -32,11 +32,8 @@ int runCounter(const QStringList& args) {
     }
 
     LinkSession session;
-    int status = ExitUsage;
-    if (!session.setUp(parser, status))
-        return status;
-    if (!session.enterConfigurationMode())
-        return ExitFailure;
+    if (const std::optional<int> failed = session.openInConfigurationMode(parser))
+        return *failed;
     CounterWriteTransaction write(session.port());
     CounterWriteResult result;
     QEventLoop loop;

@@ -1,5 +1,8 @@
 #include "linksession.h"
 
+#include "command.h"
+#include "rmnview.h"
+
 #include "files/rmnfile.h"
 
 #include "link/linktexts.h"
@@ -142,6 +145,15 @@ bool LinkSession::setUp(const QCommandLineParser& parser, int& status) {
     return true;
 }
 
+std::optional<int> LinkSession::openInConfigurationMode(const QCommandLineParser& parser) {
+    int status = ExitUsage;
+    if (!setUp(parser, status))
+        return status;
+    if (!enterConfigurationMode())
+        return int(ExitFailure);
+    return std::nullopt;
+}
+
 bool LinkSession::enterConfigurationMode() {
     const ModeEntryResult result =
         runToEnd<ModeEntryResult>(*link_, &knet7::LinkSession::modeEntryFinished, "entry", false,
@@ -166,7 +178,7 @@ bool LinkSession::saveRead(const ReadResult& result, const QString& path) const 
     record.routingTable = result.routingTable;
     const RmnSaveResult saved = SaveRmnFile(path, record);
     if (!saved.ok)
-        QTextStream(stderr) << path << ": " << saved.errorText << "\n";
+        reportFileError(path, saved.errorText);
     return saved.ok;
 }
 

@@ -10,6 +10,7 @@
 #include <QCommandLineParser>
 
 #include <memory>
+#include <optional>
 
 namespace knet7ctl {
 
@@ -29,6 +30,8 @@ public:
 
     // Configuration-mode entry; false (message on stderr) when the port cannot be opened.
     bool enterConfigurationMode();
+    // setUp() and enterConfigurationMode(): the exit status when either fails.
+    std::optional<int> openInConfigurationMode(const QCommandLineParser& parser);
     // A whole read; the result on failure has its text on stderr already.
     knet7::ReadResult read();
     // Saves what a read brought as a .rmn file of this session's port; a failure is

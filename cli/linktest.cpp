@@ -34,17 +34,10 @@ void onInterrupt(int) {
 // route editor shows, the power-save OFF value, the spacing and the ticked channels.
 // Without a file: the configurator's start-up state (25 kHz, channel 1, no power save,
 // system code 1).
-struct RadioSide {
-    quint8 systemCode = 1;
-    int powerSaveOff = 0;
-    int spacingCode = 1;
-    int tickedChannels = 1;
-};
-
-RadioSide radioSideOf(const RmnRecord& record) {
+LinkTestRadio radioSideOf(const RmnRecord& record) {
     ConfigModel m;
     UnpackParamBlock(record.paramBlock, m);
-    RadioSide r;
+    LinkTestRadio r;
     r.systemCode = EditorSystemCode(m.OperatingMode, m.IsMaster, record.routingTable, m.SystemCode,
                                     QString::number(m.TargetAddress));
     r.powerSaveOff = m.PowerSaveOff;
@@ -128,7 +121,7 @@ int runLinkTest(const QStringList& args) {
         err << "knet7ctl linktest: --count takes a number of frames (0: until Ctrl-C)\n";
         return ExitUsage;
     }
-    RadioSide radio;
+    LinkTestRadio radio;
     if (parser.isSet(QStringLiteral("config"))) {
         const std::optional<RmnRecord> record =
             openRecordOrReport(parser.value(QStringLiteral("config")));
@@ -137,18 +130,13 @@ int runLinkTest(const QStringList& args) {
         radio = radioSideOf(*record);
     }
 
-    LinkTestSetup setup;
-    setup.target = quint8(target.toInt());
-    setup.text = *text;
-    setup.frame = LinkTestFrame(radio.systemCode, digipeaters, setup.target, setup.text);
-    const qint64 period =
-        LinkTestPeriodMs(int(setup.frame.size()), int(digipeaters.size()), radio.powerSaveOff,
-                         radio.spacingCode, radio.tickedChannels);
+    qint64 period = 0;
+    LinkTestSetup setup =
+        MakeLinkTestSetup(quint8(target.toInt()), digipeaters, *text, radio, period);
     if (!LinkTestPeriodInRange(period)) {
         err << linktexts::PeriodOutOfRange(period) << "\n";
         return ExitFailure;
     }
-    setup.periodMs = int(period);
 
     LinkSession session;
     int status = ExitUsage;

@@ -3,6 +3,7 @@
 
 #include "command.h"
 #include "files/rmnfile.h"
+#include "files/safefile.h"
 #include "linksession.h"
 #include "rmnview.h"
 
@@ -33,12 +34,16 @@ int runRead(const QStringList& args) {
         return ExitUsage;
     }
 
-    LinkSession session;
-    int status = ExitUsage;
-    if (!session.setUp(parser, status))
-        return status;
-    if (!session.enterConfigurationMode())
+    // A target that can never take the file is refused before the unit is bothered.
+    const FileResult target = CheckSaveTarget(output);
+    if (!target.ok) {
+        reportFileError(output, target.reason);
         return ExitFailure;
+    }
+
+    LinkSession session;
+    if (const std::optional<int> failed = session.openInConfigurationMode(parser))
+        return *failed;
     const ReadResult result = session.read();
     if (!result.ok())
         return ExitFailure;

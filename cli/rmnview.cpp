@@ -46,11 +46,15 @@ int reportUsageError(const QCommandLineParser& parser, const QString& command,
     return ExitUsage;
 }
 
+void reportFileError(const QString& path, const QString& reason) {
+    // The reason is the file command's own text, letter for letter, as the window shows it.
+    QTextStream(stderr) << "knet7ctl: " << path << ": " << reason << "\n";
+}
+
 std::optional<knet7::RmnRecord> openRecordOrReport(const QString& path) {
     const knet7::RmnOpenResult result = knet7::OpenRmnFile(path);
     if (!result.ok()) {
-        // The file command's own text, letter for letter, as the window shows it.
-        QTextStream(stderr) << result.errorText << "\n";
+        reportFileError(path, result.errorText);
         return std::nullopt;
     }
     return result.record;

@@ -26,7 +26,10 @@ std::optional<int> parseCommandLine(QCommandLineParser& parser, const QStringLis
 int reportUsageError(const QCommandLineParser& parser, const QString& command,
                      const QString& message);
 
-// Opens the file; on failure writes "<path>: <message>" to stderr and returns nothing.
+// A file that cannot be used, on stderr: "knet7ctl: <path>: <reason>".
+void reportFileError(const QString& path, const QString& reason);
+
+// Opens the file; on failure reports it with reportFileError() and returns nothing.
 std::optional<knet7::RmnRecord> openRecordOrReport(const QString& path);
 
 // The fields of a configuration by name, and the comparison of two records (the

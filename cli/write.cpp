@@ -40,11 +40,8 @@ int runWrite(const QStringList& args) {
         return ExitFailure;
 
     LinkSession session;
-    int status = ExitUsage;
-    if (!session.setUp(parser, status))
-        return status;
-    if (!session.enterConfigurationMode())
-        return ExitFailure;
+    if (const std::optional<int> failed = session.openInConfigurationMode(parser))
+        return *failed;
     QTextStream out(stdout);
 
     if (!parser.isSet(QStringLiteral("no-backup"))) {

@@ -118,7 +118,7 @@ int main(int argc, char* argv[]) {
     if (parser.isSet(load)) {
         const RmnOpenResult opened = OpenRmnFile(parser.value(load));
         if (!opened.ok()) {
-            err << parser.value(load) << ": " << opened.errorText << "\n";
+            err << "knet7-sim: " << parser.value(load) << ": " << opened.errorText << "\n";
             return 1;
         }
         modem.setImage(opened.record.paramBlock, opened.record.routingTable);

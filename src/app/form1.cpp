@@ -9,6 +9,7 @@
 #include "errorline.h"
 #include "fieldrules.h"
 #include "filecommands.h"
+#include "helpcontrols.h"
 #include "linkcontrols.h"
 #include "linkstatusarea.h"
 #include "messagehistory.h"
@@ -26,6 +27,7 @@
 #include "model/defaults.h"
 #include "modes/fields.h"
 #include "modes/modetables.h"
+#include "modes/statushints.h"
 #include "radio/frequency.h"
 #include "routing/routeeditor.h"
 #include "routing/rt_form.h"
@@ -72,6 +74,7 @@ Form1::Form1(Configuration& configuration, ChannelPlan& channelPlan, LinkSession
         new ToolControls(*ui, link_, config, *errorLine_, *dialogs_, *linkControls_, this, this);
     statusLine_ = new StatusLine(
         *this, [this](const QString& control) { return conditionalHint(control); }, this);
+    new HelpControls(*ui, *dialogs_, *this, this);
     wireControls();
     wireWindowOptions();
     startUp();
@@ -199,6 +202,8 @@ QString Form1::conditionalHint(const QString& control) const {
     }
     if (control == ui->P2_FLink->objectName())
         return channels_->linkHint();
+    if (control == ui->P2_TargetAddr->objectName())
+        return TargetAddressHint(config.model.OperatingMode, ui->P1_Slave2->isChecked());
     if (const FieldSpec* spec = FieldByName(control); spec && spec->Kind == FieldKind::Frequency)
         return channels_->frequencyHint(frequencyChannel(spec->Index), frequencyBox(spec->Index));
     return {};

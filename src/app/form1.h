@@ -14,6 +14,7 @@
 //   windowsettings   what is remembered between runs (place, size, folder, recent
 //                    files, the write options)
 //   messagehistory   the "Messages" window over the error line's history
+//   helpcontrols     the mode help, the manual (F1, Help > Index, the logos), the about box
 // The configuration, the channel plan and the link session are the program's; the
 // window works on them by reference.
 //   form1.cpp          construction, wiring, start-up, tabs, model menu, coordination

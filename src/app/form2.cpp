@@ -1,11 +1,11 @@
 #include "form2.h"
 
+#include "placement.h"
 #include "ui_form2.h"
 
 #include "link/portmap.h"
 
 #include <QFontDatabase>
-#include <QScreen>
 
 using namespace knet7;
 
@@ -54,10 +54,5 @@ void Form2::SelComCancel_Click() {
 
 void Form2::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    QScreen* screen = this->screen();
-    if (!screen)
-        return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
+    knet7::CentreOnScreen(*this);
 }

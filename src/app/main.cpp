@@ -104,6 +104,8 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(kProgramName);
+    // The desktop entry the window belongs to (icon and name in the task bar).
+    QGuiApplication::setDesktopFileName(kProgramName);
     QList<PortOverride> overrides;
     if (const std::optional<int> status = readCommandLine(QApplication::arguments(), overrides))
         return *status;

@@ -1,5 +1,6 @@
 #include "placement.h"
 
+#include <QScreen>
 #include <QWidget>
 
 namespace knet7 {
@@ -15,6 +16,15 @@ void PlaceFromMainWindow(QWidget& window, int rightTwips, int downTwips) {
     const QWidget* main = parent->window();
     window.move(main->frameGeometry().topLeft() +
                 QPoint(TwipsToPixels(*main, rightTwips), TwipsToPixels(*main, downTwips)));
+}
+
+void CentreOnScreen(QWidget& window) {
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return;
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window.move(frame.topLeft());
 }
 
 } // namespace knet7

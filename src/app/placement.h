@@ -13,4 +13,7 @@ int TwipsToPixels(const QWidget& widget, int twips);
 // window of its parent; a window without parent stays where the system puts it.
 void PlaceFromMainWindow(QWidget& window, int rightTwips, int downTwips);
 
+// Moves `window` to the centre of the available area of the screen it is on.
+void CentreOnScreen(QWidget& window);
+
 } // namespace knet7

@@ -1,12 +1,16 @@
 #pragma once
 // The status line: while the pointer is over a control of the status table, the label the
-// table names shows the control's hint. Texts that depend on the form come from the
-// window through one function.
+// table names shows the control's hint, and the control's tooltip is the same text; the
+// background of a frame or of the tab control empties its labels again. Texts that depend
+// on the form come from the window through one function.
 
+#include <QHash>
+#include <QList>
 #include <QObject>
 
 #include <functional>
 
+class QLabel;
 class QWidget;
 
 class StatusLine : public QObject {
@@ -20,6 +24,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Surface {
+        QList<QLabel*> labels; // emptied by the surface's background
+        bool onRelease = false;
+    };
+
+    void watchSurface(QWidget* w, QLabel* label, bool onRelease);
+    // The hint text of a control of the table, as the form stands now.
+    QString hintText(QObject* control) const;
+    void clearOver(QWidget* surface, const QEvent* event) const;
+
     QWidget& window_;
     std::function<QString(const QString&)> conditionalText_;
+    QHash<QObject*, Surface> surfaces_;
 };

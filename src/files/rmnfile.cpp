@@ -6,7 +6,6 @@
 
 namespace knet7 {
 
-
 QByteArray EncodeRmnRecord(const RmnRecord& record) {
     QByteArray bytes(kRmnRecordSize, '\0');
     std::memcpy(bytes.data(), kRmnMarker, kRmnMarkerSize);
@@ -41,7 +40,7 @@ RmnOpenResult OpenRmnFile(const QString& path) {
     const FileResult read = ReadWholeFile(path, kRmnRecordSize, bytes);
     if (!read.ok) {
         // The callers name the file themselves; they get the system's reason alone.
-        result.errorText = read.errorText.mid(path.size() + 2);
+        result.errorText = read.reason;
         return result;
     }
     std::optional<RmnRecord> record = DecodeRmnRecord(bytes);
@@ -58,7 +57,7 @@ RmnOpenResult OpenRmnFile(const QString& path) {
 RmnSaveResult SaveRmnFile(const QString& path, const RmnRecord& record) {
     const FileResult saved = SaveWholeFile(path, EncodeRmnRecord(record), true);
     // The callers name the file themselves; they get the system's reason alone.
-    return {saved.ok, saved.ok ? QString() : saved.errorText.mid(path.size() + 2)};
+    return {saved.ok, saved.reason};
 }
 
 RmnRecord RecordFromConfiguration(const Configuration& config) {

@@ -43,7 +43,9 @@ QByteArray RoutingTable::allBytes() const {
 void RoutingTable::setAllBytes(QByteArrayView bytes) {
     entries_ = {};
     const qsizetype n = qMin<qsizetype>(bytes.size(), kRoutingBytes);
-    std::memcpy(entries_.data(), bytes.data(), size_t(n));
+    // An empty view (a write of no entries) may carry no pointer at all.
+    if (n > 0)
+        std::memcpy(entries_.data(), bytes.data(), size_t(n));
 }
 
 } // namespace knet7

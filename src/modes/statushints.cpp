@@ -1,5 +1,7 @@
 #include "modes/statushints.h"
 
+#include "model/paramblock.h"
+
 namespace knet7 {
 
 const StatusHint* StatusHintFor(QAnyStringView control) {
@@ -48,6 +50,16 @@ QString FrequencyHint(int box, bool linked, bool tooClose) {
                                    "frequency value or use F5/F6 button")
                   : QStringLiteral("This is the TX frequency expressed in MHz. Press F5/F6 to "
                                    "decrement/increment");
+}
+
+QString TargetAddressHint(int operatingMode, bool lowEnergySlave) {
+    if (isMode(operatingMode, Mode::ModbusStandard))
+        return QStringLiteral(
+            "Set the Node Address. Double click or Enter to set the routing table");
+    if (isMode(operatingMode, Mode::LowEnergy) && lowEnergySlave)
+        return QStringLiteral("Double click to set the SYSTEM CODE");
+    return QStringLiteral("Set the target Address. Double click or Enter to set system code "
+                          "and digipeaters");
 }
 
 } // namespace knet7

@@ -4,6 +4,20 @@
 
 namespace knet7 {
 
+LinkTestSetup MakeLinkTestSetup(quint8 target, const QList<quint8>& digipeaters,
+                                const QByteArray& text, const LinkTestRadio& radio,
+                                qint64& periodMs) {
+    LinkTestSetup setup;
+    setup.target = target;
+    setup.text = text;
+    setup.frame = LinkTestFrame(radio.systemCode, digipeaters, target, text);
+    periodMs = LinkTestPeriodMs(int(setup.frame.size()), int(digipeaters.size()),
+                                radio.powerSaveOff, radio.spacingCode, radio.tickedChannels);
+    if (LinkTestPeriodInRange(periodMs))
+        setup.periodMs = int(periodMs);
+    return setup;
+}
+
 LinkTest::LinkTest(CommPort& port, QObject* parent) : QObject(parent), port_(port) {
     switchTimer_.setSingleShot(true);
     switchTimer_.setTimerType(Qt::PreciseTimer);

@@ -21,6 +21,22 @@ struct LinkTestSetup {
     int periodMs = 0;
 };
 
+// The radio side of a test's period: the system code of its frame, the power save off
+// time, the spacing code and the number of ticked channels.
+struct LinkTestRadio {
+    quint8 systemCode = 1;
+    int powerSaveOff = 0;
+    int spacingCode = 1;
+    int tickedChannels = 1;
+};
+
+// The frame and the period of a test of `target` through `digipeaters` with `text`. The
+// period is given in `periodMs` as computed, and stored in the setup only when it lies in
+// 1..32767 ms (LinkTestPeriodInRange); the caller refuses to start otherwise.
+LinkTestSetup MakeLinkTestSetup(quint8 target, const QList<quint8>& digipeaters,
+                                const QByteArray& text, const LinkTestRadio& radio,
+                                qint64& periodMs);
+
 struct LinkTestResult {
     QString text;           // the error-line text of the end ("" for a normal stop)
     PortError portError;    // an opening error or the error of a lost port

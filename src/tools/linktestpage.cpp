@@ -316,19 +316,18 @@ bool LinkTestPage::startTest() {
         ui->LTTextInput->toPlainText() != linktexts::DefaultText)
         ui->LTTextInput->setPlainText(linktexts::DefaultText);
 
-    LinkTestSetup setup;
+    qint64 period = 0;
+    LinkTestSetup setup = MakeLinkTestSetup(
+        quint8(targetText.toInt()), digipeaters, *text,
+        {inputs.systemCode, inputs.powerSaveOff, inputs.spacingCode, inputs.tickedChannels},
+        period);
     setup.comPortNumber = comPortNumber_ ? comPortNumber_() : 1;
-    setup.target = quint8(targetText.toInt());
-    setup.text = *text;
-    setup.frame = LinkTestFrame(inputs.systemCode, digipeaters, setup.target, setup.text);
-    const qint64 period =
-        LinkTestPeriodMs(int(setup.frame.size()), int(digipeaters.size()), inputs.powerSaveOff,
-                         inputs.spacingCode, inputs.tickedChannels);
     if (!LinkTestPeriodInRange(period)) {
         errorLine_->setMessage1(linktexts::PeriodOutOfRange(period));
         return false;
     }
-    setup.periodMs = periodOverrideMs_ > 0 ? periodOverrideMs_ : int(period);
+    if (periodOverrideMs_ > 0)
+        setup.periodMs = periodOverrideMs_;
 
     samples_.clear();
     chart_->clear();

@@ -2,7 +2,7 @@
 // QSerialPort: the lines of a run, its summary and log, a misbehaving remote unit, the
 // counter a later read shows, and wrong command lines.
 
-#include "simprocess.h"
+#include "programs.h"
 
 #include "files/rmnfile.h"
 #include "model/paramblock.h"
@@ -16,14 +16,8 @@
 
 using namespace knet7;
 
-using test::Simulator;
-using Run = test::CtlRun;
 
 namespace {
-
-Run knet7ctl(const QStringList& args) {
-    return test::RunKnet7ctl(args);
-}
 
 } // namespace
 

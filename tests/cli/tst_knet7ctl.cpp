@@ -390,21 +390,25 @@ private Q_SLOTS:
         const QString empty = tmp_.filePath("empty.rmn");
         writeFile(empty, QByteArray());
 
+        // The program and the file are named, then the file command's own text.
+        const auto says = [](const QString& path, const char* reason) {
+            return "knet7ctl: " + path.toLocal8Bit() + ": " + reason + "\n";
+        };
         QTest::newRow("show, wrong marker")
-            << QStringList({"show", bad}) << QByteArray("Bad data file format\n");
+            << QStringList({"show", bad}) << says(bad, "Bad data file format");
         QTest::newRow("show --json, wrong marker")
-            << QStringList({"show", "--json", bad}) << QByteArray("Bad data file format\n");
+            << QStringList({"show", "--json", bad}) << says(bad, "Bad data file format");
         QTest::newRow("show, empty file")
-            << QStringList({"show", empty}) << QByteArray("Bad data file format\n");
+            << QStringList({"show", empty}) << says(empty, "Bad data file format");
         QTest::newRow("show, missing")
-            << QStringList({"show", missing}) << QByteArray("No such file or directory\n");
+            << QStringList({"show", missing}) << says(missing, "No such file or directory");
         QTest::newRow("show, directory")
-            << QStringList({"show", dir}) << QByteArray("Is a directory\n");
+            << QStringList({"show", dir}) << says(dir, "Is a directory");
         QTest::newRow("diff, second file wrong marker")
-            << QStringList({"diff", good, bad}) << QByteArray("Bad data file format\n");
+            << QStringList({"diff", good, bad}) << says(bad, "Bad data file format");
         QTest::newRow("diff, both unusable")
             << QStringList({"diff", missing, bad})
-            << QByteArray("No such file or directory\nBad data file format\n");
+            << says(missing, "No such file or directory") + says(bad, "Bad data file format");
     }
     void unusableFile() {
         QFETCH(QStringList, args);

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include <memory>
@@ -47,6 +48,18 @@ struct FormFixture {
     }
 
     QLineEdit* box(const char* name) const { return child<QLineEdit>(name); }
+
+    // Shows the page of SSTab1 that holds `w`, where the pointer can reach it.
+    void showPageOf(QWidget* w) const {
+        auto* tabs = child<QTabWidget>("SSTab1");
+        for (QWidget* p = w; p; p = p->parentWidget()) {
+            if (tabs->indexOf(p) >= 0) {
+                tabs->setCurrentIndex(tabs->indexOf(p));
+                break;
+            }
+        }
+        QApplication::processEvents();
+    }
 
     // Gives the focus to `w` as a click or Tab would, and lets queued work run.
     static void focus(QWidget* w) {

@@ -112,8 +112,14 @@ void TestForm1Link::turnOnReachesTurnOff() {
     QCOMPARE(link.session().ConfigModeState(), quint8(0));
     QVERIFY(link.port().PortOpen());
     QCOMPARE(link.modem.mode(), RadioModem::Mode::Configuration);
-    QCOMPARE(link.modem.modeEntryAnswers(), 1);      // answered at the first command
     QVERIFY(!link.fx.child("ErrMsg1")->isVisible()); // the entry shows no message
+    // Answered, and no command follows the answer. (Normally the first command is
+    // answered; a run slowed down by the sanitizers or a loaded machine may send the
+    // next before the answer is handled, so the count itself is not fixed.)
+    const int answers = link.modem.modeEntryAnswers();
+    QVERIFY(answers >= 1);
+    QTest::qWait(4 * SimulatedLink::durations().modeEntryTickMs);
+    QCOMPARE(link.modem.modeEntryAnswers(), answers);
 }
 
 void TestForm1Link::entryWithoutAnswerBlinksAndEnds() {

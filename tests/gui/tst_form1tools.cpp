@@ -11,6 +11,26 @@
 
 using namespace knet7;
 
+namespace {
+
+// A Radiomodem configuration on the link, and a link test to unit 12 started with short
+// waits.
+LinkTestPage* startLinkTest(SimulatedLink& link) {
+    FormFixture& fx = link.fx;
+    if (!link.turnOn())
+        return nullptr;
+    fx.child<QPushButton>("P1_Radiomodem")->click();
+    auto* page = fx.child<LinkTestPage>("linkTestPage");
+    page->setSwitchWaitMs(20);
+    page->setPeriodOverrideMs(40);
+    fx.child<QTabWidget>("SSTab1")->setCurrentIndex(2);
+    fx.box("LTTargetInput")->setText(QStringLiteral("12"));
+    fx.child<QPushButton>("LTStartTest")->click();
+    return page;
+}
+
+} // namespace
+
 class TestForm1Tools : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -19,14 +39,7 @@ private Q_SLOTS:
     void linkTestOnTheWindowsLink() {
         SimulatedLink link;
         FormFixture& fx = link.fx;
-        QVERIFY(link.turnOn());
-        fx.child<QPushButton>("P1_Radiomodem")->click();
-        auto* page = fx.child<LinkTestPage>("linkTestPage");
-        page->setSwitchWaitMs(20);
-        page->setPeriodOverrideMs(40);
-        fx.child<QTabWidget>("SSTab1")->setCurrentIndex(2);
-        fx.box("LTTargetInput")->setText(QStringLiteral("12"));
-        fx.child<QPushButton>("LTStartTest")->click();
+        QVERIFY(startLinkTest(link));
         QVERIFY(fx.form->linkBusy());
         QCOMPARE(link.linkButtons(), (QList<bool>{false, false, false, false}));
         QTRY_VERIFY(fx.child<QLabel>("LTRXCounter")->text().trimmed().toInt() >= 2);
@@ -43,14 +56,8 @@ private Q_SLOTS:
     void turnOffEndsARunningTest() {
         SimulatedLink link;
         FormFixture& fx = link.fx;
-        QVERIFY(link.turnOn());
-        fx.child<QPushButton>("P1_Radiomodem")->click();
-        auto* page = fx.child<LinkTestPage>("linkTestPage");
-        page->setSwitchWaitMs(20);
-        page->setPeriodOverrideMs(40);
-        fx.box("LTTargetInput")->setText(QStringLiteral("12"));
-        fx.child<QPushButton>("LTStartTest")->click();
-        QVERIFY(page->isRunning());
+        LinkTestPage* page = startLinkTest(link);
+        QVERIFY(page && page->isRunning());
         fx.child<QPushButton>("TurnOnOff")->click();
         QVERIFY(!page->isRunning());
         QVERIFY(!fx.form->linkBusy());

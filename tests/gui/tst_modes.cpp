@@ -2,7 +2,10 @@
 // buttons, and what each mode and role offers on the second page.
 
 #include "formfixture.h"
+#include "placement.h"
 #include "simulatedlink.h"
+
+#include "modes/modehelp.h"
 
 #include "radio/frequency.h"
 
@@ -225,16 +228,34 @@ void TestModes::helpButtonsNameTheirTopic_data() {
     QTest::newRow("Radiomodem") << "P1_RadiomodemHelp" << 4;
 }
 
+// A help button names its topic and opens P1_Help on it, modal, at the main window's left
+// edge and 2000 twips below its top.
 void TestModes::helpButtonsNameTheirTopic() {
     QFETCH(QString, button);
     QFETCH(int, topic);
     FormFixture fx;
+    fx.form->move(40, 30);
+    QString text;
+    QRect placed;
+    fx.dialogs.onWindow = [&](QDialog& window) {
+        QApplication::processEvents();
+        text = window.findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText();
+        placed = window.frameGeometry();
+        window.accept();
+        return window.result();
+    };
     QSignalSpy asked(fx.form.get(), &Form1::helpRequested);
     // The help buttons work before any mode is chosen.
     fx.child<QPushButton>(button.toLatin1())->click();
     QCOMPARE(int(fx.form->helpTopic()), topic);
     QCOMPARE(asked.count(), 1);
     QCOMPARE(asked.first().first().toInt(), topic);
+    QCOMPARE(fx.dialogs.windows, QStringList{"P1_Help"});
+    QCOMPARE(text,
+             knet7::ModeHelpText(topic).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const QRect main = fx.form->frameGeometry();
+    QCOMPARE(placed.left(), main.left());
+    QCOMPARE(placed.top(), main.top() + knet7::TwipsToPixels(*fx.form, 2000));
 }
 
 // The second page by mode and role. Each group is on (1), off (0), or keeps the state it

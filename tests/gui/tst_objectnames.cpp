@@ -51,6 +51,8 @@ private Q_SLOTS:
             add(hint.Control);
             add(hint.Label);
         }
+        for (const StatusClear& clear : kStatusClears)
+            add(clear.Control);
         QStringList sorted(names.begin(), names.end());
         sorted.sort();
         for (const QString& name : sorted)

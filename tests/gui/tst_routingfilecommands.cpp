@@ -146,7 +146,7 @@ private Q_SLOTS:
         QTest::newRow("missing") << "missing.csv"
                                  << "No such file or directory";
         QTest::newRow("FIFO") << "fifo.csv"
-                              << "Not a regular file";
+                              << "Is a named pipe (FIFO), not a regular file";
     }
     void importUnreadable() {
         QFETCH(QString, name);

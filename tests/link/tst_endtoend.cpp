@@ -1,10 +1,10 @@
 // knet7ctl read and write against knet7-sim on a pseudo-terminal, through QSerialPort.
 
-#include "../cli/simprocess.h"
-
 #include "files/rmnfile.h"
 #include "sim/ptyserver.h"
 #include "sim/radiomodem.h"
+
+#include "programs.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,17 +13,6 @@
 #include <QTest>
 
 using namespace knet7;
-
-using test::Simulator;
-using Run = test::CtlRun;
-
-namespace {
-
-Run knet7ctl(const QStringList& args) {
-    return test::RunKnet7ctl(args, 20000);
-}
-
-} // namespace
 
 class TestEndToEnd : public QObject {
     Q_OBJECT
@@ -74,7 +63,7 @@ void TestEndToEnd::theLastAcknowledgeLeavesBeforeTheProgramEnds() {
     QVERIFY2(server.open(&error), qPrintable(error));
     QTemporaryDir dir;
     QProcess ctl;
-    ctl.start(test::kCtlProgram, {QStringLiteral("read"), QStringLiteral("--port"), server.slavePath(),
+    ctl.start(kCtl, {QStringLiteral("read"), QStringLiteral("--port"), server.slavePath(),
                      QStringLiteral("-o"), dir.filePath(QStringLiteral("unit.rmn"))});
     QTRY_VERIFY_WITH_TIMEOUT(ctl.state() == QProcess::NotRunning, 20000);
     QCOMPARE(ctl.exitCode(), 0);
@@ -101,7 +90,7 @@ void TestEndToEnd::writeSendsTheBlockAsTheConfiguratorPacksIt() {
     const QString file = dir.filePath(QStringLiteral("unit.rmn"));
     QVERIFY(SaveRmnFile(file, record).ok);
     QProcess ctl;
-    ctl.start(test::kCtlProgram, {QStringLiteral("write"), QStringLiteral("--port"), server.slavePath(), file,
+    ctl.start(kCtl, {QStringLiteral("write"), QStringLiteral("--port"), server.slavePath(), file,
                      QStringLiteral("--no-backup"), QStringLiteral("--verify")});
     QTRY_VERIFY_WITH_TIMEOUT(ctl.state() == QProcess::NotRunning, 20000);
     QVERIFY2(ctl.exitCode() == 0, ctl.readAllStandardError().constData());

@@ -7,10 +7,11 @@
 using namespace knet7;
 using namespace knet7::test;
 
-// Answers every whole command (46 bytes) with a fixed reply.
+// Answers every whole command (46 bytes) with a fixed reply (or only the first).
 class ScriptedDevice : public SimulatedDevice {
 public:
     QByteArray reply;
+    bool replyOnce = false;
     int commands = 0;
     QString description() const override { return QStringLiteral("scripted"); }
     void receive(const QByteArray& bytes) override {
@@ -18,7 +19,7 @@ public:
         while (pending_.size() >= 46) {
             pending_.remove(0, 46);
             ++commands;
-            if (!reply.isEmpty())
+            if (!reply.isEmpty() && (!replyOnce || commands == 1))
                 Q_EMIT transmit(reply);
         }
     }
@@ -82,6 +83,8 @@ void TestModeEntry::acceptance() {
 
     ScriptedDevice device;
     device.reply = reply;
+    // Two one-byte answers that a slow tick takes together would make an accepted pair.
+    device.replyOnce = reply.size() == 1;
     InProcessCommPort port(device);
     ConfigModeEntry entry(port);
     entry.setTickDurations(1, 5);

@@ -5,8 +5,10 @@
 #include "service/diagnostic.h"
 #include "service/servicecommand.h"
 
+#include "bytes.h"
 #include <QSettings>
 #include <QTemporaryDir>
+
 #include <QTest>
 
 using namespace knet7;
@@ -14,13 +16,6 @@ using namespace knet7;
 Q_DECLARE_METATYPE(knet7::DiagFlow)
 
 namespace {
-
-QByteArray bytes(std::initializer_list<int> values) {
-    QByteArray b;
-    for (int v : values)
-        b.append(char(v));
-    return b;
-}
 
 // The seven check boxes as "In1 In2 In3 In4 | Out1 Out2 | Eeprom", each as ticked (x or -)
 // and colour (n normal, g green, r red).

@@ -7,18 +7,13 @@
 #include "tools/linktestrules.h"
 #include "tools/systemcode.h"
 
+#include "bytes.h"
+
 #include <QTest>
 
 using namespace knet7;
 
 namespace {
-
-QByteArray bytes(std::initializer_list<int> values) {
-    QByteArray b;
-    for (int v : values)
-        b.append(char(v));
-    return b;
-}
 
 QByteArray answerBytes(int target, int remoteLow, int remoteHigh, int battLow, int battHigh,
                        int localLow, int localHigh, const QByteArray& text) {
