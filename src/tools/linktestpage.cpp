@@ -45,7 +45,9 @@ public:
     static constexpr int kWindowFrames = 120;
 
     explicit LinkTestChart(QChartView* view) : view_(view) {
-        chart_ = new QChart;
+        // The view comes with a chart of its own; this one is configured in place, since a
+        // chart given to the view with setChart() would release (and leak) the first.
+        chart_ = view_->chart();
         // The chart follows the window's palette: a dark one gets the dark chart theme.
         if (view_->palette().color(QPalette::Window).lightness() < 128)
             chart_->setTheme(QChart::ChartThemeDark);
@@ -71,7 +73,6 @@ public:
         lost_->setColor(kLostColour);
         lost_->setBorderColor(kLostColour);
         attach(lost_, rssiAxis_);
-        view_->setChart(chart_);
         view_->setRenderHint(QPainter::Antialiasing);
         clear();
     }
