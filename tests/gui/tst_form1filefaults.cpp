@@ -63,10 +63,13 @@ void TestForm1FileFaults::openAndSaveWhatIsNoFile() {
     fx.config.routingTable.setField(0, NodeAddressField, 9);
     const Configuration before = fx.config;
 
-    // Open: the system's reason as text and title; nothing is loaded.
+    // Open, the edit discarded at the question: the system's reason as text and title;
+    // nothing is loaded.
     fx.dialogs.fileNames = {path};
+    fx.dialogs.answers = {Answer::No};
     fx.child<QAction>("open")->trigger();
-    QCOMPARE(boxesOf(fx.dialogs), (QList<QStringList>{{reason, "0", reason}}));
+    QCOMPARE(boxesOf(fx.dialogs).size(), 2);
+    QCOMPARE(boxesOf(fx.dialogs).at(1), (QStringList{reason, "0", reason}));
     QVERIFY(fx.config.paramBlock == before.paramBlock);
     QVERIFY(fx.config.routingTable == before.routingTable);
     // What cannot be read does not become the active file.
