@@ -51,6 +51,12 @@ LinkControls::LinkControls(Ui::Form1& form, LinkSession& link, Configuration& co
     connect(&link_, &LinkSession::progress, this, &LinkControls::showProgress);
     connect(&link_, &LinkSession::lineEvent, this, &LinkControls::lineEvent);
     connect(&link_, &LinkSession::portLost, this, &LinkControls::portLost);
+    for (QProgressBar* bar : {ui.LinkProgress1, ui.LinkProgress2}) {
+        // A hidden bar keeps its room: the error line beside it does not move.
+        QSizePolicy policy = bar->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        bar->setSizePolicy(policy);
+    }
     showState(link_.state());
     DisableLinkButtons();
     hideProgress();
@@ -273,10 +279,6 @@ void LinkControls::showProgress(const LinkProgress& progress) {
 
 void LinkControls::hideProgress() {
     for (QProgressBar* bar : {ui.LinkProgress1, ui.LinkProgress2}) {
-        // A hidden bar keeps its room: the error line beside it does not move.
-        QSizePolicy policy = bar->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        bar->setSizePolicy(policy);
         bar->hide();
         bar->reset();
     }
