@@ -51,7 +51,8 @@ void TestShell::settingsRoundTrip() {
 
 void TestShell::corruptSettingsGiveDefaults_data() {
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("binary garbage") << QByteArray("\x00\xff\xfe[[[\x01\x02=\n\x7f", 13);
+    static const char garbage[] = "\x00\xff\xfe[[[\x01\x02=\n\x7f";
+    QTest::newRow("binary garbage") << QByteArray(garbage, sizeof garbage - 1);
     QTest::newRow("wrong types") << QByteArray("[window]\ngeometry=banana\nmaximized=perhaps\n"
                                                "[files]\nlastFolder=relative/folder\n"
                                                "recent=@Variant(\\0\\0\\0\\x7f)\n"
