@@ -71,11 +71,8 @@ void ErrorLine::setMessage1(const QString& text, MessageTone tone) {
     startHold();
     const int page = tabs_->currentIndex();
     QLabel* copy = page == 1 ? msg2_ : page == 2 ? msg3_ : nullptr;
-    if (copy) {
-        if (copy == msg2_)
-            tone2_ = tone;
+    if (copy)
         showIn(copy, text, tone);
-    }
     Q_EMIT shown(text, tone);
 }
 
@@ -85,7 +82,6 @@ void ErrorLine::setMessage2(const QString& text, MessageTone tone) {
     msg2_->setText(text);
     if (text.isEmpty())
         return;
-    tone2_ = tone;
     showIn(msg2_, text, tone);
     startHold();
     Q_EMIT shown(text, tone);

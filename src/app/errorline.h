@@ -34,9 +34,8 @@ public:
 
     QString message1() const;
     QString message2() const;
-    // The tone ErrMsg1 / ErrMsg2 show their text in.
+    // The tone ErrMsg1 shows its text in.
     MessageTone tone1() const { return tone1_; }
-    MessageTone tone2() const { return tone2_; }
 
     // The style sheet of an error-line label in `tone`.
     static QString styleSheet(MessageTone tone);
@@ -65,7 +64,6 @@ private:
     QTimer timer_;
     int holdTicks_ = 0;
     MessageTone tone1_ = MessageTone::Failure;
-    MessageTone tone2_ = MessageTone::Failure;
 };
 
 } // namespace knet7

@@ -104,7 +104,6 @@ void LinkControls::TurnOnOff_Click(ModemModel model) {
 }
 
 void LinkControls::closeLink() {
-    purpose_ = Purpose::None;
     link_.turnOff();
     DisableLinkButtons();
 }
@@ -120,7 +119,6 @@ void LinkControls::modeEntryFinished(const ModeEntryResult& result) {
 
 void LinkControls::portLost(const LinkResult& result) {
     // The configuration in the window is untouched; the link is back at "Turn ON".
-    purpose_ = Purpose::None;
     errorLine_.setMessage1(endText(result), MessageTone::Failure);
 }
 
@@ -143,35 +141,37 @@ void LinkControls::configport_Click() {
 
 void LinkControls::ReadData_Click() {
     DisableLinkButtons();
+    startRead(ReadPurpose::Configuration);
+}
+
+void LinkControls::startRead(ReadPurpose purpose) {
     errorLine_.setMessage1(texts::ReadInProgress, MessageTone::Progress);
+    readPurpose_ = purpose;
     // What arrives is staged; the image changes only when the whole read succeeded.
-    purpose_ = Purpose::Read;
-    if (!link_.read(config_.comPortNumber, config_.paramBlock, config_.routingTable))
-        purpose_ = Purpose::None;
+    link_.read(config_.comPortNumber, config_.paramBlock, config_.routingTable);
 }
 
 void LinkControls::readFinished(const ReadResult& result) {
-    const Purpose purpose = purpose_;
-    if (purpose == Purpose::Backup)
+    switch (readPurpose_) {
+    case ReadPurpose::Backup:
         return backupRead(result);
-    if (purpose == Purpose::Verify)
+    case ReadPurpose::Verify:
         return verifyRead(result);
-    purpose_ = Purpose::None;
-    hideProgress();
-    const MessageTone tone = result.ok() ? MessageTone::Success : MessageTone::Failure;
-    if (result.portLost) {
-        errorLine_.setMessage1(endText(result), tone);
-        return;
+    case ReadPurpose::Configuration:
+        break;
     }
-    if (result.ok())
+    if (result.ok() && !result.portLost)
         Q_EMIT configurationRead(result);
-    finish(endText(result), tone);
+    finish(endText(result), result.ok() ? MessageTone::Success : MessageTone::Failure,
+           result.portLost);
 }
 
-void LinkControls::finish(const QString& text, MessageTone tone) {
-    purpose_ = Purpose::None;
+void LinkControls::finish(const QString& text, MessageTone tone, bool portLost) {
     hideProgress();
     errorLine_.setMessage1(text, tone);
+    // A lost port has closed the link: its buttons stay as the closed link leaves them.
+    if (portLost)
+        return;
     EnableLinkButtons();
     FocusLinkButton();
 }
@@ -186,24 +186,16 @@ void LinkControls::startWrite(const WriteOptions& options) {
     if (options.backupPath.isEmpty())
         return sendWrite();
     // The unit's configuration is kept first; without it nothing is written.
-    errorLine_.setMessage1(texts::ReadInProgress, MessageTone::Progress);
-    purpose_ = Purpose::Backup;
-    if (!link_.read(config_.comPortNumber, config_.paramBlock, config_.routingTable))
-        purpose_ = Purpose::None;
+    startRead(ReadPurpose::Backup);
 }
 
 void LinkControls::backupRead(const ReadResult& result) {
-    if (!result.ok()) {
-        if (result.portLost) {
-            purpose_ = Purpose::None;
-            hideProgress();
-            errorLine_.setMessage1(endText(result), MessageTone::Failure);
-            return;
-        }
+    if (result.portLost)
+        return finish(endText(result), MessageTone::Failure, true);
+    if (!result.ok())
         return finish(QStringLiteral("Not written: the backup of the unit could not be read - ") +
                           endText(result),
                       MessageTone::Failure);
-    }
     RmnRecord record;
     record.comPortNumber = quint8(config_.comPortNumber);
     record.paramBlock = result.paramBlock;
@@ -222,42 +214,25 @@ void LinkControls::backupRead(const ReadResult& result) {
 
 void LinkControls::sendWrite() {
     errorLine_.setMessage1(texts::WriteInProgress, MessageTone::Progress);
-    purpose_ = Purpose::Write;
-    if (!link_.write(config_.comPortNumber, sentBlock_, sentTable_))
-        purpose_ = Purpose::None;
+    link_.write(config_.comPortNumber, sentBlock_, sentTable_);
 }
 
 void LinkControls::writeFinished(const LinkResult& result) {
     // A write takes no new reference: leaving still compares with what was last read,
     // opened or saved.
-    if (result.portLost) {
-        purpose_ = Purpose::None;
-        hideProgress();
-        errorLine_.setMessage1(endText(result) + backupNote_, MessageTone::Failure);
-        return;
-    }
-    if (!result.ok())
-        return finish(endText(result) + backupNote_, MessageTone::Failure);
+    if (!result.ok() || result.portLost)
+        return finish(endText(result) + backupNote_, MessageTone::Failure, result.portLost);
     if (!writeOptions_.verify)
         return finish(endText(result) + backupNote_, MessageTone::Success);
-    errorLine_.setMessage1(texts::ReadInProgress, MessageTone::Progress);
-    purpose_ = Purpose::Verify;
-    if (!link_.read(config_.comPortNumber, config_.paramBlock, config_.routingTable))
-        purpose_ = Purpose::None;
+    startRead(ReadPurpose::Verify);
 }
 
 void LinkControls::verifyRead(const ReadResult& result) {
     const QString written = texts::WriteSucceeded;
-    if (!result.ok()) {
-        const QString text = written + QStringLiteral(", but not verified: ") + endText(result);
-        if (result.portLost) {
-            purpose_ = Purpose::None;
-            hideProgress();
-            errorLine_.setMessage1(text + backupNote_, MessageTone::Failure);
-            return;
-        }
-        return finish(text + backupNote_, MessageTone::Failure);
-    }
+    if (!result.ok() || result.portLost)
+        return finish(written + QStringLiteral(", but not verified: ") + endText(result) +
+                          backupNote_,
+                      MessageTone::Failure, result.portLost);
     const QStringList differences =
         ReadBackDifferences(sentBlock_, sentTable_, result.paramBlock, result.routingTable);
     if (differences.isEmpty())

@@ -63,14 +63,15 @@ private:
     void showProgress(const knet7::LinkProgress& progress);
     void hideProgress();
     void setLinkButtons(knet7::LinkButtons buttons);
+    // What the read running on the link is for.
+    enum class ReadPurpose { Configuration, Backup, Verify };
+    void startRead(ReadPurpose purpose);
     void backupRead(const knet7::ReadResult& result);
     void sendWrite();
     void verifyRead(const knet7::ReadResult& result);
-    // The end of a read or a write of the window: the text in its tone, the buttons back.
-    void finish(const QString& text, knet7::MessageTone tone);
-
-    // What the read or write running on the link is for.
-    enum class Purpose { None, Read, Backup, Write, Verify };
+    // The end of a read or a write of the window: the text in its tone, the buttons back
+    // unless the port was lost.
+    void finish(const QString& text, knet7::MessageTone tone, bool portLost = false);
 
     Ui::Form1& ui;
     knet7::LinkSession& link_;
@@ -79,7 +80,7 @@ private:
     knet7::Dialogs& dialogs_;
     QWidget* window_;
     knet7::LinkButtons buttons_; // what the four read/write buttons offer
-    Purpose purpose_ = Purpose::None;
+    ReadPurpose readPurpose_ = ReadPurpose::Configuration;
     WriteOptions writeOptions_;
     knet7::ParamBlock sentBlock_{}; // what the running write sends
     knet7::RoutingTable sentTable_;

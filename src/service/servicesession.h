@@ -91,8 +91,6 @@ public:
     const DiagProgress& progress() const { return progress_; }
     Run run() const { return run_; }
     const ServiceDisplay& display() const { return display_; }
-    // The request byte being answered, when one is pending.
-    bool requestPending() const { return requestPending_; }
 
 Q_SIGNALS:
     // A text for the main window's error line.

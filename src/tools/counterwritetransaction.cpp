@@ -33,7 +33,7 @@ bool CounterWriteTransaction::start(int comPortNumber, quint32 value) {
     Q_EMIT message(countertexts::Writing);
     port_.Input();
     port_.Output(CounterWriteFrame(value));
-    timer_.start(answerWaitMs_);
+    timer_.start(kAnswerWaitMs);
     return true;
 }
 

@@ -26,9 +26,6 @@ public:
 
     explicit CounterWriteTransaction(CommPort& port, QObject* parent = nullptr);
 
-    // For tests only.
-    void setAnswerWaitMs(int ms) { answerWaitMs_ = ms; }
-
     // Writes `value`. An opening error ends the write before start() returns: message()
     // and finished() carry its text and start() gives false. A port this write opened is
     // closed again at its end, so the window's link state stays as it was.
@@ -48,7 +45,6 @@ private:
 
     CommPort& port_;
     QTimer timer_;
-    int answerWaitMs_ = kAnswerWaitMs;
     bool openedHere_ = false;
     QMetaObject::Connection portConnection_;
 };
