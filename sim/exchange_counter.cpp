@@ -38,6 +38,10 @@ bool RadioModem::takeCounterFrame(bool& progressed) {
     }
     if (f.options.misbehaviour == LinkTestOptions::CounterSilent)
         return true;
+    if (misbehaves(Misbehaviour::HangUp, 1)) {
+        hangUpAfterOutput();
+        return true;
+    }
     quint32 value = 0;
     for (int i = 3; i >= 0; --i)
         value = value * 256 + quint8(covered[6 + i]);

@@ -9,8 +9,8 @@
 #include "link/simulateddevice.h"
 #include "model/paramblock.h"
 #include "model/routingtable.h"
-#include "sim/testboard.h"
 #include "sim/fieldtools.h"
+#include "sim/testboard.h"
 
 #include <QList>
 #include <QStringList>
@@ -34,7 +34,8 @@ struct Misbehaviour {
         Dribble,          // sends every answer one byte at a time
         StrayBytes,       // a stray byte after read frame `frame` and after its ACK of write frame
                           // `frame`
-        HangUp, // drops the line halfway through read frame `frame`, or on write frame `frame`
+        HangUp, // drops the line halfway through read frame `frame`, on write frame `frame`,
+                // or on the counter frame (frame 1)
     };
     Kind kind = None;
     int frame = 1;

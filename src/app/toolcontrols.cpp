@@ -61,13 +61,11 @@ ToolControls::ToolControls(Ui::Form1& form, LinkSession& link, Configuration& co
             link_.beginTool(LinkSession::Activity::LinkTest);
             linkControls_.DisableLinkButtons();
         } else {
-            link_.endTool();
+            // The test has closed the port: ending the tool turns an open link off.
             linkControls_.EnableLinkButtons();
+            link_.endTool();
         }
     });
-    // The test leaves the modem at 9600 baud and closes the port: the link is back at
-    // "Turn ON".
-    connect(page, &LinkTestPage::portClosedByTest, this, [this] { link_.portClosedByTool(); });
     connect(page, &LinkTestPage::exitRequested, this, &ToolControls::exitRequested);
     // Turn OFF, a port change or leaving ends a running test first.
     connect(&link_, &LinkSession::closing, page, &LinkTestPage::cancel);
@@ -85,14 +83,12 @@ void ToolControls::P2_ResCount_Click() {
         beep();
         return;
     }
-    const bool wasOpen = link_.port().PortOpen();
     CounterWrite dialog(link_.port(), config_.comPortNumber, ui.P2_Counter->text(), errorLine_,
                         dialogs_, window_);
     dialogs_.exec(dialog);
+    // A port the counter write opened for itself it has closed again; a lost one is
+    // closed too: either way the link is back at "Turn ON".
     link_.endTool();
-    // A port the counter write opened for itself it has closed again.
-    if (!wasOpen && !link_.port().PortOpen())
-        link_.portClosedByTool();
 }
 
 void ToolControls::P2_AES_Key_Click() {

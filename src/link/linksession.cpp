@@ -161,6 +161,8 @@ bool LinkSession::beginTool(Activity tool) {
 
 void LinkSession::endTool() {
     setActivity(Activity::Idle);
+    if (!port_->PortOpen() && state_ != State::Closed)
+        portClosedByTool();
 }
 
 void LinkSession::portClosedByTool() {

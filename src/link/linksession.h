@@ -78,10 +78,10 @@ public:
     bool write(int comPortNumber, const ParamBlock& block, const RoutingTable& table);
 
     // The link test and the counter write run on port() and say so here, so nothing
-    // else starts meanwhile. A tool that closed the port calls portClosedByTool().
+    // else starts meanwhile. A port the tool has closed (the link test always does) or
+    // lost leaves the link closed at its end.
     bool beginTool(Activity tool);
     void endTool();
-    void portClosedByTool();
 
 Q_SIGNALS:
     // Turn OFF, a port change or leaving is about to close the port: a tool running on
@@ -103,6 +103,7 @@ Q_SIGNALS:
     void portLost(const LinkResult& result);
 
 private:
+    void portClosedByTool();
     void build();
     void setState(State state);
     void setActivity(Activity activity);

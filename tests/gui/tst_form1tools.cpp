@@ -89,6 +89,34 @@ private Q_SLOTS:
         QCOMPARE(fx.config.model.Counter, quint32(1000));
     }
 
+    // The port lost during a counter write on an open link: the link is back at
+    // "Turn ON", nothing offers to read or write on it.
+    void counterWriteLosingThePort() {
+        SimulatedLink link;
+        FormFixture& fx = link.fx;
+        QVERIFY(link.turnOn());
+        fx.child<QPushButton>("P1_ModStand")->click();
+        link.modem.setMisbehaviour({Misbehaviour::HangUp, 1});
+        fx.dialogs.answers = {Answer::Yes};
+        fx.dialogs.onWindow = [](QDialog& w) {
+            w.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("7"));
+            QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("Command1")),
+                              Qt::LeftButton);
+            if (!QTest::qWaitFor([&w] { return !w.isVisible(); }, 3000))
+                w.reject();
+            return w.result();
+        };
+        fx.child<QPushButton>("P2_ResCount")->click();
+        QVERIFY(!link.port().PortOpen());
+        QVERIFY(!fx.form->linkBusy());
+        QCOMPARE(link.caption(), QStringLiteral("Turn ON"));
+        QCOMPARE(link.linkButtons(), (QList<bool>{false, false, false, false}));
+        // The unit is back: on again and read.
+        link.modem.setMisbehaviour({});
+        QVERIFY(link.turnOn());
+        QVERIFY(link.read());
+    }
+
     // Ticking encryption without a key asks for it; the key is then part of the
     // configuration to save and write.
     void aesTickAsksForTheKey() {
