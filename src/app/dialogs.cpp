@@ -135,4 +135,21 @@ int FolderRememberingDialogs::exec(QDialog& window) {
     return inner_.exec(window);
 }
 
+QString AskSaveFileName(Dialogs& dialogs, QWidget* parent, const QString& preset,
+                        const FileKind& kind, const QString& extension) {
+    for (;;) {
+        QString path = dialogs.saveFileName(parent, preset, kind);
+        if (path.isEmpty())
+            return path;
+        if (!QFileInfo::exists(path) && !path.endsWith(extension, Qt::CaseInsensitive))
+            path += extension;
+        if (!QFileInfo::exists(path))
+            return path;
+        if (dialogs.messageBox(parent, QStringLiteral("File Already Existing, OVERWRITE ?"),
+                               StyleYesNo | StyleCritical | StyleDefaultButton2,
+                               QStringLiteral("File Overwrite")) == Answer::Yes)
+            return path;
+    }
+}
+
 } // namespace knet7

@@ -86,4 +86,11 @@ private:
     std::function<void()> changed_;
 };
 
+// Asks for the name of a file to write (the file dialogs never confirm an overwrite
+// themselves): a name without a file there gets `extension` (".rmn"), and a file already
+// there, under the name as chosen or as completed, is only replaced when the user says
+// so. Empty when the user cancelled.
+QString AskSaveFileName(Dialogs& dialogs, QWidget* parent, const QString& preset,
+                        const FileKind& kind, const QString& extension);
+
 } // namespace knet7

@@ -160,22 +160,10 @@ bool FileCommands::save_Click() {
 }
 
 bool FileCommands::saveas_Click() {
-    QString path;
-    for (;;) {
-        path = dialogs_.saveFileName(&window_, kFilePreset);
-        if (path.isEmpty())
-            return false; // cancelled: the active file stays what it was
-        if (!QFileInfo::exists(path) && !hasRmnExtension(path))
-            path += QStringLiteral(".rmn");
-        // A file already there, under the name as chosen or as completed, is only
-        // replaced when the user says so.
-        if (!QFileInfo::exists(path))
-            break;
-        if (dialogs_.messageBox(&window_, QStringLiteral("File Already Existing, OVERWRITE ?"),
-                                StyleYesNo | StyleCritical | StyleDefaultButton2,
-                                QStringLiteral("File Overwrite")) == Answer::Yes)
-            break;
-    }
+    const QString path =
+        AskSaveFileName(dialogs_, &window_, kFilePreset, {}, QStringLiteral(".rmn"));
+    if (path.isEmpty())
+        return false; // cancelled: the active file stays what it was
     config_.dataFileName = path;
     showActiveFile();
     const bool saved = SaveConfigFile();

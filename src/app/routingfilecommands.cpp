@@ -14,10 +14,6 @@ namespace {
 const QString kCsvFilter = QStringLiteral("CSV files (*.csv);;All files (*)");
 const QString kCsvPreset = QStringLiteral("*.csv");
 
-bool hasCsvExtension(const QString& path) {
-    return path.right(4).toLower() == QLatin1String(".csv");
-}
-
 } // namespace
 
 const QString RoutingFileCommands::kExportTitle = QStringLiteral("Export routing table");
@@ -27,21 +23,10 @@ RoutingFileCommands::RoutingFileCommands(Configuration& config, Dialogs& dialogs
     : config_(config), dialogs_(dialogs), parent_(parent) {}
 
 bool RoutingFileCommands::exportRoutingTable() {
-    QString path;
-    for (;;) {
-        path = dialogs_.saveFileName(parent_, kCsvPreset, {kExportTitle, kCsvFilter});
-        if (path.isEmpty())
-            return false;
-        if (!QFileInfo::exists(path) && !hasCsvExtension(path))
-            path += QStringLiteral(".csv");
-        // A file already there is only replaced when the user says so.
-        if (!QFileInfo::exists(path))
-            break;
-        if (dialogs_.messageBox(parent_, QStringLiteral("File Already Existing, OVERWRITE ?"),
-                                StyleYesNo | StyleCritical | StyleDefaultButton2,
-                                QStringLiteral("File Overwrite")) == Answer::Yes)
-            break;
-    }
+    const QString path = AskSaveFileName(dialogs_, parent_, kCsvPreset, {kExportTitle, kCsvFilter},
+                                         QStringLiteral(".csv"));
+    if (path.isEmpty())
+        return false;
     const FileResult saved = SaveWholeFile(path, RoutingTableCsv(config_.routingTable));
     if (!saved.ok) {
         dialogs_.messageBox(parent_, saved.errorText, StyleCritical, kExportTitle);

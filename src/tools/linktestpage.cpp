@@ -457,9 +457,10 @@ void LinkTestPage::SaveLog_Click() {
         QStringLiteral("linktest-%1.csv")
             .arg(samples_.first().time.toString(QStringLiteral("yyyyMMdd-HHmmss")));
     const QString path =
-        dialogs_->saveFileName(this, preset,
-                               FileKind{QStringLiteral("Save link test log"),
-                                        QStringLiteral("CSV files (*.csv);;All files (*)")});
+        AskSaveFileName(*dialogs_, this, preset,
+                        FileKind{QStringLiteral("Save link test log"),
+                                 QStringLiteral("CSV files (*.csv);;All files (*)")},
+                        QStringLiteral(".csv"));
     if (path.isEmpty())
         return;
     const FileResult saved = SaveWholeFile(path, LinkTestLogCsv(samples_));

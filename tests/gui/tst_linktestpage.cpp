@@ -3,9 +3,8 @@
 // values, chart and log, misbehaving remote units, stopping, a lost port, and what the
 // page tells the window.
 
-#include "scripteddialogs.h"
-#include "scripteddialogs.h"
 #include "errorline.h"
+#include "scripteddialogs.h"
 #include "tools/linktestpage.h"
 
 #include "../tools/modembench.h"
@@ -309,6 +308,18 @@ void TestLinkTestPage::saveLog() {
     QCOMPARE(lines.size(), b.page.samples().size() + 2);
     QVERIFY(lines.at(1).contains(",1,1,"));
     QCOMPARE(b.errMsg1.text(), QStringLiteral("Link test log saved to ") + path);
+
+    // The same name again: the log there is only replaced when the user says so.
+    const QByteArray first = lines.join('\n');
+    b.dialogs.fileNames.push_back(dir.filePath(QStringLiteral("run")));
+    b.dialogs.answers = {Answer::No};
+    b.click("ltSaveLog");
+    QCOMPARE(b.dialogs.boxes.size(), std::size_t(1));
+    QCOMPARE(b.dialogs.boxes.front().text, QStringLiteral("File Already Existing, OVERWRITE ?"));
+    QFile again(path);
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    QCOMPARE(again.readAll(), first);
+    b.dialogs.boxes.clear();
 
     // A folder that cannot hold the file: a critical box with the path and the reason.
     QFile plain(dir.filePath(QStringLiteral("plain")));
