@@ -158,9 +158,19 @@ TestBoard::Take TestBoard::take(QByteArray& inbox) {
         return Take::Took;
     }
     if (diagnosticMode_) {
+        const int function = first & 0x0F;
+        if (function == 0 || function > kLastTestFunction) {
+            // No test request: the host has left the diagnostic without ending it, and
+            // the unit's own exchanges take the bytes again.
+            diagnosticMode_ = false;
+            return Take::NotMine;
+        }
         heard_.append(inbox.left(1));
         inbox.remove(0, 1);
         testRequest(first);
+        // The last function ends the run: what follows is for the unit again.
+        if (function == kLastTestFunction)
+            diagnosticMode_ = false;
         return Take::Took;
     }
     return Take::NotMine;
@@ -227,8 +237,6 @@ void TestBoard::probe() {
 void TestBoard::testRequest(quint8 request) {
     const int function = request & 0x0F;
     const int subFunction = request >> 4;
-    if (function == 0 || function > kLastTestFunction)
-        return; // no such test: no answer
     reply(BoardFault::Function, function, subFunction,
           testAnswer(function, subFunction, goodValue(function, subFunction)),
           testAnswer(function, subFunction, badValue(function, subFunction)),

@@ -390,6 +390,8 @@ void ServiceSession::evaluateTestAnswer() {
         setRun(Run::Stopped);
         break;
     case DiagFlow::End:
+        // The run is over: Enter or Space start nothing, the other steps may run.
+        step_ = Idle;
         stopTimers();
         port_.setDTREnable(false);
         display_.StartAutoDiagEnabled = true;

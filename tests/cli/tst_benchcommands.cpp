@@ -1,6 +1,7 @@
 // knet7ctl diag and lbt against knet7-sim and its test board on a pseudo-terminal.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,23 +21,32 @@ struct Run {
     QString err;
 };
 
-// knet7ctl against a knet7-sim started with `simArgs`, stopped afterwards.
-Run onBench(const QStringList& simArgs, const QStringList& args) {
+// knet7ctl runs one after another against one knet7-sim started with `simArgs`, stopped
+// afterwards; each run gets --port.
+QList<Run> onBench(const QStringList& simArgs, const QList<QStringList>& runs) {
     QProcess sim;
     sim.start(kSim, simArgs);
-    Run run;
+    QList<Run> done;
     if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000))
-        return run;
+        return QList<Run>(runs.size());
     const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
-    QProcess ctl;
-    ctl.start(kCtl, QStringList(args) << QStringLiteral("--port") << device);
-    if (ctl.waitForFinished(60000) && ctl.exitStatus() == QProcess::NormalExit)
-        run.exitCode = ctl.exitCode();
-    run.out = QString::fromUtf8(ctl.readAllStandardOutput());
-    run.err = QString::fromUtf8(ctl.readAllStandardError());
+    for (const QStringList& args : runs) {
+        Run run;
+        QProcess ctl;
+        ctl.start(kCtl, QStringList(args) << QStringLiteral("--port") << device);
+        if (ctl.waitForFinished(60000) && ctl.exitStatus() == QProcess::NormalExit)
+            run.exitCode = ctl.exitCode();
+        run.out = QString::fromUtf8(ctl.readAllStandardOutput());
+        run.err = QString::fromUtf8(ctl.readAllStandardError());
+        done << run;
+    }
     sim.terminate();
     sim.waitForFinished(5000);
-    return run;
+    return done;
+}
+
+Run onBench(const QStringList& simArgs, const QStringList& args) {
+    return onBench(simArgs, QList<QStringList>{args}).first();
 }
 
 QStringList faults(const QStringList& list) {
@@ -77,6 +87,17 @@ private Q_SLOTS:
         QVERIFY(text.contains(QRegularExpression("\n 2\\.0  VBatt 3,7 V +3\\.701 V +window "
                                                  "3\\.626\\.\\.3\\.774 V +good\n")));
         QVERIFY(text.endsWith("\nOK, the test is ended without errors\n"));
+    }
+
+    // The board leaves the diagnostic with its end: the unit on it is read right after.
+    void readAfterDiag() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("unit.rmn"));
+        const QList<Run> runs = onBench({}, {{"diag"}, {"read", "-o", file}});
+        QCOMPARE(runs.at(0).exitCode, 0);
+        QCOMPARE(runs.at(1).err, QString());
+        QCOMPARE(runs.at(1).exitCode, 0);
+        QVERIFY(QFileInfo(file).size() > 0);
     }
 
     // Nobody at the bench presses Enter: after a stop the next function follows, and the

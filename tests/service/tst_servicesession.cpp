@@ -322,6 +322,13 @@ private Q_SLOTS:
         QCOMPARE(b.last(), end);
         QVERIFY(b.session.display().StartAutoDiagEnabled);
         QVERIFY(!b.port.DTREnable());
+        // After the end the keys start nothing.
+        b.session.enterKey();
+        b.session.spaceKey();
+        QTest::qWait(100);
+        QCOMPARE(b.requests(), requests);
+        QCOMPARE(b.session.run(), ServiceSession::Run::Ended);
+        QVERIFY(!b.session.busy());
         QCOMPARE(b.messages.mid(0, 2),
                  QStringList(
                      {"I'm waiting for the radio modem enters configuration mode", "Testing..."}));
