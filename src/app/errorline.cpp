@@ -64,13 +64,20 @@ void ErrorLine::setMessage1(const QString& text, MessageTone tone) {
     if (text == msg1_->text())
         return; // only a change of the caption starts the display
     msg1_->setText(text);
-    if (text.isEmpty())
+    const int page = tabs_->currentIndex();
+    QLabel* copy = page == 1 ? msg2_ : page == 2 ? msg3_ : nullptr;
+    if (text.isEmpty()) {
+        // An emptied line shows no empty box, here or on the page's copy.
+        msg1_->hide();
+        if (copy) {
+            copy->clear();
+            copy->hide();
+        }
         return;
+    }
     tone1_ = tone;
     showIn(msg1_, text, tone);
     startHold();
-    const int page = tabs_->currentIndex();
-    QLabel* copy = page == 1 ? msg2_ : page == 2 ? msg3_ : nullptr;
     if (copy)
         showIn(copy, text, tone);
     Q_EMIT shown(text, tone);
@@ -80,8 +87,10 @@ void ErrorLine::setMessage2(const QString& text, MessageTone tone) {
     if (text == msg2_->text())
         return;
     msg2_->setText(text);
-    if (text.isEmpty())
+    if (text.isEmpty()) {
+        msg2_->hide();
         return;
+    }
     showIn(msg2_, text, tone);
     startHold();
     Q_EMIT shown(text, tone);

@@ -54,6 +54,9 @@ void TestForm1ErrorLine::copiesFollowThePage() {
     fx.child<QTabWidget>("SSTab1")->setCurrentIndex(page);
     fx.form->errorLine().setMessage1(QStringLiteral("Configuration successfully read"));
     QCOMPARE(shown(fx), expected);
+    // Emptied while it shows: no empty box stays, nor the copy's old text.
+    fx.form->errorLine().setMessage1(QString());
+    QCOMPARE(shown(fx), (QStringList{"-", "-", "-"}));
     // An empty text never shows the line.
     FormFixture other;
     other.form->errorLine().setMessage1(QString());
