@@ -287,8 +287,11 @@ void LinkControls::FocusLinkButton() {
     const int tab = ui.SSTab1->currentIndex();
     if (tab != 0 && tab != 1)
         return;
-    QPushButton* button = link_.LinkOperation() == 1 ? (tab == 0 ? ui.ReadData : ui.ReadData2)
-                                                     : (tab == 0 ? ui.WriteData : ui.WriteData2);
+    // The button of the user's command: the reads of a write (backup, read-back) count
+    // as the write.
+    const bool afterRead = link_.LinkOperation() == 1 && readPurpose_ == ReadPurpose::Configuration;
+    QPushButton* button = afterRead ? (tab == 0 ? ui.ReadData : ui.ReadData2)
+                                    : (tab == 0 ? ui.WriteData : ui.WriteData2);
     if (button->isEnabled())
         button->setFocus(Qt::OtherFocusReason);
 }

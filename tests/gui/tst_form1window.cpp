@@ -540,6 +540,8 @@ void TestForm1Window::writeWithBackupAndVerify() {
     QCOMPARE(link.errorLine(), texts::WriteSucceeded +
                                    QStringLiteral(" and verified - backup of the unit: ") + backup);
     QCOMPARE(fx.form->errorLine().tone1(), MessageTone::Success);
+    // The focus is back on the command the user gave, not on the read-back's.
+    QCOMPARE(QApplication::focusWidget(), link.button("WriteData"));
     QVERIFY(link.modem.routingTable() == fx.config.routingTable);
     // The backup went through the history too.
     QVERIFY(fx.form->messageLog().text().contains(QStringLiteral("Backup of the unit saved to ") +
