@@ -51,7 +51,6 @@ bool RadioModem::takeCounterFrame(bool& progressed) {
     block_[kParamDataSize] = quint8(sum & 0xFF);
     block_[kParamDataSize + 1] = quint8(sum >> 8);
     f.lastCounter = value;
-    ++f.countersWritten;
     QByteArray answer(1, char(kAck));
     if (f.options.misbehaviour == LinkTestOptions::CounterDoubleAck)
         answer.append(char(kAck));

@@ -139,7 +139,6 @@ bool RadioModem::takeFieldToolBytes(bool& progressed) {
         if (n < link.size())
             return true; // the rest of the command is on its way
         inbox_.remove(0, link.size());
-        ++f.linkCommands;
         f.linkMode = true;
         f.hostFollowed = f.hostBaud == kLinkBaud;
         f.frame.clear();

@@ -47,10 +47,8 @@ struct FieldToolsState {
     QByteArray frame;          // the test frame being received
     QTimer frameGap;           // the end of a test frame: the line goes quiet
     QRandomGenerator random;
-    int linkCommands = 0;
     int framesHeard = 0;
     int framesAnswered = 0;
-    int countersWritten = 0;
     quint32 lastCounter = 0;
 };
 

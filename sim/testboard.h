@@ -40,7 +40,6 @@ public:
     explicit TestBoard(QObject* parent = nullptr);
 
     void addFault(const BoardFault& fault) { faults_.append(fault); }
-    void clearFaults() { faults_.clear(); }
     const QList<BoardFault>& faults() const { return faults_; }
     // Delay of a late answer; 0 (the default): a little longer than the host waits for it.
     void setLateMs(int ms) { lateMs_ = ms; }
@@ -52,10 +51,6 @@ public:
     // The host closed the line: the unit leaves its service modes.
     void lineClosed();
 
-    bool powerMode() const { return powerMode_; }
-    bool diagnosticMode() const { return diagnosticMode_; }
-    const std::array<quint8, 3>& powerLevels() const { return levels_; }
-    int selectedLevel() const { return selected_; }
     // Every exchange the board heard, byte for byte, in order.
     const QList<QByteArray>& heard() const { return heard_; }
     void clearHeard() { heard_.clear(); }

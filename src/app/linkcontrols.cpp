@@ -114,7 +114,7 @@ void LinkControls::modeEntryFinished(const ModeEntryResult& result) {
         return;
     }
     // Answered or not: after the last tick the window behaves as if the answer had come.
-    setLinkButtons(ButtonsAfterModeEntry(config_.configLoaded));
+    setLinkButtons(LinkButtonsOffered(config_.configLoaded));
 }
 
 void LinkControls::portLost(const LinkResult& result) {
@@ -271,7 +271,7 @@ void LinkControls::setLinkButtons(LinkButtons buttons) {
 }
 
 void LinkControls::EnableLinkButtons() {
-    setLinkButtons(ButtonsAfterTransaction(config_.configLoaded));
+    setLinkButtons(LinkButtonsOffered(config_.configLoaded));
 }
 
 void LinkControls::DisableLinkButtons() {

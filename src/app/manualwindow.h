@@ -53,7 +53,6 @@ public:
     void showPage(const QString& page);
     // The file name of the page shown, "" while a message stands in for a missing one.
     QString currentPage() const;
-    QString directory() const { return directory_; }
 
 private:
     void followLink(const QUrl& link);

@@ -43,17 +43,12 @@ struct LinkButtons {
     bool operator==(const LinkButtons&) const = default;
 };
 
-// After any end of a read or write (success, error, no answer, opening error): the read
+// After the configuration-mode entry finished (answer accepted or ticks used up) and
+// after any end of a read or write (success, error, no answer, opening error): the read
 // buttons, and the write buttons only when there is a configuration to write (one was
 // read, opened or begun with a mode choice); a failed read with nothing loaded must not
 // offer to send the start-up image to the unit.
-inline LinkButtons ButtonsAfterTransaction(bool configLoaded) {
-    return {true, configLoaded};
-}
-
-// After the configuration-mode entry finished (answer accepted or ticks used up): the
-// read buttons; the write buttons only when a configuration is loaded.
-inline LinkButtons ButtonsAfterModeEntry(bool configLoaded) {
+inline LinkButtons LinkButtonsOffered(bool configLoaded) {
     return {true, configLoaded};
 }
 

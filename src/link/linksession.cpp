@@ -39,7 +39,7 @@ void LinkSession::build() {
     connect(modeEntry_, &ConfigModeEntry::finished, this, [this](const ModeEntryResult& result) {
         setActivity(Activity::Idle);
         if (result.portLost) {
-            closeAfterLoss();
+            turnOff(); // the port is gone: the link is back where Turn ON starts
         } else if (result.ok()) {
             // Answered or not: after the last tick the link behaves as if the answer had
             // come.
@@ -54,13 +54,13 @@ void LinkSession::build() {
     connect(read_, &ReadTransaction::finished, this, [this](const ReadResult& result) {
         setActivity(Activity::Idle);
         if (result.portLost)
-            closeAfterLoss();
+            turnOff(); // the port is gone: the link is back where Turn ON starts
         Q_EMIT readFinished(result);
     });
     connect(write_, &WriteTransaction::finished, this, [this](const LinkResult& result) {
         setActivity(Activity::Idle);
         if (result.portLost)
-            closeAfterLoss();
+            turnOff(); // the port is gone: the link is back where Turn ON starts
         Q_EMIT writeFinished(result);
     });
 }
@@ -123,17 +123,7 @@ void LinkSession::turnOff() {
     write_->cancel();
     setActivity(Activity::Idle);
     Q_EMIT blinkChanged(false);
-    // Closing lets the bytes already written (the last acknowledge) reach the line.
-    if (port_->PortOpen())
-        port_->setPortOpen(false);
-    configModeState_ = ConfigModeEntry::Requested;
-    modeEntryAnswered_ = false;
-    setState(State::Closed);
-}
-
-void LinkSession::closeAfterLoss() {
-    // The port is closed already; the link is back where Turn ON starts.
-    turnOff();
+    markClosed();
 }
 
 bool LinkSession::read(int comPortNumber, const ParamBlock& block, const RoutingTable& table) {
@@ -162,10 +152,11 @@ bool LinkSession::beginTool(Activity tool) {
 void LinkSession::endTool() {
     setActivity(Activity::Idle);
     if (!port_->PortOpen() && state_ != State::Closed)
-        portClosedByTool();
+        markClosed();
 }
 
-void LinkSession::portClosedByTool() {
+void LinkSession::markClosed() {
+    // Closing lets the bytes already written (the last acknowledge) reach the line.
     if (port_->PortOpen())
         port_->setPortOpen(false);
     configModeState_ = ConfigModeEntry::Requested;
@@ -186,7 +177,7 @@ void LinkSession::onPortEvent() {
         lost.portLost = true;
         lost.text = PortLostText(lost.portError);
         lost.detail = lost.portError.cause;
-        closeAfterLoss();
+        turnOff(); // the port is gone: the link is back where Turn ON starts
         Q_EMIT portLost(lost);
         return;
     }

@@ -103,11 +103,11 @@ Q_SIGNALS:
     void portLost(const LinkResult& result);
 
 private:
-    void portClosedByTool();
+    // The port closed, the state back where Turn ON starts.
+    void markClosed();
     void build();
     void setState(State state);
     void setActivity(Activity activity);
-    void closeAfterLoss();
     void onPortEvent();
 
     std::unique_ptr<PortMap> ownMap_;

@@ -87,7 +87,6 @@ public:
     void spaceKey();
 
     bool busy() const;
-    quint8 ServiceStep() const { return step_; }
     const DiagProgress& progress() const { return progress_; }
     Run run() const { return run_; }
     const ServiceDisplay& display() const { return display_; }

@@ -81,7 +81,6 @@ void CounterWrite::Command1_Click() {
         Command2_Click();
         return;
     }
-    pendingValue_ = value;
     for (QPushButton* b : {ui->Command1, ui->Command2, ui->Command3})
         b->setEnabled(false);
     errorLine_.setMessage1(countertexts::Writing, MessageTone::Progress);
@@ -94,7 +93,6 @@ void CounterWrite::writeFinished(const CounterWriteResult& result) {
         b->setEnabled(true);
     if (result.ok()) {
         written_ = true;
-        writtenValue_ = pendingValue_;
         accept();
     }
     // Otherwise the dialog stays open for another try; the text is on the error line.

@@ -26,10 +26,8 @@ public:
                  knet7::ErrorLine& errorLine, knet7::Dialogs& dialogs, QWidget* parent = nullptr);
     ~CounterWrite() override;
 
-    knet7::CounterWriteTransaction& transaction() { return transaction_; }
     // The radio modem took the value (the dialog then closes with Accepted).
     bool written() const { return written_; }
-    quint32 writtenValue() const { return writtenValue_; }
 
     void Text1_GotFocus();
     void Text1_LostFocus();
@@ -52,6 +50,4 @@ private:
     knet7::ErrorLine& errorLine_;
     knet7::Dialogs& dialogs_;
     bool written_ = false;
-    quint32 writtenValue_ = 0;
-    quint32 pendingValue_ = 0;
 };

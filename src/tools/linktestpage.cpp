@@ -44,12 +44,12 @@ class LinkTestChart {
 public:
     static constexpr int kWindowFrames = 120;
 
-    explicit LinkTestChart(QChartView* view) : view_(view) {
+    explicit LinkTestChart(QChartView* view) {
         // The view comes with a chart of its own; this one is configured in place, since a
         // chart given to the view with setChart() would release (and leak) the first.
-        chart_ = view_->chart();
+        chart_ = view->chart();
         // The chart follows the window's palette: a dark one gets the dark chart theme.
-        if (view_->palette().color(QPalette::Window).lightness() < 128)
+        if (view->palette().color(QPalette::Window).lightness() < 128)
             chart_->setTheme(QChart::ChartThemeDark);
         chart_->setMargins(QMargins(4, 4, 4, 4));
         chart_->legend()->setAlignment(Qt::AlignBottom);
@@ -73,7 +73,7 @@ public:
         lost_->setColor(kLostColour);
         lost_->setBorderColor(kLostColour);
         attach(lost_, rssiAxis_);
-        view_->setRenderHint(QPainter::Antialiasing);
+        view->setRenderHint(QPainter::Antialiasing);
         clear();
     }
 
@@ -114,14 +114,6 @@ public:
         dropOld();
         updateAxes();
     }
-
-    int segmentCount() const {
-        int n = 0;
-        for (const auto& kind : kinds_)
-            n += int(kind.segments.size());
-        return n;
-    }
-    int lostCount() const { return int(lost_->count()); }
 
 private:
     struct Kind {
@@ -191,7 +183,6 @@ private:
                 lost_->replace(i, lost_->at(i).x(), rssiMin_);
     }
 
-    QChartView* view_;
     QChart* chart_ = nullptr;
     QValueAxis* xAxis_ = nullptr;
     QValueAxis* rssiAxis_ = nullptr;

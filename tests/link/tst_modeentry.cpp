@@ -102,10 +102,8 @@ void TestModeEntry::acceptance() {
     QCOMPARE(entry.ModeEntryTicks(), accepted ? 1 : 60);
     QCOMPARE(states.first().first().value<quint8>(), quint8(ConfigModeEntry::Requested));
     QCOMPARE(states.last().first().value<quint8>(), quint8(ConfigModeEntry::Finished));
-    QCOMPARE(ButtonsAfterModeEntry(false), (LinkButtons{true, false}));
-    QCOMPARE(ButtonsAfterModeEntry(true), (LinkButtons{true, true}));
-    QCOMPARE(ButtonsAfterTransaction(false), (LinkButtons{true, false}));
-    QCOMPARE(ButtonsAfterTransaction(true), (LinkButtons{true, true}));
+    QCOMPARE(LinkButtonsOffered(false), (LinkButtons{true, false}));
+    QCOMPARE(LinkButtonsOffered(true), (LinkButtons{true, true}));
 }
 
 void TestModeEntry::blinksWhileWaiting() {
