@@ -18,8 +18,8 @@ namespace {
 // A .rmn file is 2893 bytes; anything much bigger is not one.
 constexpr qint64 kRmnMaxBytes = 64 * 1024;
 
-int fail(const QString& path, const QString& problem) {
-    QTextStream(stderr) << "knet7ctl: " << path << ": " << problem << "\n";
+int fail(const QString& path, const QString& reason) {
+    reportFileError(path, reason);
     return ExitFailure;
 }
 
@@ -39,10 +39,8 @@ int importCsv(const QString& path, const QString& csvPath, const QString& outPat
         return ExitFailure;
     }
     QByteArray bytes;
-    if (const FileResult read = ReadWholeFile(path, kRmnMaxBytes + 1, bytes); !read.ok) {
-        QTextStream(stderr) << "knet7ctl: " << read.errorText << "\n";
-        return ExitFailure;
-    }
+    if (const FileResult read = ReadWholeFile(path, kRmnMaxBytes + 1, bytes); !read.ok)
+        return fail(path, read.reason);
     if (bytes.size() > kRmnMaxBytes)
         return fail(
             path,
@@ -59,7 +57,7 @@ int importCsv(const QString& path, const QString& csvPath, const QString& outPat
     const QString target = outPath.isEmpty() ? path : outPath;
     // A new file is its owner's only: the configuration holds the AES key.
     if (const FileResult saved = SaveWholeFile(target, bytes, true); !saved.ok)
-        return fail(target, saved.errorText.mid(target.size() + 2));
+        return fail(target, saved.reason);
     QTextStream(stdout) << target << ": routing table replaced by the " << parsed.nodes
                         << (parsed.nodes == 1 ? " node of " : " nodes of ") << csvPath << "\n";
     return ExitOk;

@@ -31,8 +31,7 @@ bool RadioModem::takeCounterFrame(bool& progressed) {
 
     FieldToolsState& f = fieldTools_;
     const QByteArray covered = frame.mid(3, 10);
-    const quint16 check = quint16(quint8(frame[13]) | quint8(frame[14]) << 8);
-    if (!covered.startsWith(kCounterCommandPrefix) || FrameCheck::Compute(covered) != check) {
+    if (!covered.startsWith(kCounterCommandPrefix) || !FrameCheckMatches(frame.sliced(3))) {
         send(QByteArray(1, char(kNak)));
         return true;
     }
@@ -47,9 +46,7 @@ bool RadioModem::takeCounterFrame(bool& progressed) {
         value = value * 256 + quint8(covered[6 + i]);
     for (int i = 0; i < 4; ++i)
         block_[std::size_t(kCounterOffset + i)] = quint8(covered[6 + i]);
-    const quint16 sum = ParamBlockChecksum(block_);
-    block_[kParamDataSize] = quint8(sum & 0xFF);
-    block_[kParamDataSize + 1] = quint8(sum >> 8);
+    StoreParamBlockChecksum(block_);
     f.lastCounter = value;
     QByteArray answer(1, char(kAck));
     if (f.options.misbehaviour == LinkTestOptions::CounterDoubleAck)

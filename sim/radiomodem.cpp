@@ -91,10 +91,10 @@ void RadioModem::receive(const QByteArray& bytes) {
 void RadioModem::dispatch() {
     for (;;) {
         // The service exchanges first (exchange_service.cpp).
-        const ServiceTake service = takeService();
-        if (service == ServiceTake::NeedMore)
+        const TestBoard::Take service = board_.take(inbox_);
+        if (service == TestBoard::Take::NeedMore)
             return;
-        if (service == ServiceTake::Took) {
+        if (service == TestBoard::Take::Took) {
             if (inbox_.isEmpty())
                 return;
             continue;

@@ -107,9 +107,7 @@ private:
     void startRead();
     void serveNextReadFrame();
     // exchange_service.cpp
-    enum class ServiceTake { NotMine, NeedMore, Took };
     void connectTestBoard();
-    ServiceTake takeService();
     // exchange_linktest.cpp, exchange_counter.cpp: true when the field tools own the bytes
     // at the head of the inbox (`progressed` tells whether any were taken).
     bool takeFieldToolBytes(bool& progressed);

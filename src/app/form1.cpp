@@ -22,6 +22,7 @@
 #include "routingfilecommands.h"
 #include "serviceaccess.h"
 
+#include "files/rmnfile.h"
 #include "files/writechecks.h"
 #include "link/linksession.h"
 #include "model/defaults.h"
@@ -373,11 +374,9 @@ void Form1::ReadData_Click() {
 }
 
 void Form1::takeReadConfiguration(const ReadResult& result) {
-    config.paramBlock = result.paramBlock;
-    config.routingTable = result.routingTable;
-    config.TakeReference();
-    config.configLoaded = true;
-    UnpackParamBlock(config.paramBlock, config.model);
+    // The unit's configuration is taken as if opened from a file; the port stays.
+    LoadRecordIntoConfiguration(
+        {quint8(config.comPortNumber), result.paramBlock, result.routingTable}, config);
     showLoadedConfiguration();
 }
 

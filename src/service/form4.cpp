@@ -1,10 +1,9 @@
 #include "form4.h"
 
+#include "placement.h"
 #include "ui_form4.h"
 
 #include "service/accesscode.h"
-
-#include <QScreen>
 
 Form4::Form4(const QString& accessCode, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::Form4>()), accessCode_(accessCode) {
@@ -23,8 +22,6 @@ void Form4::Text1_Enter() {
 }
 
 void Form4::showEvent(QShowEvent* event) {
-    // Centred on the screen.
-    if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
+    knet7::CentreOnScreen(*this);
     QDialog::showEvent(event);
 }

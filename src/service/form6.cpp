@@ -1,5 +1,6 @@
 #include "form6.h"
 
+#include "placement.h"
 #include "ui_form6.h"
 
 #include "errorline.h"
@@ -7,7 +8,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QScreen>
 
 using namespace knet7;
 
@@ -152,8 +152,7 @@ void Form6::placeCover() {
 }
 
 void Form6::showEvent(QShowEvent* event) {
-    if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
+    knet7::CentreOnScreen(*this);
     QDialog::showEvent(event);
     placeCover();
 }

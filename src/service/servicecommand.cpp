@@ -9,11 +9,8 @@ QByteArray ServiceCommandFrame(QByteArrayView commandText) {
     QByteArray covered;
     covered.append(char(commandText.size() + 2));
     covered.append(commandText.data(), commandText.size());
-    const quint16 check = FrameCheck::Compute(covered);
-    QByteArray frame = QByteArrayLiteral("\x04\x05\x41") + covered;
-    frame.append(char(check & 0xFF));
-    frame.append(char(check >> 8));
-    return frame;
+    AppendFrameCheck(covered);
+    return QByteArrayLiteral("\x04\x05\x41") + covered;
 }
 
 float ToleranceBound(float nominal, float percent, int which) {

@@ -25,10 +25,7 @@ bool ServiceSession::busy() const {
 
 bool ServiceSession::openConnection(int comPortNumber) {
     if (!port_.PortOpen()) {
-        port_.setCommPort(comPortNumber);
-        port_.setSettings(QString::fromLatin1(kLinkSettings));
-        port_.setInputLen(0);
-        const PortError error = port_.setPortOpen(true);
+        const PortError error = OpenLinkPort(port_, comPortNumber);
         if (!error.ok()) {
             // The operations stay covered: nothing can be sent on a port that is not open.
             showMessage(PortLostText(error));

@@ -1,5 +1,6 @@
 #include "aes.h"
 
+#include "placement.h"
 #include "ui_aes.h"
 
 #include "dialogs.h"
@@ -25,11 +26,7 @@ AES::~AES() {
 
 void AES::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr) {
-        const double pxPerTwip = logicalDpiX() / 1440.0;
-        move(main->frameGeometry().topLeft() +
-             QPoint(qRound(kLeftTwips * pxPerTwip), qRound(kTopTwips * logicalDpiY() / 1440.0)));
-    }
+    knet7::PlaceFromMainWindow(*this, kLeftTwips, kTopTwips);
 }
 
 void AES::AES_Ok_Click() {

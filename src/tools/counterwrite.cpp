@@ -1,12 +1,12 @@
 #include "counterwrite.h"
 
+#include "placement.h"
 #include "ui_counterwrite.h"
 
 #include "dialogs.h"
 #include "errorline.h"
 
 #include <QEvent>
-#include <QScreen>
 
 using namespace knet7;
 
@@ -41,11 +41,7 @@ bool CounterWrite::eventFilter(QObject* watched, QEvent* event) {
 
 void CounterWrite::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // Centred on the screen.
-    if (const QScreen* screen = this->screen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - rect().center());
-    }
+    knet7::CentreOnScreen(*this);
 }
 
 void CounterWrite::Text1_GotFocus() {

@@ -47,7 +47,6 @@ bool LinkTest::start(const LinkTestSetup& setup) {
     port_.Input();
     port_.Output(QByteArray(kLinkCommand));
     setState(State::Switching);
-    switchStartedMs_ = QDateTime::currentMSecsSinceEpoch();
     switchTimer_.start(switchWaitMs_);
     countdownTimer_.start();
     Q_EMIT switchCountdown(switchWaitMs_, switchWaitMs_);
@@ -55,10 +54,7 @@ bool LinkTest::start(const LinkTestSetup& setup) {
 }
 
 void LinkTest::countdownTick() {
-    const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - switchStartedMs_;
-    Q_EMIT switchCountdown(
-        int(qBound(qint64(0), qint64(switchWaitMs_) - elapsed, qint64(switchWaitMs_))),
-        switchWaitMs_);
+    Q_EMIT switchCountdown(qMax(0, switchTimer_.remainingTime()), switchWaitMs_);
 }
 
 void LinkTest::switchDone() {

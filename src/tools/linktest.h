@@ -103,7 +103,6 @@ private:
     QTimer countdownTimer_;
     QTimer cycleTimer_;
     int switchWaitMs_ = kSwitchWaitMs;
-    qint64 switchStartedMs_ = 0;
     LinkTestSetup setup_;
     State state_ = State::Idle;
     qint64 sent_ = 0;

@@ -263,15 +263,20 @@ void LinkTestPage::cancel() {
 void LinkTestPage::LTStartTest_Click() {
     if (!test_)
         return;
-    if (ui->LTStartTest->text() != linktexts::StartCaption) {
+    switch (test_->state()) {
+    case LinkTest::State::Switching:
+    case LinkTest::State::Running:
         // Stop: the run ends at the next tick, after that tick's answer.
         ui->LTStartTest->setText(linktexts::StartCaption);
         setStopRequestColour(true);
         test_->requestStop();
         return;
-    }
-    if (!isRunning())
+    case LinkTest::State::Stopping:
+        return; // the stop asked for is on its way
+    case LinkTest::State::Idle:
         startTest();
+        return;
+    }
 }
 
 bool LinkTestPage::startTest() {
