@@ -29,11 +29,6 @@ const QColor kLocalColour(0x2c, 0xa0, 0x2c);
 const QColor kBatteryColour(0xd6, 0x7a, 0x00);
 const QColor kLostColour(0xc0, 0x20, 0x20);
 
-// Bytes the box's text takes in a frame: each line break travels as CR LF.
-int textBytes(const QString& text) {
-    return int(text.size() + text.count(QLatin1Char('\n')) - text.count(QLatin1String("\r\n")));
-}
-
 } // namespace
 
 // The live chart: remote and local RSSI (dBm, left axis) and the remote battery (volts,
@@ -430,7 +425,7 @@ void LinkTestPage::limitText() {
         return;
     QPlainTextEdit* box = ui->LTTextInput;
     const QString text = box->toPlainText();
-    if (textBytes(text) <= kLinkTestMaxTextBytes) {
+    if (LinkTestTextBytes(text) <= kLinkTestMaxTextBytes) {
         box->setProperty("lastText", text);
         return;
     }

@@ -20,6 +20,11 @@ QByteArray LinkTestFrame(quint8 systemCode, const QList<quint8>& digipeaters, qu
     return frame;
 }
 
+int LinkTestTextBytes(const QString& boxText) {
+    return int(boxText.size() + boxText.count(QLatin1Char('\n')) -
+               boxText.count(QLatin1String("\r\n")));
+}
+
 std::optional<QByteArray> LinkTestText(const QString& boxText) {
     bool blank = true;
     for (QChar c : boxText) {

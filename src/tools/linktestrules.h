@@ -34,6 +34,8 @@ QByteArray LinkTestFrame(quint8 systemCode, const QList<quint8>& digipeaters, qu
 // multi-line box of the configurator always sent them. Characters that cannot be one
 // byte (code above 255) give nullopt.
 std::optional<QByteArray> LinkTestText(const QString& boxText);
+// Bytes the box's text takes in a frame: each line break travels as CR LF.
+int LinkTestTextBytes(const QString& boxText);
 
 // The box's content back from the bytes of a received text (CR LF shown as one break).
 QString LinkTestBoxText(const QByteArray& bytes);

@@ -107,6 +107,9 @@ void TestFieldToolRules::text() {
     if (accepted) {
         QCOMPARE(*bytes, sent);
         QCOMPARE(LinkTestText(LinkTestBoxText(*bytes)), bytes);
+        // The count the box's limit uses is what the frame carries.
+        if (!box.trimmed().isEmpty())
+            QCOMPARE(LinkTestTextBytes(box), int(sent.size()));
     }
 }
 
