@@ -72,4 +72,8 @@ QString ShortestDecimal(double value) {
     return s;
 }
 
+QString SignedNumberText(qint64 value) {
+    return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
+}
+
 } // namespace knet7

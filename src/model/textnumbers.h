@@ -18,6 +18,10 @@ qint64 NumericValue(const QString& text);
 qint32 RoundToInt32(double value);
 qint64 RoundToInt64(double value);
 
+// A whole number as the forms show it: one leading blank where a minus sign would stand
+// (" 1", "-10").
+QString SignedNumberText(qint64 value);
+
 // The shortest decimal form of a double: up to 15 significant digits, no exponent,
 // no leading blank ("869.4", "869.40625", "865", "0").
 QString ShortestDecimal(double value);

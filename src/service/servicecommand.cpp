@@ -29,10 +29,6 @@ bool WithinTolerance(double value, float nominal, float percent) {
              value < double(ToleranceBound(nominal, percent, 2)));
 }
 
-QString SignedNumberText(qint64 value) {
-    return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
-}
-
 std::optional<std::array<quint8, 3>> PowerStoreLevels(QByteArrayView answer) {
     if (answer.size() != 4 || answer[3] != '\r')
         return std::nullopt;

@@ -3,6 +3,8 @@
 // setting, the LBT threshold and the RTX I/O check, the tolerance window shared with the
 // diagnostic, and the texts the panel writes on the error line.
 
+#include "model/textnumbers.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -41,9 +43,6 @@ float ToleranceBound(float nominal, float percent, int which);
 
 // True when `value` lies inside nominal +/- percent (bounds included).
 bool WithinTolerance(double value, float nominal, float percent);
-
-// A number with a leading blank when it is not negative (" 94", "-10").
-QString SignedNumberText(qint64 value);
 
 // The power store answer: three level bytes and CR (exactly four bytes).
 std::optional<std::array<quint8, 3>> PowerStoreLevels(QByteArrayView answer);

@@ -5,6 +5,7 @@
 #include "dialogs.h"
 #include "errorline.h"
 #include "files/safefile.h"
+#include "model/textnumbers.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -379,8 +380,8 @@ void LinkTestPage::showCountdown(int remainingMs, int totalMs) {
 // What the cycles bring
 
 void LinkTestPage::showCounters(qint64 sent, qint64 received) {
-    ui->LTTXCounter->setText(LinkTestCounterText(sent));
-    ui->LTRXCounter->setText(LinkTestCounterText(received));
+    ui->LTTXCounter->setText(SignedNumberText(sent));
+    ui->LTRXCounter->setText(SignedNumberText(received));
     ui->ltAnsweredShare->setText(AnsweredShareText(sent, received));
 }
 

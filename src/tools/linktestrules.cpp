@@ -141,10 +141,6 @@ QString BatteryText(quint16 raw) {
         .arg(int(hundredths % 100), 2, 10, QLatin1Char('0'));
 }
 
-QString LinkTestCounterText(qint64 count) {
-    return count >= 0 ? QStringLiteral(" ") + QString::number(count) : QString::number(count);
-}
-
 QString AnsweredShareText(qint64 sent, qint64 received) {
     if (sent <= 0)
         return {};

@@ -77,9 +77,6 @@ double BatteryVolts(quint16 raw);
 // "3.75": two decimals, halves rounded away from zero.
 QString BatteryText(quint16 raw);
 
-// A frame counter as shown: one leading blank for values from 0 up (" 1").
-QString LinkTestCounterText(qint64 count);
-
 // The share of answered frames in percent, one decimal ("66.7 %"); "" before the first frame.
 QString AnsweredShareText(qint64 sent, qint64 received);
 

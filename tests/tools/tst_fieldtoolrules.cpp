@@ -1,6 +1,7 @@
 // The field tools on bytes: the link-test frame, text, period, answer and shown values;
 // the counter frame, text check and answer; the AES key rule; the editor's system code.
 
+#include "model/textnumbers.h"
 #include "tools/aeskey.h"
 #include "tools/counterrules.h"
 #include "tools/linktestlog.h"
@@ -231,9 +232,9 @@ void TestFieldToolRules::shownValues() {
         QCOMPARE(RssiText(qint16(raw)), rssi);
     if (!battery.isEmpty())
         QCOMPARE(BatteryText(quint16(raw)), battery);
-    QCOMPARE(LinkTestCounterText(1), QStringLiteral(" 1"));
-    QCOMPARE(LinkTestCounterText(0), QStringLiteral(" 0"));
-    QCOMPARE(LinkTestCounterText(40000), QStringLiteral(" 40000"));
+    QCOMPARE(SignedNumberText(1), QStringLiteral(" 1"));
+    QCOMPARE(SignedNumberText(0), QStringLiteral(" 0"));
+    QCOMPARE(SignedNumberText(40000), QStringLiteral(" 40000"));
 }
 
 void TestFieldToolRules::logAndSummary() {
