@@ -72,6 +72,13 @@ QString ShortestDecimal(double value) {
     return s;
 }
 
+bool AllAsciiDigits(QStringView text) {
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
 QString SignedNumberText(qint64 value) {
     return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
 }

@@ -14,6 +14,9 @@ double LeadingNumber(const QString& text);
 // of qint64.
 qint64 NumericValue(const QString& text);
 
+// True when every character is an ASCII digit 0..9 (an empty text too).
+bool AllAsciiDigits(QStringView text);
+
 // Rounds halves to even, clamped to the range of qint32.
 qint32 RoundToInt32(double value);
 qint64 RoundToInt64(double value);

@@ -10,10 +10,6 @@ namespace knet7 {
 
 namespace {
 
-bool AllAsciiDigits(const QString& text) {
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
 // Digits-only texts only: their value, exact up to 2^53 and saturated far above every
 // limit beyond that.
 qint64 DigitsValue(const QString& digits) {

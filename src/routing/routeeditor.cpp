@@ -10,13 +10,6 @@ bool isDigipeaterBox(int box) {
     return box >= 1 && box <= 8;
 }
 
-bool onlyDigits(const QString& text) {
-    for (QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
 // The value of a box that holds only digits ("" is 0); more than three digits count as
 // too large whatever they say.
 int digitsValue(const QString& text) {
@@ -130,7 +123,7 @@ quint8 RouteEditorSystemCode(const RoutingTable& table, const OwnRoute& ownRoute
 RouteBoxCheck CheckRouteBox(RouteBoxTexts& boxes, int box, bool enter) {
     RouteBoxCheck check;
     QString& text = boxes[std::size_t(box)];
-    if (!onlyDigits(text)) {
+    if (!AllAsciiDigits(text)) {
         text = RouteBoxResetText(box);
         check.problem = RouteBoxProblem::NotDigits;
         check.message = QString::fromLatin1(kOnlyNumbers);
@@ -147,7 +140,7 @@ RouteBoxCheck CheckRouteBox(RouteBoxTexts& boxes, int box, bool enter) {
     if (isDigipeaterBox(box) && value > 0) {
         for (int k = 1; k < box; ++k) {
             QString& earlier = boxes[std::size_t(k)];
-            if (!onlyDigits(earlier) || digitsValue(earlier) != 0)
+            if (!AllAsciiDigits(earlier) || digitsValue(earlier) != 0)
                 continue;
             earlier = text;
             text.clear();

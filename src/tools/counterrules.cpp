@@ -1,6 +1,7 @@
 #include "tools/counterrules.h"
 
 #include "link/framecheck.h"
+#include "model/textnumbers.h"
 
 namespace knet7 {
 
@@ -26,10 +27,7 @@ QByteArray CounterWriteFrame(quint32 value) {
 
 CounterTextCheck CheckCounterText(const QString& text) {
     CounterTextCheck c;
-    bool digits = !text.isEmpty();
-    for (QChar ch : text)
-        digits = digits && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
-    if (!digits) {
+    if (text.isEmpty() || !AllAsciiDigits(text)) {
         c.outcome = CounterTextCheck::NotNumber;
         c.message = countertexts::OnlyNumbers;
         return c;

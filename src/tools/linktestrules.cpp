@@ -1,6 +1,7 @@
 #include "tools/linktestrules.h"
 
 #include "link/linktexts.h"
+#include "model/textnumbers.h"
 
 #include <cmath>
 
@@ -54,15 +55,8 @@ QString LinkTestBoxText(const QByteArray& bytes) {
     return text;
 }
 
-static bool digitsOnly(const QString& text) {
-    for (QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
 bool LinkTestTargetOk(const QString& text) {
-    if (text.isEmpty() || text.size() > 3 || !digitsOnly(text))
+    if (text.isEmpty() || text.size() > 3 || !AllAsciiDigits(text))
         return false;
     const int value = text.toInt();
     return value >= 1 && value <= 255;
@@ -71,7 +65,7 @@ bool LinkTestTargetOk(const QString& text) {
 bool LinkTestDigipeaterOk(const QString& text) {
     if (text.isEmpty())
         return true;
-    return text.size() <= 3 && digitsOnly(text) && text.toInt() <= 255;
+    return text.size() <= 3 && AllAsciiDigits(text) && text.toInt() <= 255;
 }
 
 qint64 LinkTestPeriodMs(int frameLength, int digipeaters, int powerSaveOff, int spacingCode,
