@@ -44,13 +44,14 @@ ToolControls::ToolControls(Ui::Form1& form, LinkSession& link, Configuration& co
         link_.port(), [this] { return config_.comPortNumber; },
         [this] {
             LinkTestPage::StartInputs in;
-            in.systemCode = EditorSystemCode(config_.model.OperatingMode, config_.model.IsMaster,
-                                             config_.routingTable, config_.ownRoute[0],
-                                             ui.P2_TargetAddr->text());
-            in.powerSaveOff = int(NumericValue(ui.P2_PwSavOff->text()));
-            in.spacingCode = ui.khz12_5->isChecked() ? 0 : ui.khz25->isChecked() ? 1 : 2;
-            in.tickedChannels = int(ui.P2_Ch_0->isChecked()) + int(ui.P2_Ch_1->isChecked()) +
-                                int(ui.P2_Ch_2->isChecked());
+            LinkTestRadio& radio = in.radio;
+            radio.systemCode = EditorSystemCode(config_.model.OperatingMode, config_.model.IsMaster,
+                                                config_.routingTable, config_.ownRoute[0],
+                                                ui.P2_TargetAddr->text());
+            radio.powerSaveOff = int(NumericValue(ui.P2_PwSavOff->text()));
+            radio.spacingCode = ui.khz12_5->isChecked() ? 0 : ui.khz25->isChecked() ? 1 : 2;
+            radio.tickedChannels = int(ui.P2_Ch_0->isChecked()) + int(ui.P2_Ch_1->isChecked()) +
+                                   int(ui.P2_Ch_2->isChecked());
             if (link_.busy())
                 in.refusal = busyText(link_.activity());
             return in;

@@ -310,10 +310,8 @@ bool LinkTestPage::startTest() {
         ui->LTTextInput->setPlainText(linktexts::DefaultText);
 
     qint64 period = 0;
-    LinkTestSetup setup = MakeLinkTestSetup(
-        quint8(targetText.toInt()), digipeaters, *text,
-        {inputs.systemCode, inputs.powerSaveOff, inputs.spacingCode, inputs.tickedChannels},
-        period);
+    LinkTestSetup setup =
+        MakeLinkTestSetup(quint8(targetText.toInt()), digipeaters, *text, inputs.radio, period);
     setup.comPortNumber = comPortNumber_ ? comPortNumber_() : 1;
     if (!LinkTestPeriodInRange(period)) {
         errorLine_->setMessage1(linktexts::PeriodOutOfRange(period));

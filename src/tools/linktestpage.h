@@ -29,10 +29,9 @@ class LinkTestPage : public QWidget {
 public:
     // What the window provides when a test starts.
     struct StartInputs {
-        quint8 systemCode = 1;  // as the node editor shows it for P2_TargetAddr
-        int powerSaveOff = 0;   // value of P2_PwSavOff
-        int spacingCode = 1;    // the checked spacing: 0 12.5 kHz, 1 25 kHz, 2 50 kHz
-        int tickedChannels = 1; // ticked among P2_Ch_0..2
+        // The system code as the node editor shows it for P2_TargetAddr, P2_PwSavOff,
+        // the checked spacing and the ticked channels among P2_Ch_0..2.
+        knet7::LinkTestRadio radio;
         // Not empty while the window cannot lend its port (a read, write or mode entry
         // runs): the text goes to the error line and the test does not start.
         QString refusal;

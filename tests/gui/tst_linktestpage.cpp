@@ -31,7 +31,7 @@ struct PageBench {
     ErrorLine errorLine{&errMsg1, &errMsg2, &errMsg3, &tabs};
     ScriptedDialogs dialogs;
     LinkTestPage page;
-    LinkTestPage::StartInputs inputs{4, 0, 1, 1, {}};
+    LinkTestPage::StartInputs inputs{{4, 0, 1, 1}, {}};
     QSignalSpy running{&page, &LinkTestPage::runningChanged};
     QSignalSpy closed{&page, &LinkTestPage::portClosedByTest};
 
@@ -133,12 +133,12 @@ void TestLinkTestPage::startChecks() {
     QFETCH(QString, refusedBox);
     QFETCH(QString, message);
     PageBench b;
-    b.inputs.powerSaveOff = qMax(0, powerSaveOff);
+    b.inputs.radio.powerSaveOff = qMax(0, powerSaveOff);
     if (powerSaveOff < 0)
         b.inputs.refusal = QStringLiteral("Wait - Reading in progress");
     if (powerSaveOff > 0) {
-        b.inputs.spacingCode = 0;
-        b.inputs.tickedChannels = 3;
+        b.inputs.radio.spacingCode = 0;
+        b.inputs.radio.tickedChannels = 3;
         for (int i = 0; i < 8; ++i)
             b.box(QStringLiteral("LTDigiInput_%1").arg(i))->setText(QStringLiteral("1"));
     }
