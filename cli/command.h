@@ -7,12 +7,13 @@
 
 namespace knet7ctl {
 
-// Exit statuses shared by every command.
+// Exit statuses shared by every command (the man page and each --help say the same).
 enum ExitStatus : int {
     ExitOk = 0,
-    ExitFailure = 1,   // a device or file error (message on stderr)
-    ExitDifferent = 1, // diff: the files differ
+    ExitFailure = 1,   // the operation failed: no answer, a port error, a bad file
     ExitUsage = 2,     // a wrong command line
+    ExitDifferent = 3, // done, but something differs: the read-back after a write, the two
+                       // files of diff, the functions of a diagnostic that failed
 };
 
 struct Command {

@@ -2,11 +2,11 @@
 // into its pulse counter.
 
 #include "command.h"
-#include "linksession.h"
+#include "jobs/jobrunner.h"
+#include "linkrunner.h"
 #include "rmnview.h"
 #include "tools/counterwritetransaction.h"
 
-#include <QEventLoop>
 #include <QTextStream>
 
 using namespace knet7;
@@ -31,21 +31,15 @@ int runCounter(const QStringList& args) {
         return ExitUsage;
     }
 
-    LinkSession session;
-    if (const std::optional<int> failed = session.openInConfigurationMode(parser))
+    LinkRunner runner;
+    if (const std::optional<int> failed = runner.openInConfigurationMode(parser))
         return *failed;
-    CounterWriteTransaction write(session.port());
-    CounterWriteResult result;
-    QEventLoop loop;
-    QObject::connect(&write, &CounterWriteTransaction::finished, &loop,
-                     [&](const CounterWriteResult& r) {
-                         result = r;
-                         loop.quit();
-                     });
-    if (write.start(session.comPortNumber(), value.value))
-        loop.exec();
+    CounterWriteTransaction write(runner.port());
+    const CounterWriteResult result = RunToEnd(write, &CounterWriteTransaction::finished, [&] {
+        return write.start(runner.comPortNumber(), value.value);
+    });
     if (!result.ok()) {
-        QTextStream(stderr) << result.text << "\n";
+        reportError(result.text);
         return ExitFailure;
     }
     QTextStream(stdout) << result.text << "\n";

@@ -4,7 +4,7 @@
 
 #include "command.h"
 #include "files/safefile.h"
-#include "linksession.h"
+#include "linkrunner.h"
 #include "rmnview.h"
 #include "servicecli.h"
 
@@ -58,9 +58,9 @@ int runDiag(const QStringList& args) {
         "After a bad value or a missing answer the run goes on with the next function, so "
         "that every function is reported. Prints each function's value, window and verdict "
         "and the end of the run.\n"
-        "Exit status: 0 only when the run ended without errors, 1 otherwise (a bad value, "
-        "a missing answer, no test board, a port or report file error), 2 for a wrong "
-        "command line."));
+        "Exit status: 0 when the run ended without errors, 1 when it could not run to its "
+        "end (no test board, a port or report file error), 2 for a wrong command line, 3 "
+        "when it ended with failed functions (a bad value, a missing answer)."));
     addLinkOptions(parser);
     parser.addOption({QStringLiteral("json"), QStringLiteral("Print the run as JSON.")});
     parser.addOption({QStringLiteral("report"),
@@ -70,6 +70,14 @@ int runDiag(const QStringList& args) {
         return *status;
     const bool json = parser.isSet(QStringLiteral("json"));
     const QString reportPath = parser.value(QStringLiteral("report"));
+    // A report that could never be written is refused before the unit is bothered.
+    if (!reportPath.isEmpty()) {
+        const FileResult target = CheckSaveTarget(reportPath);
+        if (!target.ok) {
+            reportError(target.errorText);
+            return ExitFailure;
+        }
+    }
     ServiceConnection connection;
     if (const std::optional<int> status = connection.open(parser))
         return *status;
@@ -131,19 +139,25 @@ int runDiag(const QStringList& args) {
         out << end << "\n";
     } else {
         out.flush();
-        QTextStream(stderr) << end << "\n";
+        reportError(end);
     }
-    if (!reportPath.isEmpty()) {
+    if (!reportPath.isEmpty() && verdicts.isEmpty()) {
+        // A report of no function does not replace an older one.
+        reportError(QStringLiteral("no function was tested: the report is not written to ") +
+                    reportPath);
+    } else if (!reportPath.isEmpty()) {
         QString report = QStringLiteral("Diagnostic of the unit on %1, started %2\n")
                              .arg(connection.port().deviceName(), started);
         report += lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
         const FileResult saved = SaveWholeFile(reportPath, report.toUtf8());
         if (!saved.ok) {
-            QTextStream(stderr) << saved.errorText << "\n";
+            reportError(saved.errorText);
             return ExitFailure;
         }
     }
-    return ok ? ExitOk : ExitFailure;
+    if (ok)
+        return ExitOk;
+    return ended ? ExitDifferent : ExitFailure;
 }
 
 KNET7CTL_COMMAND("diag", "run the test board's automatic diagnostic on a unit", runDiag);

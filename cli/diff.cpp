@@ -18,8 +18,8 @@ int runDiff(const QStringList& args) {
                        "name, the stored checksum, and the routing entries by node address "
                        "(added, removed, or changed with the fields that differ). The AES key "
                        "is only reported as differing.\n"
-                       "Exit status: 0 when the files hold the same configuration, 1 when "
-                       "they differ or a file cannot be used, 2 for a wrong command line."));
+                       "Exit status: 0 when the files hold the same configuration, 1 when a "
+                       "file cannot be used, 2 for a wrong command line, 3 when they differ."));
     parser.addPositionalArgument(QStringLiteral("A"), QStringLiteral("the first .rmn file"));
     parser.addPositionalArgument(QStringLiteral("B"), QStringLiteral("the second .rmn file"));
     if (const std::optional<int> status = parseCommandLine(parser, args, 2))

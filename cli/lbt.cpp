@@ -2,7 +2,7 @@
 // its EEPROM) and check the board's RSSI offset.
 
 #include "command.h"
-#include "linksession.h"
+#include "linkrunner.h"
 #include "rmnview.h"
 #include "servicecli.h"
 
@@ -44,7 +44,7 @@ int runLbt(const QStringList& args) {
 
     QTextStream out(stdout);
     if (shown.Label2.isEmpty()) {
-        QTextStream(stderr) << last << "\n";
+        reportError(last);
         return ExitFailure;
     }
     out << "RSSI before correction (dbm): " << shown.Label1.trimmed() << "\n"
@@ -59,7 +59,7 @@ int runLbt(const QStringList& args) {
         return ExitOk;
     }
     out.flush();
-    QTextStream(stderr) << last << "\n";
+    reportError(last);
     return ExitFailure;
 }
 

@@ -7,7 +7,7 @@
 #include "command.h"
 #include "files/rmnfile.h"
 #include "files/safefile.h"
-#include "linksession.h"
+#include "linkrunner.h"
 #include "rmnview.h"
 #include "tools/systemcode.h"
 
@@ -134,23 +134,33 @@ int runLinkTest(const QStringList& args) {
     LinkTestSetup setup =
         MakeLinkTestSetup(quint8(target.toInt()), digipeaters, *text, radio, period);
     if (!LinkTestPeriodInRange(period)) {
-        err << linktexts::PeriodOutOfRange(period) << "\n";
+        reportError(linktexts::PeriodOutOfRange(period));
         return ExitFailure;
     }
 
-    LinkSession session;
-    int status = ExitUsage;
-    if (!session.setUp(parser, status))
-        return status;
-    setup.comPortNumber = session.comPortNumber();
+    // A log that could never be written is refused before the unit is bothered.
+    const QString csvPath = parser.value(QStringLiteral("csv"));
+    if (!csvPath.isEmpty()) {
+        const FileResult target = CheckSaveTarget(csvPath);
+        if (!target.ok) {
+            reportError(target.errorText);
+            return ExitFailure;
+        }
+    }
 
-    LinkTest test(session.port());
+    LinkRunner runner;
+    int status = ExitUsage;
+    if (!runner.setUp(parser, status))
+        return status;
+    setup.comPortNumber = runner.comPortNumber();
+
+    LinkTest test(runner.port());
     QList<LinkTestSample> samples;
     LinkTestResult result;
     QEventLoop loop;
     QObject::connect(&test, &LinkTest::stateChanged, &loop, [&](LinkTest::State state) {
         if (state == LinkTest::State::Running)
-            err << "Link test running: " << period << " ms per frame\n";
+            err << "knet7ctl: link test running: " << period << " ms per frame\n";
         err.flush();
     });
     QObject::connect(&test, &LinkTest::countersChanged, &loop, [&](qint64 sent, qint64) {
@@ -176,28 +186,30 @@ int runLinkTest(const QStringList& args) {
     });
     std::signal(SIGINT, onInterrupt);
 
-    err << "Switching the radio modem to link test (" << LinkTest::kSwitchWaitMs / 1000
+    err << "knet7ctl: switching the radio modem to link test (" << LinkTest::kSwitchWaitMs / 1000
         << " s)...\n";
     err.flush();
     if (test.start(setup))
         loop.exec();
     std::signal(SIGINT, SIG_DFL);
     if (!result.text.isEmpty())
-        err << result.text << "\n";
+        reportError(result.text);
     if (!result.started)
         return ExitFailure;
 
     for (const QString& line : LinkTestSummaryLines(SummarizeLinkTest(samples)))
         out << line << "\n";
     out.flush();
-    if (parser.isSet(QStringLiteral("csv"))) {
-        const QString path = parser.value(QStringLiteral("csv"));
-        const FileResult saved = SaveWholeFile(path, LinkTestLogCsv(samples));
+    if (!csvPath.isEmpty() && samples.isEmpty()) {
+        // A log of nothing does not replace an older one.
+        reportError(QStringLiteral("no frame was sent: the log is not written to ") + csvPath);
+    } else if (!csvPath.isEmpty()) {
+        const FileResult saved = SaveWholeFile(csvPath, LinkTestLogCsv(samples));
         if (!saved.ok) {
-            err << saved.errorText << "\n";
+            reportError(saved.errorText);
             return ExitFailure;
         }
-        out << "Log saved to " << path << "\n";
+        out << "Log saved to " << csvPath << "\n";
     }
     return !result.portLost && test.receivedFrames() > 0 ? ExitOk : ExitFailure;
 }

@@ -1,6 +1,7 @@
 // knet7ctl: the configurator's command-line front end over the same core library.
 
 #include "command.h"
+#include "files/nativepath.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -33,13 +34,20 @@ static void printUsage(QTextStream& out) {
         << "Commands:\n";
     for (const Command& c : list)
         out << "  " << QString::fromLatin1(c.name).leftJustified(10) << c.summary << "\n";
-    out << "\nRun 'knet7ctl <command> --help' for the options of a command.\n";
+    out << "\nRun 'knet7ctl <command> --help' for the options of a command; 'knet7ctl "
+           "--version' prints the version.\n"
+        << "\nExit status: 0 success; 1 the operation failed (no answer, a port error, a bad "
+           "file);\n2 a wrong command line; 3 done, but something differs (write --verify, "
+           "diff, diag).\n";
 }
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("knet7ctl"));
-    const QStringList args = QCoreApplication::arguments();
+    // The arguments as the system gave them: a file name that is not UTF-8 keeps its bytes.
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << knet7::DecodeNativePath(argv[i]);
     QTextStream out(stdout);
     QTextStream err(stderr);
 
@@ -51,6 +59,10 @@ int main(int argc, char* argv[]) {
     if (name == QLatin1String("--help") || name == QLatin1String("-h") ||
         name == QLatin1String("help")) {
         printUsage(out);
+        return ExitOk;
+    }
+    if (name == QLatin1String("--version")) {
+        out << "knet7ctl " << KNET7_VERSION << "\n";
         return ExitOk;
     }
     for (const Command& c : commands()) {

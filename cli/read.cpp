@@ -4,7 +4,7 @@
 #include "command.h"
 #include "files/rmnfile.h"
 #include "files/safefile.h"
-#include "linksession.h"
+#include "linkrunner.h"
 #include "rmnview.h"
 
 #include <QTextStream>
@@ -41,14 +41,14 @@ int runRead(const QStringList& args) {
         return ExitFailure;
     }
 
-    LinkSession session;
-    if (const std::optional<int> failed = session.openInConfigurationMode(parser))
+    LinkRunner runner;
+    if (const std::optional<int> failed = runner.openInConfigurationMode(parser))
         return *failed;
-    const ReadResult result = session.read();
+    const ReadResult result = runner.read();
     if (!result.ok())
         return ExitFailure;
 
-    if (!session.saveRead(result, output))
+    if (!runner.saveRead(result, output))
         return ExitFailure;
     QTextStream(stdout) << result.text << ": " << result.announcedNodeCount
                         << " routing entries, saved to " << output << "\n";

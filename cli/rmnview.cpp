@@ -1,5 +1,7 @@
 #include "rmnview.h"
 
+#include "model/textnumbers.h"
+
 #include "command.h"
 
 #include <QCoreApplication>
@@ -48,7 +50,11 @@ int reportUsageError(const QCommandLineParser& parser, const QString& command,
 
 void reportFileError(const QString& path, const QString& reason) {
     // The reason is the file command's own text, letter for letter, as the window shows it.
-    QTextStream(stderr) << "knet7ctl: " << path << ": " << reason << "\n";
+    reportError(path + QStringLiteral(": ") + reason);
+}
+
+void reportError(const QString& text) {
+    QTextStream(stderr) << "knet7ctl: " << knet7::EscapeControlCharacters(text) << "\n";
 }
 
 std::optional<knet7::RmnRecord> openRecordOrReport(const QString& path) {

@@ -26,6 +26,9 @@ std::optional<int> parseCommandLine(QCommandLineParser& parser, const QStringLis
 int reportUsageError(const QCommandLineParser& parser, const QString& command,
                      const QString& message);
 
+// A message on stderr: "knet7ctl: <text>", control characters written as \xNN.
+void reportError(const QString& text);
+
 // A file that cannot be used, on stderr: "knet7ctl: <path>: <reason>".
 void reportFileError(const QString& path, const QString& reason);
 

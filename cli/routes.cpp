@@ -35,7 +35,7 @@ int importCsv(const QString& path, const QString& csvPath, const QString& outPat
     // Everything is read and checked before anything is written.
     const RoutingCsvResult parsed = ReadRoutingCsvFile(csvPath);
     if (!parsed.ok) {
-        QTextStream(stderr) << "knet7ctl: " << parsed.errorText << "\n";
+        reportError(parsed.errorText);
         return ExitFailure;
     }
     QByteArray bytes;

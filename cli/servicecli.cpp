@@ -1,6 +1,7 @@
 #include "servicecli.h"
 
 #include "command.h"
+#include "rmnview.h"
 
 #include <QTextStream>
 
@@ -14,7 +15,7 @@ std::optional<int> ServiceConnection::open(const QCommandLineParser& parser) {
     QObject::connect(session_.get(), &knet7::ServiceSession::message,
                      [this](const QString& text) { last_ = text; });
     if (!session_->openConnection(link_.comPortNumber())) {
-        QTextStream(stderr) << last_ << "\n";
+        reportError(last_);
         return ExitFailure;
     }
     return std::nullopt;

@@ -2,7 +2,7 @@
 // What `diag` and `lbt` share: the service panel's connection on the port of --port, and
 // the last error-line text of its exchanges.
 
-#include "linksession.h"
+#include "linkrunner.h"
 #include "service/servicesession.h"
 
 #include <QCommandLineParser>
@@ -25,7 +25,7 @@ public:
     const QString& lastMessage() const { return last_; }
 
 private:
-    LinkSession link_;
+    LinkRunner link_;
     std::unique_ptr<knet7::ServiceSession> session_;
     QString last_;
 };

@@ -17,13 +17,27 @@ using namespace knet7;
 namespace knet7ctl {
 namespace {
 
-QJsonObject recordJson(const RmnRecord& record, const ConfigModel& model) {
+// The bytes of the block that hold the AES key.
+constexpr int kAesKeyFirstByte = 36;
+constexpr int kAesKeyEndByte = 52;
+
+// The machine form of the file. A secret (the AES key) is only said to be set or not,
+// in its field and in the block's bytes (null there), unless `withSecrets`.
+QJsonObject recordJson(const RmnRecord& record, const ConfigModel& model, bool withSecrets) {
     QJsonArray block;
-    for (quint8 b : record.paramBlock)
-        block.append(int(b));
+    for (int i = 0; i < kParamBlockSize; ++i) {
+        const bool secret = i >= kAesKeyFirstByte && i < kAesKeyEndByte;
+        if (secret && !withSecrets)
+            block.append(QJsonValue::Null);
+        else
+            block.append(int(record.paramBlock[std::size_t(i)]));
+    }
     QJsonObject fields;
-    for (const ModelField& f : modelFields())
-        fields.insert(QLatin1String(f.name), f.value(model));
+    for (const ModelField& f : modelFields()) {
+        const QJsonValue value = f.value(model);
+        fields.insert(QLatin1String(f.name),
+                      f.secret && !withSecrets ? QJsonValue(secretText(value)) : value);
+    }
     QJsonArray routes;
     for (int i = 0; i < kRouteCount; ++i) {
         if (!RoutingTable::isUsed(record.routingTable[i]))
@@ -97,12 +111,15 @@ int runShow(const QStringList& args) {
         QStringLiteral("Shows the configuration kept in a .rmn file: operating mode and role, "
                        "band and channel spacing, channel frequencies, every parameter with "
                        "its meaning, the parameter checksum and the routing table.\n"
-                       "The AES key is shown only as set or not set; --json gives every "
-                       "byte, the key included."));
+                       "The AES key is shown only as set or not set (in --json too, where "
+                       "its bytes in ParamBlock are null) unless --with-key is given."));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("the .rmn file"));
     const QCommandLineOption json(QStringLiteral("json"),
                                   QStringLiteral("Print one JSON object instead of text."));
     parser.addOption(json);
+    const QCommandLineOption withKey(QStringLiteral("with-key"),
+                                     QStringLiteral("Print the AES key's bytes in --json."));
+    parser.addOption(withKey);
     if (const std::optional<int> status = parseCommandLine(parser, args, 1))
         return *status;
 
@@ -115,7 +132,8 @@ int runShow(const QStringList& args) {
 
     QTextStream out(stdout);
     if (parser.isSet(json))
-        out << QJsonDocument(recordJson(*record, model)).toJson(QJsonDocument::Indented);
+        out << QJsonDocument(recordJson(*record, model, parser.isSet(withKey)))
+                   .toJson(QJsonDocument::Indented);
     else
         printText(out, path, *record, model);
     return ExitOk;

@@ -4,7 +4,7 @@
 #include "command.h"
 #include "files/rmnfile.h"
 #include "files/writechecks.h"
-#include "linksession.h"
+#include "linkrunner.h"
 #include "rmnview.h"
 
 #include <QDateTime>
@@ -25,7 +25,7 @@ int runWrite(const QStringList& args) {
         "With --verify the configuration is read back and compared (the counter excepted); "
         "every field or routing entry that differs is listed.\n"
         "Exit status: 0 when written (and verified), 1 when the port, the radio modem or a "
-        "file fails or the read-back differs, 2 for a wrong command line."));
+        "file fails, 2 for a wrong command line, 3 when written but the read-back differs."));
     addLinkOptions(parser);
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("the .rmn file to write"));
     parser.addOption(
@@ -39,48 +39,44 @@ int runWrite(const QStringList& args) {
     if (!record)
         return ExitFailure;
 
-    LinkSession session;
-    if (const std::optional<int> failed = session.openInConfigurationMode(parser))
-        return *failed;
-    QTextStream out(stdout);
-
-    if (!parser.isSet(QStringLiteral("no-backup"))) {
-        const ReadResult before = session.read();
-        if (!before.ok())
-            return ExitFailure;
-        const QString path =
+    LinkRunner runner;
+    int status = ExitUsage;
+    if (!runner.setUp(parser, status))
+        return status;
+    ProgramUnitRequest request;
+    request.comPortNumber = runner.comPortNumber();
+    request.enterConfigurationMode = true;
+    request.model = runner.model();
+    if (!parser.isSet(QStringLiteral("no-backup")))
+        request.backupPath =
             UnitBackupPath(file, QDir::currentPath(), QDateTime::currentDateTime());
-        if (!session.saveRead(before, path))
-            return ExitFailure;
-        out << "Backup of the unit saved to " << path << "\n";
+    request.verify = parser.isSet(QStringLiteral("verify"));
+    request.paramBlock = record->paramBlock;
+    request.routingTable = record->routingTable;
+
+    QTextStream out(stdout);
+    // What each step tells on stdout as it ends; failures are on stderr already.
+    const ProgramUnitResult result = runner.programUnit(request, [&](const UnitStepResult& s) {
+        if (s.step == UnitStep::BackupSave && s.ok())
+            out << "Backup of the unit saved to " << s.backupPath << "\n";
+        else if (s.step == UnitStep::Write && s.ok())
+            out << s.link.text << "\n";
         out.flush();
-    }
-
-    // The block goes on the line as the configurator's write packs it: the counter of
-    // the unit the file was read from stays behind, and the sum is right.
-    const ParamBlock sent = PackedForWrite(record->paramBlock);
-    const LinkResult written = session.write(sent, record->routingTable);
-    if (!written.ok())
-        return ExitFailure;
-    out << written.text << "\n";
-    out.flush();
-
-    if (!parser.isSet(QStringLiteral("verify")))
-        return ExitOk;
-    const ReadResult back = session.read();
-    if (!back.ok())
-        return ExitFailure;
-    const QStringList differences =
-        ReadBackDifferences(sent, record->routingTable, back.paramBlock, back.routingTable);
-    if (differences.isEmpty()) {
-        out << "Verified: the radio modem holds the configuration of " << file << "\n";
+    });
+    if (result.ok) {
+        if (request.verify)
+            out << "Verified: the radio modem holds the configuration of " << file << "\n";
         return ExitOk;
     }
+    const UnitStepResult& last = result.last();
+    if (last.outcome != StepOutcome::Differs)
+        return ExitFailure;
+    reportError(QStringLiteral("the radio modem holds a different configuration (written -> "
+                               "read back):"));
     QTextStream err(stderr);
-    err << "The radio modem holds a different configuration (written -> read back):\n";
-    for (const QString& line : differences)
+    for (const QString& line : last.differences)
         err << "  " << line << "\n";
-    return ExitFailure;
+    return ExitDifferent;
 }
 
 KNET7CTL_COMMAND("write", "write a .rmn file to the radio modem (backup and verify)", runWrite);

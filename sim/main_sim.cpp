@@ -31,6 +31,7 @@ void onSignal(int) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("knet7-sim"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KNET7_VERSION));
     QTextStream err(stderr);
 
     QCommandLineParser parser;
@@ -43,6 +44,7 @@ int main(int argc, char* argv[]) {
         "service panel's commands and the diagnostic, until it is stopped with SIGINT or "
         "SIGTERM."));
     parser.addHelpOption();
+    parser.addVersionOption();
     QCommandLineOption load(QStringLiteral("load"),
                             QStringLiteral("Start from the configuration in this .rmn file."),
                             QStringLiteral("file"));
@@ -59,6 +61,10 @@ int main(int argc, char* argv[]) {
     QCommandLineOption dribble(QStringLiteral("dribble-ms"),
                                QStringLiteral("Gap between dribbled bytes (default 1)."),
                                QStringLiteral("ms"), QStringLiteral("1"));
+    QCommandLineOption late(QStringLiteral("late-ms"),
+                            QStringLiteral("Send every answer of the radio modem this long after "
+                                           "what it answers (a slow unit or adapter)."),
+                            QStringLiteral("ms"), QStringLiteral("0"));
     QCommandLineOption boardFault(
         QStringLiteral("board-fault"),
         QStringLiteral("Make the test board misbehave (repeatable): WHAT=HOW with WHAT a test "
@@ -99,7 +105,7 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Link test and counter write misbehave: %1.")
             .arg(LinkTestOptions::misbehaviourNames().join(QStringLiteral(", "))),
         QStringLiteral("how"));
-    parser.addOptions({load, entries, misbehave, paced, dribble, boardFault, boardLate, rssi,
+    parser.addOptions({load, entries, misbehave, paced, dribble, late, boardFault, boardLate, rssi,
                        localRssi, noise, lost, battery, answerDelay, toolsMisbehave});
     if (!parser.parse(QCoreApplication::arguments())) {
         err << parser.errorText() << "\n";
@@ -107,6 +113,10 @@ int main(int argc, char* argv[]) {
     }
     if (parser.isSet(QStringLiteral("help"))) {
         QTextStream(stdout) << parser.helpText();
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        QTextStream(stdout) << "knet7-sim " << KNET7_VERSION << "\n";
         return 0;
     }
     if (!parser.positionalArguments().isEmpty()) {
@@ -141,6 +151,7 @@ int main(int argc, char* argv[]) {
         modem.setMisbehaviour(*m);
     }
     modem.setDribbleIntervalMs(qMax(0, parser.value(dribble).toInt()));
+    modem.setAnswerLateMs(qBound(0, parser.value(late).toInt(), 60000));
     for (const QString& text : parser.values(boardFault)) {
         const auto f = BoardFault::parse(text);
         if (!f) {

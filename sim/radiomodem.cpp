@@ -75,6 +75,8 @@ void RadioModem::lineClosed() {
     exchange_ = Exchange::Idle;
     inbox_.clear();
     outbox_.clear();
+    late_.clear();
+    ++lineGeneration_;
     dribbleTimer_.stop();
     swallowCommandCopy_ = false;
     board_.lineClosed();
@@ -161,13 +163,27 @@ bool RadioModem::misbehaves(Misbehaviour::Kind kind, int frame) const {
 }
 
 void RadioModem::send(const QByteArray& bytes) {
-    outbox_.push_back({bytes, false});
-    flushOutbox();
+    queueOutput({bytes, false});
 }
 
 void RadioModem::hangUpAfterOutput() {
-    outbox_.push_back({{}, true});
-    flushOutbox();
+    queueOutput({{}, true});
+}
+
+void RadioModem::queueOutput(const Out& out) {
+    if (lateMs_ <= 0) {
+        outbox_.push_back(out);
+        flushOutbox();
+        return;
+    }
+    late_.push_back(out);
+    QTimer::singleShot(lateMs_, this, [this, generation = lineGeneration_] {
+        if (generation != lineGeneration_ || late_.empty())
+            return;
+        outbox_.push_back(late_.front());
+        late_.pop_front();
+        flushOutbox();
+    });
 }
 
 void RadioModem::flushOutbox() {

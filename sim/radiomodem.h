@@ -55,8 +55,8 @@ ParamBlock DefaultModemParamBlock();
 class RadioModem : public SimulatedDevice {
     Q_OBJECT
 public:
-    // The exchange the modem is ready for. Later exchanges (link test at 9600 baud,
-    // counter write, service commands, test board) get their own mode here.
+    // Whether the modem has entered configuration mode. The field tools and the service
+    // side keep their own state (fieldtools.h, testboard.h).
     enum class Mode { Normal, Configuration };
 
     explicit RadioModem(QObject* parent = nullptr);
@@ -67,6 +67,9 @@ public:
 
     void setMisbehaviour(const Misbehaviour& m) { misbehaviour_ = m; }
     const Misbehaviour& misbehaviour() const { return misbehaviour_; }
+    // Every answer leaves this long after the bytes it answers (0: at once), as a unit
+    // behind a slow adapter or radio path does.
+    void setAnswerLateMs(int ms) { lateMs_ = ms; }
     // Gap between the bytes of a dribbled answer (0: one byte per event-loop turn).
     void setDribbleIntervalMs(int ms) { dribbleMs_ = ms; }
 
@@ -133,6 +136,7 @@ private:
     RoutingTable table_;
     Misbehaviour misbehaviour_;
     int dribbleMs_ = 1;
+    int lateMs_ = 0;
 
     Mode mode_ = Mode::Normal;
     Exchange exchange_ = Exchange::Idle;
@@ -158,6 +162,9 @@ private:
         bool hangUp = false;
     };
     std::deque<Out> outbox_;
+    std::deque<Out> late_;       // answers waiting for their time
+    quint64 lineGeneration_ = 0; // a closed line forgets the answers still waiting
+    void queueOutput(const Out& out);
     QTimer dribbleTimer_;
 };
 

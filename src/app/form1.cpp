@@ -419,9 +419,6 @@ void Form1::DisableLinkButtons() {
     linkControls_->DisableLinkButtons();
 }
 
-void Form1::FocusLinkButton() {
-    linkControls_->FocusLinkButton();
-}
 
 // ---------------------------------------------------------------------------------
 // Files and leaving
@@ -438,17 +435,8 @@ void Form1::saveas_Click() {
     files_->saveas_Click();
 }
 
-void Form1::OpenConfigFile() {
-    files_->OpenConfigFile();
-}
 
-void Form1::SaveConfigFile() {
-    files_->SaveConfigFile();
-}
 
-void Form1::openRecent(const QString& path) {
-    files_->openRecent(path);
-}
 
 void Form1::RequestExit() {
     // A save that was cancelled or failed keeps the window and the configuration.
@@ -504,9 +492,6 @@ void Form1::UpdatePowerOptions() {
     channels_->UpdatePowerOptions();
 }
 
-void Form1::FormatFrequencyBox(int channel, int which) {
-    channels_->FormatFrequencyBox(channel, which);
-}
 
 void Form1::SetDefaultChannelFrequency(int channel) {
     channels_->SetDefaultChannelFrequency(channel);
@@ -516,17 +501,8 @@ void Form1::SetAllChannelDefaults() {
     channels_->SetAllChannelDefaults();
 }
 
-void Form1::ResetChannelsForBand() {
-    channels_->ResetChannelsForBand();
-}
 
-void Form1::LinkTxToRx() {
-    channels_->LinkTxToRx();
-}
 
-void Form1::CheckChannelSeparation() {
-    channels_->CheckChannelSeparation();
-}
 
 void Form1::ReadChannelBoxes() {
     channels_->ReadChannelBoxes();
@@ -536,17 +512,8 @@ void Form1::ShowChannelFrequencies() {
     channels_->ShowChannelFrequencies();
 }
 
-void Form1::P2_Ch_Click(int k) {
-    channels_->P2_Ch_Click(k);
-}
 
-void Form1::P2_FLink_Click() {
-    channels_->P2_FLink_Click();
-}
 
-void Form1::P2_LBT_Click() {
-    channels_->P2_LBT_Click();
-}
 
 quint8 Form1::channelClickGuard() const {
     return channels_->channelClickGuard();
@@ -625,9 +592,6 @@ void Form1::Slave_Click(int) {
     RefreshForm();
 }
 
-void Form1::Help_Click(int mode) {
-    modes_->Help_Click(mode);
-}
 
 quint8 Form1::helpTopic() const {
     return modes_->helpTopic();
@@ -672,9 +636,6 @@ const QString& Form1::fieldError(int field) const {
     return fields_->fieldError(field);
 }
 
-void Form1::RefocusField(int field) {
-    fields_->RefocusField(field);
-}
 
 void Form1::EnforceMirrorCycle() {
     fields_->EnforceMirrorCycle();

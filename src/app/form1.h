@@ -98,21 +98,16 @@ public:
     void configport_Click();
     void EnableLinkButtons();
     void DisableLinkButtons();
-    void FocusLinkButton();
 
     // ---- Files and leaving ----
     void open_Click();
     void save_Click();
     void saveas_Click();
-    void OpenConfigFile();
-    void SaveConfigFile();
     // Leaving: the exit check; a save that is cancelled or fails keeps the window open.
     void RequestExit();
     // The session ends (logout): the exit check runs, then the window closes whatever
     // the save did.
     void endSession();
-    // The recent files of the File menu, as the window shows them.
-    void openRecent(const QString& path);
 
     // ---- Window ----
     // A second start of the program: this window comes to the front.
@@ -125,17 +120,10 @@ public:
     void SpacingItem_Click(int spacingCode); // khz12_5, khz25, khz50
     void SelectBand(int band);
     void UpdatePowerOptions();
-    void FormatFrequencyBox(int channel, int which); // which: 1 RX, otherwise TX
     void SetDefaultChannelFrequency(int channel);
     void SetAllChannelDefaults();
-    void ResetChannelsForBand();
-    void LinkTxToRx();
-    void CheckChannelSeparation();
     void ReadChannelBoxes();
     void ShowChannelFrequencies();
-    void P2_Ch_Click(int k);
-    void P2_FLink_Click();
-    void P2_LBT_Click();
     QCheckBox* chBox(int i) const; // P2_Ch_0..2
     QLineEdit* rxBox(int i) const; // RXFreqInput_0..2
     QLineEdit* txBox(int i) const; // TXFreqInput_0..2
@@ -144,7 +132,6 @@ public:
     void ModeButton_Click(int mode); // a Mode code
     void Master_Click(int mode);     // P1_Master1..4
     void Slave_Click(int mode);      // P1_Slave1..4
-    void Help_Click(int mode);       // P1_MirrorHelp .. P1_RadiomodemHelp
     void SetModeFrameEnabled(int mode, bool groupA, bool groupB);
     void ActivateModeFrame(int mode, bool isMaster);
     void HighlightModeButton(int mode);
@@ -154,7 +141,6 @@ public:
     QPushButton* modeButton(int mode) const;
 
     // ---- Numeric fields and cross-field rules ----
-    void RefocusField(int field);
     void EnforceMirrorCycle();
     void EnforceLowEnergyCycle();
     void UpdateSafetyOptions(bool disable);

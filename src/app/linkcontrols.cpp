@@ -5,8 +5,6 @@
 #include "form2.h"
 #include "ui_form1.h"
 
-#include "files/rmnfile.h"
-#include "files/writechecks.h"
 #include "link/linktexts.h"
 
 #include <QProgressBar>
@@ -16,14 +14,6 @@ using namespace knet7;
 namespace {
 
 const QColor kEntryGreen(0, 255, 17);
-
-// The error-line text of an end of an exchange, followed by what this computer tells
-// about the cause (no permission on the device, device busy, device gone), if anything.
-QString endText(const LinkResult& result) {
-    if (result.detail.isEmpty() || result.text.contains(result.detail))
-        return result.text;
-    return result.text + QStringLiteral(" - ") + result.detail;
-}
 
 QString caption(LinkSession::State state) {
     switch (state) {
@@ -42,12 +32,16 @@ QString caption(LinkSession::State state) {
 LinkControls::LinkControls(Ui::Form1& form, LinkSession& link, Configuration& config,
                            ErrorLine& errorLine, Dialogs& dialogs, QWidget* window, QObject* parent)
     : QObject(parent), ui(form), link_(link), config_(config), errorLine_(errorLine),
-      dialogs_(dialogs), window_(window) {
+      dialogs_(dialogs), window_(window), job_(link) {
     connect(&link_, &LinkSession::stateChanged, this, &LinkControls::showState);
     connect(&link_, &LinkSession::blinkChanged, this, &LinkControls::setGreen);
     connect(&link_, &LinkSession::modeEntryFinished, this, &LinkControls::modeEntryFinished);
     connect(&link_, &LinkSession::readFinished, this, &LinkControls::readFinished);
-    connect(&link_, &LinkSession::writeFinished, this, &LinkControls::writeFinished);
+    connect(&job_, &ProgramUnit::message, &errorLine_,
+            [this](const QString& text, MessageTone tone) { errorLine_.setMessage1(text, tone); });
+    connect(&job_, &ProgramUnit::finished, this, [this](const ProgramUnitResult& result) {
+        finish(result.text, result.tone, result.portLost);
+    });
     connect(&link_, &LinkSession::progress, this, &LinkControls::showProgress);
     connect(&link_, &LinkSession::lineEvent, this, &LinkControls::lineEvent);
     connect(&link_, &LinkSession::portLost, this, &LinkControls::portLost);
@@ -110,7 +104,7 @@ void LinkControls::closeLink() {
 
 void LinkControls::modeEntryFinished(const ModeEntryResult& result) {
     if (!result.ok() || result.portLost) {
-        errorLine_.setMessage1(endText(result), MessageTone::Failure);
+        errorLine_.setMessage1(LinkEndText(result), MessageTone::Failure);
         return;
     }
     // Answered or not: after the last tick the window behaves as if the answer had come.
@@ -119,7 +113,7 @@ void LinkControls::modeEntryFinished(const ModeEntryResult& result) {
 
 void LinkControls::portLost(const LinkResult& result) {
     // The configuration in the window is untouched; the link is back at "Turn ON".
-    errorLine_.setMessage1(endText(result), MessageTone::Failure);
+    errorLine_.setMessage1(LinkEndText(result), MessageTone::Failure);
 }
 
 // ---------------------------------------------------------------------------------
@@ -141,28 +135,19 @@ void LinkControls::configport_Click() {
 
 void LinkControls::ReadData_Click() {
     DisableLinkButtons();
-    startRead(ReadPurpose::Configuration);
-}
-
-void LinkControls::startRead(ReadPurpose purpose) {
+    lastCommand_ = Command::Read;
     errorLine_.setMessage1(texts::ReadInProgress, MessageTone::Progress);
-    readPurpose_ = purpose;
     // What arrives is staged; the image changes only when the whole read succeeded.
     link_.read(config_.comPortNumber, config_.paramBlock, config_.routingTable);
 }
 
 void LinkControls::readFinished(const ReadResult& result) {
-    switch (readPurpose_) {
-    case ReadPurpose::Backup:
-        return backupRead(result);
-    case ReadPurpose::Verify:
-        return verifyRead(result);
-    case ReadPurpose::Configuration:
-        break;
-    }
+    // The reads of a write with its options are the write job's.
+    if (lastCommand_ != Command::Read)
+        return;
     if (result.ok() && !result.portLost)
         Q_EMIT configurationRead(result);
-    finish(endText(result), result.ok() ? MessageTone::Success : MessageTone::Failure,
+    finish(LinkEndText(result), result.ok() ? MessageTone::Success : MessageTone::Failure,
            result.portLost);
 }
 
@@ -177,71 +162,17 @@ void LinkControls::finish(const QString& text, MessageTone tone, bool portLost) 
 }
 
 void LinkControls::startWrite(const WriteOptions& options) {
-    writeOptions_ = options;
-    backupNote_.clear();
-    // What goes on the line: the block as a write packs it, the table as it stands.
-    sentBlock_ = PackedForWrite(config_.paramBlock);
-    sentTable_ = config_.routingTable;
     DisableLinkButtons();
-    if (options.backupPath.isEmpty())
-        return sendWrite();
-    // The unit's configuration is kept first; without it nothing is written.
-    startRead(ReadPurpose::Backup);
-}
-
-void LinkControls::backupRead(const ReadResult& result) {
-    if (result.portLost)
-        return finish(endText(result), MessageTone::Failure, true);
-    if (!result.ok())
-        return finish(QStringLiteral("Not written: the backup of the unit could not be read - ") +
-                          endText(result),
-                      MessageTone::Failure);
-    RmnRecord record;
-    record.comPortNumber = quint8(config_.comPortNumber);
-    record.paramBlock = result.paramBlock;
-    record.routingTable = result.routingTable;
-    const RmnSaveResult saved = SaveRmnFile(writeOptions_.backupPath, record);
-    if (!saved.ok)
-        return finish(QStringLiteral("Not written: the backup of the unit could not be saved - ") +
-                          saved.errorText,
-                      MessageTone::Failure);
-    backupNote_ = QStringLiteral(" - backup of the unit: ") + writeOptions_.backupPath;
-    errorLine_.setMessage1(QStringLiteral("Backup of the unit saved to ") +
-                               writeOptions_.backupPath,
-                           MessageTone::Success);
-    sendWrite();
-}
-
-void LinkControls::sendWrite() {
-    errorLine_.setMessage1(texts::WriteInProgress, MessageTone::Progress);
-    link_.write(config_.comPortNumber, sentBlock_, sentTable_);
-}
-
-void LinkControls::writeFinished(const LinkResult& result) {
-    // A write takes no new reference: leaving still compares with what was last read,
-    // opened or saved.
-    if (!result.ok() || result.portLost)
-        return finish(endText(result) + backupNote_, MessageTone::Failure, result.portLost);
-    if (!writeOptions_.verify)
-        return finish(endText(result) + backupNote_, MessageTone::Success);
-    startRead(ReadPurpose::Verify);
-}
-
-void LinkControls::verifyRead(const ReadResult& result) {
-    const QString written = texts::WriteSucceeded;
-    if (!result.ok() || result.portLost)
-        return finish(written + QStringLiteral(", but not verified: ") + endText(result) +
-                          backupNote_,
-                      MessageTone::Failure, result.portLost);
-    const QStringList differences =
-        ReadBackDifferences(sentBlock_, sentTable_, result.paramBlock, result.routingTable);
-    if (differences.isEmpty())
-        return finish(written + QStringLiteral(" and verified") + backupNote_,
-                      MessageTone::Success);
-    finish(QStringLiteral("Verify after write: the radio modem holds a different configuration "
-                          "(written -> read back): ") +
-               differences.join(QStringLiteral("; ")) + backupNote_,
-           MessageTone::Failure);
+    lastCommand_ = Command::Write;
+    ProgramUnitRequest request;
+    request.comPortNumber = config_.comPortNumber;
+    request.backupPath = options.backupPath;
+    request.verify = options.verify;
+    request.paramBlock = config_.paramBlock;
+    request.routingTable = config_.routingTable;
+    request.readBaseBlock = config_.paramBlock;
+    request.readBaseTable = config_.routingTable;
+    job_.start(request);
 }
 
 void LinkControls::showProgress(const LinkProgress& progress) {
@@ -289,7 +220,7 @@ void LinkControls::FocusLinkButton() {
         return;
     // The button of the user's command: the reads of a write (backup, read-back) count
     // as the write.
-    const bool afterRead = link_.LinkOperation() == 1 && readPurpose_ == ReadPurpose::Configuration;
+    const bool afterRead = link_.LinkOperation() == 1 && lastCommand_ == Command::Read;
     QPushButton* button = afterRead ? (tab == 0 ? ui.ReadData : ui.ReadData2)
                                     : (tab == 0 ? ui.WriteData : ui.WriteData2);
     if (button->isEnabled())

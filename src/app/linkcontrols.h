@@ -1,10 +1,11 @@
 #pragma once
 // The serial link on the main window: the Turn ON/OFF buttons and their blink, the port
 // selector, the four read/write buttons, the progress bars, and the error line's texts of
-// the link. The link itself (port, exchanges, state) is the LinkSession's. A write may
-// first keep a backup of the unit and afterwards read back and compare (the two write
-// options of the Options menu).
+// the link. The link itself (port, exchanges, state) is the LinkSession's. A write is the
+// core's ProgramUnit job: it may first keep a backup of the unit and afterwards read back
+// and compare (the two write options of the Options menu).
 
+#include "jobs/programunit.h"
 #include "link/linkresult.h"
 #include "link/linksession.h"
 #include "model/configuration.h"
@@ -57,18 +58,11 @@ private:
     void setGreen(bool green);
     void modeEntryFinished(const knet7::ModeEntryResult& result);
     void readFinished(const knet7::ReadResult& result);
-    void writeFinished(const knet7::LinkResult& result);
     void lineEvent(int code);
     void portLost(const knet7::LinkResult& result);
     void showProgress(const knet7::LinkProgress& progress);
     void hideProgress();
     void setLinkButtons(knet7::LinkButtons buttons);
-    // What the read running on the link is for.
-    enum class ReadPurpose { Configuration, Backup, Verify };
-    void startRead(ReadPurpose purpose);
-    void backupRead(const knet7::ReadResult& result);
-    void sendWrite();
-    void verifyRead(const knet7::ReadResult& result);
     // The end of a read or a write of the window: the text in its tone, the buttons back
     // unless the port was lost.
     void finish(const QString& text, knet7::MessageTone tone, bool portLost = false);
@@ -80,9 +74,9 @@ private:
     knet7::Dialogs& dialogs_;
     QWidget* window_;
     knet7::LinkButtons buttons_; // what the four read/write buttons offer
-    ReadPurpose readPurpose_ = ReadPurpose::Configuration;
-    WriteOptions writeOptions_;
-    knet7::ParamBlock sentBlock_{}; // what the running write sends
-    knet7::RoutingTable sentTable_;
-    QString backupNote_; // " - backup of the unit: PATH" once the backup is kept
+    // The user's last read or write command: the reads of a write with its options
+    // (backup, read-back) belong to the write.
+    enum class Command { Read, Write };
+    Command lastCommand_ = Command::Read;
+    knet7::ProgramUnit job_; // a write, with its backup and read-back
 };

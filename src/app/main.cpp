@@ -8,6 +8,7 @@
 
 #include "dialogs.h"
 #include "form1.h"
+#include "programinfo.h"
 #include "singleinstance.h"
 
 #include "link/linksession.h"
@@ -45,14 +46,17 @@ void describe(QCommandLineParser& parser) {
         "serial devices of this computer (USB adapters first), then a built-in simulated "
         "radio modem, which is COM 1 on a computer without serial devices."));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addOption(portOption());
 }
 
-// --help is answered before any window exists, so it works without a display.
+// --help and --version are answered before any window exists, so they work without a
+// display.
 bool helpWanted(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
-        if (a == "-h" || a == "--help" || a == "-?" || a == "--help-all")
+        if (a == "-h" || a == "--help" || a == "-?" || a == "--help-all" || a == "-v" ||
+            a == "--version")
             return true;
     }
     return false;
@@ -64,7 +68,10 @@ int showHelp(int argc, char* argv[]) {
     QCommandLineParser parser;
     describe(parser);
     parser.parse(QCoreApplication::arguments());
-    QTextStream(stdout) << parser.helpText();
+    if (parser.isSet(QStringLiteral("version")) && !parser.isSet(QStringLiteral("help")))
+        QTextStream(stdout) << kProgramName << " " << KNET7_VERSION << "\n";
+    else
+        QTextStream(stdout) << parser.helpText();
     return 0;
 }
 

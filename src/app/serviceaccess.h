@@ -6,12 +6,8 @@
 // when the panel closes, its own port is closed and the main window's link can be used
 // again.
 //
-// The main window only constructs it and puts its link back at "Turn ON" when the panel
-// takes the line:
-//     auto* access = new knet7::ServiceAccess(
-//         {this, ui->ReadData, ui->WriteData, ui->LabOption}, dialogs(), portMap(),
-//         commPort(), errorLine(), [this] { return config.comPortNumber; }, this);
-//     connect(access, &knet7::ServiceAccess::panelOpening, this, &Form1::closeLinkPort);
+// The main window only constructs it and closes its link when the panel takes the line
+// (panelOpening()).
 
 #include <QObject>
 #include <QString>

@@ -1,10 +1,13 @@
 #include "files/safefile.h"
 
+#include "files/nativepath.h"
+
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,17 +53,6 @@ Target inspect(const QByteArray& path, QString& reason) {
     return reason.isEmpty() ? Target::Regular : Target::Other;
 }
 
-// QSaveFile reports some failures of its final rename only as "Unknown error"; the
-// errno of the failed call still tells what happened.
-QString saveErrorText(const QSaveFile& file, int savedErrno) {
-    const QString text = file.errorString();
-    if (!text.isEmpty() && text != QLatin1String("Unknown error"))
-        return text;
-    if (savedErrno != 0)
-        return qt_error_string(savedErrno);
-    return QStringLiteral("Cannot write the file");
-}
-
 // Pushes what was written to the disk. A filesystem that cannot sync at all (it says
 // so with EINVAL or ENOTSUP) is not a failure of the save; a full disk, a quota or an
 // I/O error found here is.
@@ -76,10 +68,18 @@ bool syncToDisk(int fd, int& error) {
     return true;
 }
 
+// The folder a file of `path` lies in ("." for a bare name).
+QByteArray folderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
 // The new name of the file lasts through a power cut once its folder is synced too.
 // Nothing depends on it: the file is complete either way.
-void syncFolder(const QString& path) {
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+void syncFolder(const QByteArray& path) {
+    const QByteArray folder = folderOf(path);
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
@@ -87,59 +87,123 @@ void syncFolder(const QString& path) {
     ::close(fd);
 }
 
-FileResult cancelled(QSaveFile& file, const QString& path, const QString& reason) {
-    file.cancelWriting();
-    return failure(path, reason);
+// Writes all of `bytes` to `fd`; false with errno set when the system refuses.
+bool writeAll(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+// A new, empty file beside `target` that no one else has opened: the copy a save writes.
+int createCopyBeside(const QByteArray& target, mode_t mode, QByteArray& copy) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        copy = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) +
+               QByteArrayLiteral(".new");
+        const int fd =
+            ::open(copy.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 } // namespace
 
+// A save may go where nothing is or where a regular file is. Anything else (a FIFO, a
+// device, a folder) is refused, and so is a path the system cannot examine (a loop of
+// symbolic links, a folder it may not search): a save would put a new file in its place.
+static bool mayBeReplaced(Target target) {
+    return target == Target::Missing || target == Target::Regular;
+}
+
 FileResult CheckSaveTarget(const QString& path) {
     QString reason;
-    if (inspect(QFile::encodeName(path), reason) == Target::Other)
+    const Target target = inspect(EncodeNativePath(path), reason);
+    if (!mayBeReplaced(target))
         return failure(path, reason);
+    if (target == Target::Missing) {
+        // A new file needs a folder to go into.
+        struct stat st {};
+        if (::stat(folderOf(EncodeNativePath(path)).constData(), &st) != 0)
+            return failure(path, systemReason(errno));
+        if (!S_ISDIR(st.st_mode))
+            return failure(path, qt_error_string(ENOTDIR));
+    }
     return {true, {}, {}};
 }
 
 FileResult SaveWholeFile(const QString& path, const QByteArray& bytes, bool ownerOnly) {
-    const QByteArray nativePath = QFile::encodeName(path);
+    const QByteArray nativePath = EncodeNativePath(path);
     QString reason;
     const Target before = inspect(nativePath, reason);
-    if (before == Target::Other)
+    if (!mayBeReplaced(before))
         return failure(path, reason);
 
-    QSaveFile file(path);
-    errno = 0;
-    // Unbuffered: every write reaches the system at once and its failure shows there,
-    // not in a flush inside commit(), whose result does not tell of it.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failure(path, saveErrorText(file, errno));
-    if (ownerOnly && before == Target::Missing &&
-        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return cancelled(file, path, saveErrorText(file, errno));
+    // A link is followed: the file it names gets the new content and keeps its
+    // permissions; a new file gets the usual ones (the owner's only for a secret).
+    QByteArray target = nativePath;
+    mode_t mode = ownerOnly ? 0600 : 0666;
+    bool keepMode = false;
+    if (before == Target::Regular) {
+        if (char* real = ::realpath(nativePath.constData(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+        struct stat st {};
+        if (::stat(target.constData(), &st) == 0) {
+            mode = st.st_mode & 07777;
+            keepMode = true;
+        }
+    }
 
-    errno = 0;
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError)
-        return cancelled(file, path, saveErrorText(file, errno));
+    QByteArray copy;
+    const int fd = createCopyBeside(target, mode, copy);
+    if (fd < 0)
+        return failure(path, systemReason(errno));
+    const auto dropCopy = [&](int error) {
+        ::close(fd);
+        ::unlink(copy.constData());
+        return failure(path, systemReason(error));
+    };
+    // Written straight to the system: every failure shows on the write or the sync.
+    if (!writeAll(fd, bytes))
+        return dropCopy(errno);
+    if (keepMode && ::fchmod(fd, mode) != 0)
+        return dropCopy(errno);
     int syncError = 0;
-    if (!syncToDisk(file.handle(), syncError))
-        return cancelled(file, path, qt_error_string(syncError));
+    if (!syncToDisk(fd, syncError))
+        return dropCopy(syncError);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(copy.constData());
+        return failure(path, systemReason(error));
+    }
 
     // Whatever took the file's place meanwhile is not replaced unless it is a file.
-    if (inspect(nativePath, reason) == Target::Other)
-        return cancelled(file, path, reason);
-
-    errno = 0;
-    const bool committed = file.commit();
-    if (!committed || file.error() != QFileDevice::NoError)
-        return failure(path, saveErrorText(file, errno));
-    syncFolder(path);
+    if (!mayBeReplaced(inspect(nativePath, reason))) {
+        ::unlink(copy.constData());
+        return failure(path, reason);
+    }
+    if (::rename(copy.constData(), target.constData()) != 0) {
+        const int error = errno;
+        ::unlink(copy.constData());
+        return failure(path, systemReason(error));
+    }
+    syncFolder(target);
     return {true, {}, {}};
 }
 
 FileResult ReadWholeFile(const QString& path, qint64 maxBytes, QByteArray& bytes) {
     bytes.clear();
-    const QByteArray nativePath = QFile::encodeName(path);
+    const QByteArray nativePath = EncodeNativePath(path);
     QString reason;
     switch (inspect(nativePath, reason)) {
     case Target::Missing:

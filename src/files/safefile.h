@@ -36,7 +36,8 @@ FileResult SaveWholeFile(const QString& path, const QByteArray& bytes, bool owne
 FileResult ReadWholeFile(const QString& path, qint64 maxBytes, QByteArray& bytes);
 
 // Whether a save to `path` may be tried: refuses an existing path that is not a regular
-// file (nor a link to one), without opening it. A command that saves what it fetched
+// file (nor a link to one), a path the system cannot examine (a loop of links), and a
+// new file whose folder is missing, without opening anything. A command that saves what it fetched
 // first checks its target with this, so the unit is not bothered for nothing; the save
 // itself checks again.
 FileResult CheckSaveTarget(const QString& path);

@@ -130,16 +130,14 @@ bool LinkSession::read(int comPortNumber, const ParamBlock& block, const Routing
     if (busy())
         return false;
     setActivity(Activity::Read);
-    read_->start(comPortNumber, block, table);
-    return true;
+    return read_->start(comPortNumber, block, table);
 }
 
 bool LinkSession::write(int comPortNumber, const ParamBlock& block, const RoutingTable& table) {
     if (busy())
         return false;
     setActivity(Activity::Write);
-    write_->start(comPortNumber, block, table);
-    return true;
+    return write_->start(comPortNumber, block, table);
 }
 
 bool LinkSession::beginTool(Activity tool) {

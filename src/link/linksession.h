@@ -73,7 +73,9 @@ public:
     // the line and closes the port. ConfigModeState becomes 1.
     void turnOff();
 
-    // A read or write; false when something else runs on the port.
+    // A read or write; false when something else runs on the port (nothing is
+    // reported), or when the port cannot be opened (readFinished() or writeFinished()
+    // has reported it before this returns).
     bool read(int comPortNumber, const ParamBlock& block, const RoutingTable& table);
     bool write(int comPortNumber, const ParamBlock& block, const RoutingTable& table);
 

@@ -54,6 +54,12 @@ QString OpeningErrorText(int code, OpeningContext context) {
     return QStringLiteral("Run-time error, code: ") + QString::number(code);
 }
 
+QString LinkEndText(const LinkResult& result) {
+    if (result.detail.isEmpty() || result.text.contains(result.detail))
+        return result.text;
+    return result.text + QStringLiteral(" - ") + result.detail;
+}
+
 QString PortLostText(const PortError& error) {
     QString text = OpeningErrorText(error.code, OpeningContext::ReadWrite);
     if (!error.cause.isEmpty())

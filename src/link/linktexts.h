@@ -2,6 +2,7 @@
 // Texts of the serial link shown on the error line, and the names of the port events.
 
 #include "link/commport.h"
+#include "link/linkresult.h"
 
 #include <QString>
 
@@ -21,6 +22,10 @@ enum class OpeningContext { TurnOn, ReadWrite };
 // "I/O Error, code:57", "Device unavailable, change serial port", "Port already open",
 // "Run-time error, code: " + code.
 QString OpeningErrorText(int code, OpeningContext context);
+
+// The error-line text of the end of an exchange, followed by what this computer tells
+// about the cause (no permission on the device, device busy, device gone), if anything.
+QString LinkEndText(const LinkResult& result);
 
 // The error line after the port went away in the middle of an exchange: the port error
 // text followed by its cause.

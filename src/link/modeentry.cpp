@@ -44,6 +44,7 @@ bool ConfigModeEntry::start(int comPortNumber, ModemModel model) {
     model_ = model;
     ticks_ = 0;
     sends_ = 0;
+    settling_ = false;
     portConnection_ = connect(&port_, &CommPort::OnComm, this, &ConfigModeEntry::onPortEvent);
     setState(Requested);
     timer_.start(firstTickMs_);
@@ -71,9 +72,26 @@ void ConfigModeEntry::tick() {
         return;
     }
     const QByteArray received = port_.Input();
+    if (settling_) {
+        // Answered: what still arrives answers the copies of the command sent before the
+        // answer came (a unit that answers late). It is dropped until the line has been
+        // quiet for a while, so that no stray ACK CR is taken for the answer of the read
+        // or the write that follows.
+        quietTicks_ = received.isEmpty() ? quietTicks_ + 1 : 0;
+        if (quietTicks_ >= kQuietTicks || ++settleTicks_ >= kMaxSettleTicks)
+            finish(true);
+        return;
+    }
     ++ticks_;
-    if (ModeEntryAnswerAccepted(received) || ticks_ >= kMaxTicks) {
-        finish(ModeEntryAnswerAccepted(received));
+    if (ModeEntryAnswerAccepted(received)) {
+        settling_ = true;
+        quietTicks_ = 0;
+        settleTicks_ = 0;
+        setGreen(false);
+        return;
+    }
+    if (ticks_ >= kMaxTicks) {
+        finish(false);
         return;
     }
     if (--blinkTicks_ == 0) {

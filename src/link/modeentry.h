@@ -2,6 +2,9 @@
 // Configuration-mode entry ("Turn ON"): the 46-byte command, sent on the first tick
 // (100 ms after the start) and again on every 70 ms tick until the radio modem answers
 // with two bytes in one tick, the first ending in the nibble 6, or until 60 ticks passed.
+// After the answer the entry ends once the line has been quiet for two ticks: a unit that
+// answers late still answers the copies sent meanwhile, and those answers must not meet
+// the read or write that follows.
 
 #include "link/commport.h"
 #include "link/linkresult.h"
@@ -34,6 +37,10 @@ public:
     static constexpr int kTickMs = 70;
     static constexpr int kMaxTicks = 60;
     static constexpr int kBlinkTicks = 3;
+    // After the answer: ticks without a byte before the entry ends, and the most ticks
+    // spent waiting for that quiet.
+    static constexpr int kQuietTicks = 2;
+    static constexpr int kMaxSettleTicks = 15;
 
     // Values of ConfigModeState.
     enum State : quint8 { Finished = 0, Requested = 1, Waiting = 10 };
@@ -82,6 +89,9 @@ private:
     int ticks_ = 0;
     int blinkTicks_ = kBlinkTicks;
     int sends_ = 0;
+    bool settling_ = false; // answered; waiting for the line to go quiet
+    int quietTicks_ = 0;
+    int settleTicks_ = 0;
     bool green_ = false;
     QMetaObject::Connection portConnection_;
 };

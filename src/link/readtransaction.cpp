@@ -34,7 +34,7 @@ bool ReadTransaction::start(int comPortNumber, const ParamBlock& block, const Ro
     Q_EMIT message(texts::ReadInProgress);
 
     if (!openPort(comPortNumber))
-        return true;
+        return false;
     port_.Input();
     port_.setRThreshold(1);
     port_.Output(ReadRequest());

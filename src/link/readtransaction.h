@@ -25,14 +25,13 @@ public:
 
     explicit ReadTransaction(CommPort& port, QObject* parent = nullptr);
 
-    // For tests only.
     // Starts the read; opens the port when it is closed. The staged image starts as a
     // copy of `block` and `table` (the image the caller holds), so routing entries a
     // short last frame does not reach keep their values while entries from the
-    // announced count upward are cleared. Returns false when a read is already running.
-    // An opening error ends the read before start() returns.
+    // announced count upward are cleared. Returns false when a read is already running,
+    // and when the port cannot be opened: that error has then ended the read (finished())
+    // before start() returns. cancel() stops without a signal; nothing is applied.
     bool start(int comPortNumber, const ParamBlock& block = {}, const RoutingTable& table = {});
-    // Stops without a signal; nothing is applied.
 
 Q_SIGNALS:
     // Error-line texts: "Wait - Reading in progress", then the outcome.

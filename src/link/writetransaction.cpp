@@ -23,7 +23,7 @@ bool WriteTransaction::start(int comPortNumber, const ParamBlock& block,
     lastProgress_ = {};
 
     if (!openPort(comPortNumber))
-        return true;
+        return false;
     sendFrame();
     return true;
 }

@@ -18,12 +18,12 @@ public:
     static constexpr int kNoAnswerTimeoutMs = 4000;
     explicit WriteTransaction(CommPort& port, QObject* parent = nullptr);
 
-    // For tests only.
     // Sends `block` (packed by the caller, checksum included) and the used entries of
     // `table`; opens the port when it is closed. Returns false when a write is already
-    // running. An opening error ends the write before start() returns.
+    // running, and when the port cannot be opened: that error has then ended the write
+    // (finished()) before start() returns. cancel() stops without a signal; no further
+    // frame is sent.
     bool start(int comPortNumber, const ParamBlock& block, const RoutingTable& table);
-    // Stops without a signal; no further frame is sent.
 
     // The frames of the current (or last) write.
     const QList<QByteArray>& frames() const { return frames_; }

@@ -83,4 +83,20 @@ QString SignedNumberText(qint64 value) {
     return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
 }
 
+QString EscapeControlCharacters(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            out += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else if (u >= 0xDC80 && u <= 0xDCFF && c.isLowSurrogate() &&
+                 (out.isEmpty() || !out.back().isHighSurrogate()))
+            out += QStringLiteral("\\x%1").arg(int(u & 0xFF), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
 } // namespace knet7

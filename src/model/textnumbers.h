@@ -25,6 +25,11 @@ qint64 RoundToInt64(double value);
 // (" 1", "-10").
 QString SignedNumberText(qint64 value);
 
+// `text` with every control character (C0, DEL, C1) written as \xNN, so that text that
+// came from a file or a command line cannot steer the terminal or break a message; a
+// byte of a file name that is not UTF-8 (see files/nativepath.h) is written as \xNN too.
+QString EscapeControlCharacters(const QString& text);
+
 // The shortest decimal form of a double: up to 15 significant digits, no exponent,
 // no leading blank ("869.4", "869.40625", "865", "0").
 QString ShortestDecimal(double value);

@@ -1,5 +1,7 @@
 #include "routing/routingcsv.h"
 
+#include "model/textnumbers.h"
+
 #include "files/safefile.h"
 
 #include <QHash>
@@ -41,9 +43,10 @@ bool isWholeNumber(const QString& cell) {
     return true;
 }
 
-// A cell of a whole number shown in a message: long texts are cut.
+// A cell of a whole number shown in a message: long texts are cut, control characters
+// written as \xNN.
 QString shown(const QString& cell) {
-    return cell.size() > 20 ? cell.left(20) + QStringLiteral("...") : cell;
+    return EscapeControlCharacters(cell.size() > 20 ? cell.left(20) + QStringLiteral("...") : cell);
 }
 
 // A column name as a spreadsheet may spell it: case, blanks and underscores do not count.

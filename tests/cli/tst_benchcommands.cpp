@@ -104,7 +104,7 @@ private Q_SLOTS:
     // end counts every error.
     void diagWithErrors() {
         const Run r = onBench(faults({"2=bad", "5=silent"}), {"diag"});
-        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.exitCode, 3); // the run ended, with failed functions
         const QStringList lines = r.out.split('\n');
         QCOMPARE(lines.size(), 22); // 21 steps, one of them without a value, and ""
         QVERIFY(QRegularExpression(
@@ -117,20 +117,39 @@ private Q_SLOTS:
                     .match(lines.at(4))
                     .hasMatch());
         QVERIFY(lines.at(5).startsWith(" 6.0  In1"));
-        QCOMPARE(r.err, QStringLiteral("The test is ended with  2 errors\n"));
+        QCOMPARE(r.err, QStringLiteral("knet7ctl: The test is ended with  2 errors\n"));
     }
 
-    // No test board answers, and the report cannot be written: both are said.
+    // No test board answers: the run is said not to have ended, and an older report of
+    // the unit is not replaced by an empty one.
     void diagWithoutBoard() {
         QTemporaryDir dir;
-        const QString report = dir.filePath(QStringLiteral("missing/unit.txt"));
+        const QString report = dir.filePath(QStringLiteral("unit.txt"));
+        {
+            QFile older(report);
+            QVERIFY(older.open(QIODevice::WriteOnly));
+            older.write("older report\n");
+        }
         const Run r = onBench({"--misbehave", "silent"}, {"diag", "--report", report});
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.out, QString());
-        QVERIFY(r.err.startsWith("The run did not end: No answer from the Test Board. Check the "
-                                 "connection\n" +
-                                 report + ": "));
-        QVERIFY(!QFile::exists(report));
+        QCOMPARE(r.err, "knet7ctl: The run did not end: No answer from the Test Board. Check the "
+                        "connection\nknet7ctl: no function was tested: the report is not written "
+                        "to " +
+                            report + "\n");
+        QFile older(report);
+        QVERIFY(older.open(QIODevice::ReadOnly));
+        QCOMPARE(older.readAll(), QByteArray("older report\n"));
+    }
+
+    // A report that can never be written is refused before anything goes on the line.
+    void diagReportRefusedFirst() {
+        QTemporaryDir dir;
+        const QString report = dir.filePath(QStringLiteral("missing/unit.txt"));
+        const Run r = onBench({}, {"diag", "--report", report});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.out, QString());
+        QCOMPARE(r.err, "knet7ctl: " + report + ": No such file or directory\n");
     }
 
     void lbt_data() {
@@ -144,15 +163,18 @@ private Q_SLOTS:
                                      "RSSI corrected (saved for LBT use): -104\n"
                                      "Succesfully completed\n"
                                   << "";
-        QTest::newRow("offset out of range") << QStringList{"lbt=bad"} << 1
-                                             << "RSSI before correction (dbm): -10\n"
-                                                "RSSI offset (dbm): 99  window 90.24..97.76  BAD\n"
-                                                "RSSI corrected (saved for LBT use): -109\n"
-                                             << "RSSI offset out of range: check pcb solder\n";
-        QTest::newRow("no answer") << QStringList{"lbt=silent"} << 1 << ""
-                                   << "No answer from MODEM unit. Check the connections\n";
-        QTest::newRow("wrong length") << QStringList{"lbt=length"} << 1 << ""
-                                      << "Incorrect answer. Check the connection and try again\n";
+        QTest::newRow("offset out of range")
+            << QStringList{"lbt=bad"} << 1
+            << "RSSI before correction (dbm): -10\n"
+               "RSSI offset (dbm): 99  window 90.24..97.76  BAD\n"
+               "RSSI corrected (saved for LBT use): -109\n"
+            << "knet7ctl: RSSI offset out of range: check pcb solder\n";
+        QTest::newRow("no answer")
+            << QStringList{"lbt=silent"} << 1 << ""
+            << "knet7ctl: No answer from MODEM unit. Check the connections\n";
+        QTest::newRow("wrong length")
+            << QStringList{"lbt=length"} << 1 << ""
+            << "knet7ctl: Incorrect answer. Check the connection and try again\n";
     }
     void lbt() {
         QFETCH(QStringList, fault);

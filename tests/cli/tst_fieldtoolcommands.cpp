@@ -3,6 +3,7 @@
 // counter a later read shows, and wrong command lines.
 
 #include "programs.h"
+#include "unusablepaths.h"
 
 #include "files/rmnfile.h"
 #include "model/paramblock.h"
@@ -16,10 +17,7 @@
 
 using namespace knet7;
 
-
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 class TestFieldToolCommands : public QObject {
     Q_OBJECT
@@ -27,6 +25,8 @@ private Q_SLOTS:
     void linkTestRun();
     void linkTestMisbehavingRemote();
     void counterShowsOnTheNextRead();
+    void logTargetRefusedFirst_data();
+    void logTargetRefusedFirst();
     void wrongCommandLines_data();
     void wrongCommandLines();
 };
@@ -63,7 +63,8 @@ void TestFieldToolCommands::linkTestRun() {
     const int channels =
         (m.ChannelFlags & 1) + ((m.ChannelFlags >> 1) & 1) + ((m.ChannelFlags >> 2) & 1);
     const qint64 period = LinkTestPeriodMs(4 + 2 + 3, 2, m.PowerSaveOff, m.SpacingCode, channels);
-    QVERIFY2(run.err.contains(QStringLiteral("Link test running: %1 ms per frame").arg(period)),
+    QVERIFY2(run.err.contains(
+                 QStringLiteral("knet7ctl: link test running: %1 ms per frame").arg(period)),
              qPrintable(run.err));
 
     QFile log(csv);
@@ -113,6 +114,30 @@ void TestFieldToolCommands::counterShowsOnTheNextRead() {
     QCOMPARE(none.exitCode, 1);
     QVERIFY(none.err.contains(
         QLatin1String("No answer from radiomodem ; is the radiomodem in configuration ?")));
+}
+
+// A log that can never be written is refused before the radio modem hears anything.
+void TestFieldToolCommands::logTargetRefusedFirst_data() {
+    QTest::addColumn<Special>("special");
+    QTest::newRow("FIFO") << Special::Fifo;
+    QTest::newRow("folder") << Special::Folder;
+    QTest::newRow("loop of links") << Special::LinkLoop;
+}
+
+void TestFieldToolCommands::logTargetRefusedFirst() {
+    QFETCH(Special, special);
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("run.csv"));
+    QVERIFY(makeSpecial(special, csv));
+    // No radio modem answers there: a run would end with a port error instead.
+    const Run run =
+        knet7ctl({QStringLiteral("linktest"), QStringLiteral("--port"),
+                  QStringLiteral("/dev/knet7-no-such-device"), QStringLiteral("--target"),
+                  QStringLiteral("5"), QStringLiteral("--csv"), csv});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QStringLiteral("knet7ctl: ") + csv + QStringLiteral(": ") +
+                          reasonFor(special) + QLatin1Char('\n'));
+    QCOMPARE(run.out, QString());
 }
 
 void TestFieldToolCommands::wrongCommandLines_data() {

@@ -35,9 +35,9 @@ struct Run {
     QByteArray err;
 };
 
-Run knet7ctl(const QStringList& args) {
+Run run(const QString& program, const QStringList& args) {
     QProcess p;
-    p.start(kProgram, args);
+    p.start(program, args);
     Run r;
     if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit)
         return r;
@@ -45,6 +45,10 @@ Run knet7ctl(const QStringList& args) {
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
+}
+
+Run knet7ctl(const QStringList& args) {
+    return run(kProgram, args);
 }
 
 // The fields of ConfigModel, by name.
@@ -179,6 +183,21 @@ private Q_SLOTS:
         QVERIFY(!out.toLower().contains("11 12 13 14"));
     }
 
+    // Without --with-key the machine form says whether a key is set, never its bytes.
+    void showJsonKeepsTheKey() {
+        const Run r = knet7ctl({"show", "--json", data("modbus_master.rmn")});
+        QCOMPARE(r.exitCode, 0);
+        const QJsonObject root = QJsonDocument::fromJson(r.out).object();
+        QCOMPARE(root.value("ConfigModel").toObject().value("AesKey"),
+                 QJsonValue("set (16 bytes, hidden)"));
+        const QJsonArray block = root.value("ParamBlock").toArray();
+        QCOMPARE(block.size(), 74);
+        for (int i = 36; i < 52; ++i)
+            QVERIFY(block[i].isNull());
+        QCOMPARE(block[35].toInt(-1),
+                 int(quint8(readAll(data("modbus_master.rmn"))[kBlockOffset + 35])));
+    }
+
     void showChecksumMismatch() {
         const QString file = variant("badsum.rmn", [](QByteArray& b) { b[kBlockOffset + 72] = 0; });
         const Run& r = show(file);
@@ -193,7 +212,7 @@ private Q_SLOTS:
     void showJson() {
         const QString file = data("modbus_master.rmn");
         const QByteArray bytes = readAll(file);
-        const Run r = knet7ctl({"show", file, "--json"});
+        const Run r = knet7ctl({"show", file, "--json", "--with-key"});
         QCOMPARE(r.exitCode, 0);
         QJsonParseError error;
         const QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
@@ -257,7 +276,7 @@ private Q_SLOTS:
         const QString changed = data("modbus_master_changed.rmn");
 
         QTest::newRow("same file") << master << master << 0 << QByteArray();
-        QTest::newRow("changed") << master << changed << 1
+        QTest::newRow("changed") << master << changed << 3
                                  << QByteArray("ComPortNumber: 3 -> 4\n"
                                                "BaudIndex: 4 -> 5\n"
                                                "Parity: 0 -> 1\n"
@@ -269,7 +288,7 @@ private Q_SLOTS:
                                                "RoutingTable node 12 removed: SystemCode 1, "
                                                "Digipeaters 0 0 0 0 0 0 0 0, Target 12\n");
         QTest::newRow("changed, the other way")
-            << changed << master << 1
+            << changed << master << 3
             << QByteArray("ComPortNumber: 4 -> 3\n"
                           "BaudIndex: 5 -> 4\n"
                           "Parity: 1 -> 0\n"
@@ -289,7 +308,7 @@ private Q_SLOTS:
             b[kRoutingOffset + 11 * 2 + 10] = 100; // target 9 -> 100
         });
         QTest::newRow("several fields of one entry")
-            << master << entryFields << 1
+            << master << entryFields << 3
             << QByteArray("RoutingTable node 120 changed: SystemCode 7 -> 8, D8 0 -> 1, Target 9 "
                           "-> 100\n");
         // Node 12 moved behind a free entry: a write would stop before it.
@@ -299,14 +318,14 @@ private Q_SLOTS:
             b.replace(kRoutingOffset + 11 * 5, 11, node12);
         });
         QTest::newRow("same entries at other positions")
-            << master << gap << 1
+            << master << gap << 3
             << QByteArray("RoutingTable: same entries, but at other positions or with other "
                           "bytes in free entries\n");
         const QString twice = variant("twice.rmn", [](QByteArray& b) {
             b.replace(kRoutingOffset + 33, 11, b.mid(kRoutingOffset, 11)); // node 7 again
         });
         QTest::newRow("node address twice")
-            << master << twice << 1
+            << master << twice << 3
             << QByteArray("RoutingTable node 7 added: SystemCode 1, Digipeaters 3 4 0 0 0 0 0 "
                           "0, Target 255\n");
     }
@@ -328,7 +347,7 @@ private Q_SLOTS:
                 b[kBlockOffset + i] = char(~quint8(b[kBlockOffset + i]));
         });
         const Run r = knet7ctl({"diff", data("modbus_master.rmn"), flipped});
-        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.exitCode, 3);
         QStringList named;
         for (const QString& line : QString::fromUtf8(r.out).split('\n', Qt::SkipEmptyParts))
             named << line.section(QLatin1Char(':'), 0, 0);
@@ -361,6 +380,31 @@ private Q_SLOTS:
         QCOMPARE(r.exitCode, 2);
         QCOMPARE(r.out, QByteArray());
         QVERIFY(r.err.contains("Usage: knet7ctl"));
+    }
+
+    // Each of the three programs names itself and its version, and does nothing else.
+    void version_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("option");
+        QTest::newRow("knet7ctl") << "cli/knet7ctl"
+                                  << "--version";
+        QTest::newRow("knet7-sim") << "sim/knet7-sim"
+                                   << "--version";
+        QTest::newRow("knet7-sim -v") << "sim/knet7-sim"
+                                      << "-v";
+        QTest::newRow("knet7-configurator") << "src/knet7-configurator"
+                                            << "--version";
+    }
+    void version() {
+        QFETCH(QString, program);
+        QFETCH(QString, option);
+        const QString path = QStringLiteral(KNET7_BINARY_DIR "/") + program;
+        if (!QFileInfo::exists(path))
+            QSKIP("the program is not built");
+        const Run r = run(path, {option});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QFileInfo(path).fileName().toUtf8() + " " + KNET7_VERSION_TEXT "\n");
+        QCOMPARE(r.err, QByteArray());
     }
 
     void help_data() {
@@ -491,6 +535,11 @@ private Q_SLOTS:
                                                                 "9,1,x,0,0,0,0,0,0,0,9\n");
         QTest::newRow("not a number")
             << rmn << letters << "knet7ctl: " + letters + ": line 3: D1 \"x\" is not a number\n";
+        // A cell's control characters never reach the terminal as they are.
+        const QString escape = csvFile("escape.csv", header + "5,1,\x1b[2J\x07,0,0,0,0,0,0,0,5\n");
+        QTest::newRow("control characters in a cell")
+            << rmn << escape
+            << "knet7ctl: " + escape + ": line 2: D1 \"\\x1b[2J\\x07\" is not a number\n";
         const QString twice =
             csvFile("twice.csv", "5,1,0,0,0,0,0,0,0,0,5\n5,1,0,0,0,0,0,0,0,0,5\n");
         QTest::newRow("same node twice")

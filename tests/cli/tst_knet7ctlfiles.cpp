@@ -40,6 +40,7 @@ private Q_SLOTS:
     void unusablePaths();
     void diskFull_data();
     void diskFull();
+    void namesThatAreNotUtf8();
 };
 
 void TestKnet7ctlFiles::initTestCase() {
@@ -161,6 +162,52 @@ void TestKnet7ctlFiles::diskFull() {
         {QStringLiteral("read"), QStringLiteral("--port"), sim.path(), QStringLiteral("-o"), now});
     QVERIFY2(read.exitCode == 0, qPrintable(read.err));
     QVERIFY(OpenRmnFile(now).record.routingTable == GeneratedRoutingTable(kUnitEntries));
+}
+
+// A file named in another encoding is found, read and written under its own bytes, and
+// a message shows its stray bytes as \xNN. The names go through a shell: a QProcess
+// argument is text, not bytes.
+void TestKnet7ctlFiles::namesThatAreNotUtf8() {
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray unit = folder + "/stazione-\xe0.rmn";
+    const QByteArray csv = folder + "/rotte-\xe8.csv";
+    const QByteArray out = folder + "/nuova-\xf9.rmn";
+    {
+        QByteArray bytes = readAll(kMaster);
+        const int fd = ::open(unit.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(fd);
+    }
+    const auto shell = [&](const QString& script) {
+        return runProgram(
+            QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), script, QStringLiteral("sh"), kCtl, QFile::decodeName(folder)});
+    };
+    // $1 is the program, $2 the folder; printf makes the bytes.
+    const Run shown =
+        shell(QStringLiteral("exec \"$1\" show \"$(printf '%s/stazione-\\340.rmn' \"$2\")\""));
+    QVERIFY2(shown.exitCode == 0, qPrintable(shown.err));
+    QVERIFY(shown.out.contains(QLatin1String("Routing table:")));
+
+    const Run exported =
+        shell(QStringLiteral("exec \"$1\" routes \"$(printf '%s/stazione-\\340.rmn' \"$2\")\" > "
+                             "\"$(printf '%s/rotte-\\350.csv' \"$2\")\""));
+    QCOMPARE(exported.exitCode, 0);
+    const Run imported = shell(QStringLiteral(
+        "exec \"$1\" routes \"$(printf '%s/stazione-\\340.rmn' \"$2\")\" --import "
+        "\"$(printf '%s/rotte-\\350.csv' \"$2\")\" -o \"$(printf '%s/nuova-\\371.rmn' \"$2\")\""));
+    QVERIFY2(imported.exitCode == 0, qPrintable(imported.err));
+    struct stat st {};
+    QCOMPARE(::stat(csv.constData(), &st), 0);
+    QCOMPARE(::stat(out.constData(), &st), 0);
+
+    const Run missing =
+        shell(QStringLiteral("exec \"$1\" show \"$(printf '%s/manca-\\377.rmn' \"$2\")\""));
+    QCOMPARE(missing.exitCode, 1);
+    QCOMPARE(missing.err, QStringLiteral("knet7ctl: ") + dir.path() +
+                              QStringLiteral("/manca-\\xff.rmn: No such file or directory\n"));
 }
 
 QTEST_GUILESS_MAIN(TestKnet7ctlFiles)

@@ -12,9 +12,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -161,7 +163,7 @@ inline bool makeDevice(const QString& path) {
 }
 
 // What is no regular file, as a table row names it.
-enum class Special { Fifo, Socket, DeviceNode, Folder, LinkToFifo, LinkToZero };
+enum class Special { Fifo, Socket, DeviceNode, Folder, LinkToFifo, LinkToZero, LinkLoop };
 Q_DECLARE_METATYPE(Special)
 
 // Makes one at `path`; the FIFO a link points to lies beside it.
@@ -180,6 +182,9 @@ inline bool makeSpecial(Special special, const QString& path) {
                QFile::link(path + QStringLiteral(".pipe"), path);
     case Special::LinkToZero:
         return QFile::link(QStringLiteral("/dev/zero"), path);
+    case Special::LinkLoop: // a link to itself: the system cannot say what is there
+        return ::symlink(QFile::encodeName(QFileInfo(path).fileName()).constData(),
+                         QFile::encodeName(path).constData()) == 0;
     }
     return false;
 }
@@ -197,6 +202,8 @@ inline mode_t kindOf(Special special) {
         return S_IFCHR;
     case Special::Folder:
         return S_IFDIR;
+    case Special::LinkLoop:
+        return S_IFLNK;
     }
     return 0;
 }
@@ -210,6 +217,8 @@ inline QString reasonFor(Special special) {
         return QStringLiteral("Is a socket, not a regular file");
     case S_IFCHR:
         return QStringLiteral("Is a device, not a regular file");
+    case S_IFLNK:
+        return qt_error_string(ELOOP);
     default:
         return QStringLiteral("Is a directory");
     }
@@ -218,7 +227,10 @@ inline QString reasonFor(Special special) {
 // Whether the path (links followed) is still of the kind `mode` (S_IFIFO, S_IFCHR, ...).
 inline bool isOfKind(const QString& path, mode_t kind) {
     struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
+    const QByteArray native = QFile::encodeName(path);
+    const int looked =
+        kind == S_IFLNK ? ::lstat(native.constData(), &st) : ::stat(native.constData(), &st);
+    return looked == 0 && (st.st_mode & S_IFMT) == kind;
 }
 
 inline QByteArray readAll(const QString& path) {

@@ -31,6 +31,7 @@ void TestSafeFile::refusesWhatIsNoFile_data() {
     QTest::newRow("device") << Special::DeviceNode;
     QTest::newRow("folder") << Special::Folder;
     QTest::newRow("link to a FIFO") << Special::LinkToFifo;
+    QTest::newRow("loop of links") << Special::LinkLoop;
 }
 
 void TestSafeFile::refusesWhatIsNoFile() {

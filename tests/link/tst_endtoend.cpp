@@ -23,6 +23,8 @@ private Q_SLOTS:
     void writeSendsTheBlockAsTheConfiguratorPacksIt();
     void writeBacksUpWritesAndVerifies();
     void verifyNamesWhatDiffers();
+    void lateModem_data();
+    void lateModem();
     void deviceErrorsExitWithTheErrorLine();
     void wrongCommandLines();
     void simulatorStopsCleanly();
@@ -147,10 +149,83 @@ void TestEndToEnd::verifyNamesWhatDiffers() {
     QVERIFY(SaveRmnFile(file, record).ok);
     const Run run = knet7ctl({QStringLiteral("write"), QStringLiteral("--port"), sim.path(), file,
                               QStringLiteral("--verify"), QStringLiteral("--no-backup")});
-    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.exitCode, 3); // written, but the unit holds something else
     QVERIFY(run.err.contains(QLatin1String("RoutingTable node 4 removed")));
     QVERIFY(run.err.contains(QLatin1String("RoutingTable node 5 removed")));
     QVERIFY(!run.err.contains(QLatin1String("node 1")));
+}
+
+// A unit that answers 150 ms late still answers every copy of the configuration-mode
+// command sent meanwhile. None of those answers may be taken for the node count of a read
+// or the acknowledge of a write frame: a refused write stays refused.
+void TestEndToEnd::lateModem_data() {
+    QTest::addColumn<QStringList>("args"); // FILE: the .rmn to write, OUT: a file to read into
+    QTest::addColumn<QString>("misbehaviour");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<int>("reads");  // reads the unit served to their last acknowledge
+    QTest::addColumn<int>("writes"); // writes it stored
+    QTest::newRow("read") << QStringList{"read", "-o", "OUT"} << "" << 0 << "" << 1 << 0;
+    QTest::newRow("write") << QStringList{"write", "FILE", "--no-backup"} << "" << 0 << "" << 0
+                           << 1;
+    QTest::newRow("write with backup and verify")
+        << QStringList{"write", "FILE", "--verify"} << "" << 0 << "" << 2 << 1;
+    QTest::newRow("write refused") << QStringList{"write", "FILE", "--no-backup"} << "nak" << 1
+                                   << "knet7ctl: Expected ACK(6). Received 21 instead\n"
+                                   << 0 << 0;
+    // The counter's answer is awaited 100 ms only: a unit 150 ms late misses it, and no
+    // leftover of the entry may stand in for it.
+    QTest::newRow("counter")
+        << QStringList{"counter", "77"} << "" << 1
+        << "knet7ctl: No answer from radiomodem ; is the radiomodem in configuration ?\n"
+        << 0 << 0;
+}
+
+void TestEndToEnd::lateModem() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, misbehaviour);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+    QFETCH(int, reads);
+    QFETCH(int, writes);
+    RadioModem modem;
+    modem.setDribbleIntervalMs(0);
+    modem.setAnswerLateMs(150);
+    if (!misbehaviour.isEmpty())
+        modem.setMisbehaviour(*Misbehaviour::parse(misbehaviour));
+    const ParamBlock before = modem.paramBlock();
+    PtyServer server(modem);
+    QString error;
+    QVERIFY2(server.open(&error), qPrintable(error));
+    QTemporaryDir dir;
+    RmnRecord record;
+    record.comPortNumber = 1;
+    record.paramBlock = DefaultModemParamBlock();
+    record.paramBlock[20] = 0x33;
+    StoreParamBlockChecksum(record.paramBlock);
+    record.routingTable = GeneratedRoutingTable(100);
+    const QString file = dir.filePath(QStringLiteral("unit.rmn"));
+    const QString out = dir.filePath(QStringLiteral("read.rmn"));
+    QVERIFY(SaveRmnFile(file, record).ok);
+    args.replaceInStrings(QStringLiteral("FILE"), file)
+        .replaceInStrings(QStringLiteral("OUT"), out);
+    args << QStringLiteral("--port") << server.slavePath();
+
+    QProcess ctl;
+    ctl.setWorkingDirectory(dir.path());
+    ctl.start(kCtl, args);
+    QTRY_VERIFY_WITH_TIMEOUT(ctl.state() == QProcess::NotRunning, 20000);
+    QCOMPARE(QString::fromLocal8Bit(ctl.readAllStandardError()), err);
+    QCOMPARE(ctl.exitCode(), exitCode);
+    // The last acknowledge of a read is on its way when the program ends.
+    QTRY_COMPARE_WITH_TIMEOUT(modem.readsServed(), reads, 2000);
+    QCOMPARE(modem.writesStored(), writes);
+    if (writes > 0)
+        QVERIFY(modem.paramBlock() == PackedForWrite(record.paramBlock));
+    else if (args.first() == QLatin1String("write"))
+        QVERIFY(modem.paramBlock() == before);
+    if (args.first() == QLatin1String("read"))
+        QVERIFY(OpenRmnFile(out).record.paramBlock == before);
 }
 
 void TestEndToEnd::deviceErrorsExitWithTheErrorLine() {
@@ -160,7 +235,7 @@ void TestEndToEnd::deviceErrorsExitWithTheErrorLine() {
         const Run run = knet7ctl({QStringLiteral("read"), QStringLiteral("--port"), sim.path(),
                                   QStringLiteral("-o"), dir.filePath(QStringLiteral("x.rmn"))});
         QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.err, QStringLiteral("CRC Error on frame number 1\n"));
+        QCOMPARE(run.err, QStringLiteral("knet7ctl: CRC Error on frame number 1\n"));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x.rmn"))));
     }
     {
@@ -170,13 +245,15 @@ void TestEndToEnd::deviceErrorsExitWithTheErrorLine() {
         const Run run = knet7ctl({QStringLiteral("read"), QStringLiteral("--port"), sim.path(),
                                   QStringLiteral("-o"), dir.filePath(QStringLiteral("x.rmn"))});
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.startsWith(QLatin1String("I/O Error, code:57 - ")), qPrintable(run.err));
+        QVERIFY2(run.err.startsWith(QLatin1String("knet7ctl: I/O Error, code:57 - ")),
+                 qPrintable(run.err));
     }
     const Run missing = knet7ctl({QStringLiteral("read"), QStringLiteral("--port"),
                                   QStringLiteral("/dev/knet7-no-such-device"), QStringLiteral("-o"),
                                   QStringLiteral("/tmp/never.rmn")});
     QCOMPARE(missing.exitCode, 1);
-    QVERIFY(missing.err.startsWith(QLatin1String("Device unavailable, change serial port\n")));
+    QVERIFY(missing.err.startsWith(
+        QLatin1String("knet7ctl: Device unavailable, change serial port\n")));
 }
 
 void TestEndToEnd::wrongCommandLines() {

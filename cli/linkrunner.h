@@ -1,14 +1,16 @@
 #pragma once
 // What the commands that talk to a radio modem share: the port from --port (COMn through
-// the port map, with the built-in simulated radio modem, or a device path), the link
-// session on it, configuration-mode entry, and running a read or write to its end with
-// progress on a terminal.
+// the port map, with the built-in simulated radio modem, or a device path), the core's
+// link session on it, and running its exchanges and jobs to their end from the command
+// line, with progress on a terminal and their failures on stderr.
 
+#include "jobs/programunit.h"
 #include "link/linksession.h"
 #include "sim/radiomodem.h"
 
 #include <QCommandLineParser>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -17,7 +19,7 @@ namespace knet7ctl {
 // --port, --model, --timing and --map, added to a command's parser.
 void addLinkOptions(QCommandLineParser& parser);
 
-class LinkSession {
+class LinkRunner {
 public:
     // Sets up the port named by --port; on a wrong option writes the reason to stderr and
     // returns the exit status in `status`.
@@ -27,6 +29,7 @@ public:
     knet7::LinkSession& link() { return *link_; }
     // The n of COMn given, or 1 for a device path (the number a saved file carries).
     int comPortNumber() const { return comPortNumber_; }
+    knet7::ModemModel model() const { return model_; }
 
     // Configuration-mode entry; false (message on stderr) when the port cannot be opened.
     bool enterConfigurationMode();
@@ -37,7 +40,11 @@ public:
     // Saves what a read brought as a .rmn file of this session's port; a failure is
     // reported on stderr.
     bool saveRead(const knet7::ReadResult& result, const QString& path) const;
-    knet7::LinkResult write(const knet7::ParamBlock& block, const knet7::RoutingTable& table);
+    // Programs the unit (entry, backup, write, read-back as `request` asks); each step's
+    // failure is on stderr, and `stepEnded` hears every step's end after that.
+    knet7::ProgramUnitResult
+    programUnit(const knet7::ProgramUnitRequest& request,
+                const std::function<void(const knet7::UnitStepResult&)>& stepEnded);
 
 private:
     knet7::RadioModem simulated_;
@@ -49,5 +56,7 @@ private:
 
 // The error line of a failed exchange on stderr: its text, and the cause beside it.
 void reportFailure(const knet7::LinkResult& result);
+// The note when configuration mode was not confirmed.
+void reportNotConfirmed();
 
 } // namespace knet7ctl

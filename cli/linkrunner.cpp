@@ -1,17 +1,18 @@
-#include "linksession.h"
+#include "linkrunner.h"
 
 #include "command.h"
 #include "rmnview.h"
 
 #include "files/rmnfile.h"
 
+#include "jobs/jobrunner.h"
 #include "link/linktexts.h"
+#include "model/textnumbers.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTextStream>
 
-#include <functional>
+#include <optional>
 
 #include <unistd.h>
 
@@ -48,32 +49,56 @@ private:
     bool shown_ = false;
 };
 
-// Runs the exchange `start` begins until `finished` reports its end, with progress on a
-// terminal and the time taken on request.
-template <typename Result, typename Finished>
-Result runToEnd(knet7::LinkSession& link, Finished finished, const char* what, bool timing,
-                const std::function<void()>& start) {
-    ProgressLine line(what);
-    QElapsedTimer clock;
-    QEventLoop loop;
-    Result result;
-    const auto shown = QObject::connect(&link, &knet7::LinkSession::progress, &loop,
-                                        [&](const LinkProgress& p) { line.show(p); });
-    const auto ended = QObject::connect(&link, finished, &loop, [&](const Result& r) {
-        result = r;
-        loop.quit();
-    });
-    clock.start();
-    start();
-    if (link.busy())
-        loop.exec();
-    QObject::disconnect(shown);
-    QObject::disconnect(ended);
-    const qint64 elapsedNs = clock.nsecsElapsed();
-    line.done();
-    if (timing)
-        QTextStream(stderr) << "timing: " << what << " " << QString::number(elapsedNs / 1e6, 'f', 1)
-                            << " ms\n";
+// Progress and timing of the exchanges that run while `run` waits, named by `what`
+// (which may change on the way, as the steps of a job do).
+class ExchangeWatch {
+public:
+    ExchangeWatch(knet7::LinkSession& link, bool timing) : timing_(timing) {
+        connection_ =
+            QObject::connect(&link, &knet7::LinkSession::progress, [this](const LinkProgress& p) {
+                if (line_)
+                    line_->show(p);
+            });
+    }
+    ~ExchangeWatch() {
+        end();
+        QObject::disconnect(connection_);
+    }
+    void begin(const char* what, bool timed) {
+        end();
+        line_.emplace(what);
+        what_ = what;
+        timed_ = timing_ && timed;
+        clock_.start();
+    }
+    void end() {
+        if (!line_)
+            return;
+        const qint64 elapsedNs = clock_.nsecsElapsed();
+        line_.reset();
+        if (timed_)
+            QTextStream(stderr) << "timing: " << what_ << " "
+                                << QString::number(elapsedNs / 1e6, 'f', 1) << " ms\n";
+    }
+
+private:
+    bool timing_;
+    bool timed_ = false;
+    const char* what_ = "";
+    std::optional<ProgressLine> line_;
+    QElapsedTimer clock_;
+    QMetaObject::Connection connection_;
+};
+
+// Runs one exchange of the link to its end, with progress on a terminal, the time taken
+// on request and a failure on stderr.
+template <typename Result, typename Start>
+Result runExchange(knet7::LinkSession& link, void (knet7::LinkSession::*finished)(const Result&),
+                   const char* what, bool timed, bool timing, Start&& start) {
+    ExchangeWatch watch(link, timing);
+    watch.begin(what, timed);
+    const Result result = RunToEnd(link, finished, std::forward<Start>(start));
+    watch.end();
     if (!result.ok())
         reportFailure(result);
     return result;
@@ -97,7 +122,7 @@ void addLinkOptions(QCommandLineParser& parser) {
                       QStringLiteral("N=PATH")});
 }
 
-bool LinkSession::setUp(const QCommandLineParser& parser, int& status) {
+bool LinkRunner::setUp(const QCommandLineParser& parser, int& status) {
     QTextStream err(stderr);
     status = 2;
     const QString model = parser.value(QStringLiteral("model")).toLower();
@@ -145,7 +170,7 @@ bool LinkSession::setUp(const QCommandLineParser& parser, int& status) {
     return true;
 }
 
-std::optional<int> LinkSession::openInConfigurationMode(const QCommandLineParser& parser) {
+std::optional<int> LinkRunner::openInConfigurationMode(const QCommandLineParser& parser) {
     int status = ExitUsage;
     if (!setUp(parser, status))
         return status;
@@ -154,24 +179,23 @@ std::optional<int> LinkSession::openInConfigurationMode(const QCommandLineParser
     return std::nullopt;
 }
 
-bool LinkSession::enterConfigurationMode() {
+bool LinkRunner::enterConfigurationMode() {
     const ModeEntryResult result =
-        runToEnd<ModeEntryResult>(*link_, &knet7::LinkSession::modeEntryFinished, "entry", false,
-                                  [&] { link_->turnOn(comPortNumber_, model_); });
+        runExchange(*link_, &knet7::LinkSession::modeEntryFinished, "entry", false, timing_,
+                    [&] { return link_->turnOn(comPortNumber_, model_); });
     if (!result.ok())
         return false;
     if (!result.accepted)
-        QTextStream(stderr) << "knet7ctl: the radio modem did not answer the configuration-mode "
-                               "command; trying anyway\n";
+        reportNotConfirmed();
     return true;
 }
 
-ReadResult LinkSession::read() {
-    return runToEnd<ReadResult>(*link_, &knet7::LinkSession::readFinished, "read", timing_,
-                                [&] { link_->read(comPortNumber_, {}, {}); });
+ReadResult LinkRunner::read() {
+    return runExchange(*link_, &knet7::LinkSession::readFinished, "read", true, timing_,
+                       [&] { return link_->read(comPortNumber_, {}, {}); });
 }
 
-bool LinkSession::saveRead(const ReadResult& result, const QString& path) const {
+bool LinkRunner::saveRead(const ReadResult& result, const QString& path) const {
     RmnRecord record;
     record.comPortNumber = quint8(comPortNumber_);
     record.paramBlock = result.paramBlock;
@@ -182,16 +206,47 @@ bool LinkSession::saveRead(const ReadResult& result, const QString& path) const 
     return saved.ok;
 }
 
-LinkResult LinkSession::write(const ParamBlock& block, const RoutingTable& table) {
-    return runToEnd<LinkResult>(*link_, &knet7::LinkSession::writeFinished, "write", timing_,
-                                [&] { link_->write(comPortNumber_, block, table); });
+ProgramUnitResult
+LinkRunner::programUnit(const ProgramUnitRequest& request,
+                        const std::function<void(const UnitStepResult&)>& stepEnded) {
+    ProgramUnit job(*link_);
+    ExchangeWatch watch(*link_, timing_);
+    QObject::connect(&job, &ProgramUnit::stepStarted, [&](UnitStep step) {
+        switch (step) {
+        case UnitStep::ModeEntry:
+            return watch.begin("entry", false);
+        case UnitStep::BackupRead:
+        case UnitStep::ReadBack:
+            return watch.begin("read", true);
+        case UnitStep::Write:
+            return watch.begin("write", true);
+        case UnitStep::BackupSave:
+            return watch.end();
+        }
+    });
+    QObject::connect(&job, &ProgramUnit::stepFinished, [&](const UnitStepResult& s) {
+        watch.end();
+        if (s.step == UnitStep::BackupSave) {
+            if (!s.ok())
+                reportFileError(s.backupPath, s.saveError);
+        } else if (s.outcome == StepOutcome::Failed || s.outcome == StepOutcome::PortLost) {
+            reportFailure(s.link);
+        } else if (s.step == UnitStep::ModeEntry && !s.modeEntryAnswered) {
+            reportNotConfirmed();
+        }
+        stepEnded(s);
+    });
+    return RunToEnd(job, &ProgramUnit::finished, [&] { return job.start(request); });
 }
 
 void reportFailure(const LinkResult& result) {
-    QTextStream err(stderr);
-    err << result.text << "\n";
+    reportError(result.text);
     if (!result.detail.isEmpty() && !result.text.contains(result.detail))
-        err << "  (" << result.detail << ")\n";
+        QTextStream(stderr) << "  (" << EscapeControlCharacters(result.detail) << ")\n";
 }
 
+void reportNotConfirmed() {
+    reportError(QStringLiteral("the radio modem did not answer the configuration-mode command; "
+                               "trying anyway"));
+}
 } // namespace knet7ctl
