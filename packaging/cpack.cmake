@@ -1,18 +1,27 @@
 # cpack -G DEB (run in the build folder): one Debian package with the programs and
-# everything the install rules place, its library dependencies found by dpkg-shlibdeps.
+# everything the install rules place (with its copyright file and changelog), its library
+# dependencies found by dpkg-shlibdeps. Its maintainer is KNET7_PACKAGE_CONTACT with
+# KNET7_PACKAGE_EMAIL (packaging/CMakeLists.txt).
 set(CPACK_PACKAGE_NAME knet7-configurator)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "${KNET7_PACKAGE_CONTACT}")
+set(CPACK_PACKAGE_CONTACT "${KNET7_PACKAGE_MAINTAINER}")
+# The package description: a summary under 80 characters, then lines of at most 79.
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "configurator for the K-NET-7 radio modem")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Reads, edits and writes the configuration of a K-NET-7 radio modem over a serial line
-and keeps configurations in .rmn files: the Radiomodem Configurator window with its user
-manual, the command-line tool knet7ctl and the simulated radio modem knet7-sim.")
+    "Reads, edits and writes the configuration of a K-NET-7 radio modem over a
+serial line and keeps configurations in .rmn files: the Radiomodem
+Configurator window with its user manual, the command-line tool knet7ctl and
+the simulated radio modem knet7-sim.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# Folders 0755 and control files 0644 whatever the builder's umask.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+    GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The libraries (Qt Core, Gui, Widgets, SerialPort, Charts) come from dpkg-shlibdeps; the
 # platform plugin the window needs to open is loaded at run time, so it is named here.

@@ -2,9 +2,12 @@
 // DESTDIR puts every file in its standard place, the desktop entry and the AppStream
 // metadata pass their validators, the man pages are clean and name every command and
 // option the programs offer, the installed configurator finds its manual, and `cpack -G
-// DEB` builds a package that declares its Qt libraries.
+// DEB` builds a package that declares its Qt libraries, states the configured licence
+// and maintainer, and passes Debian's package checker (lintian) without an error or a
+// warning.
 
 #include "manualwindow.h"
+#include "programinfo.h"
 
 #include <QtTest>
 
@@ -63,6 +66,25 @@ QString manText(const QString& path) {
     return QString::fromUtf8(f.readAll()).replace(QStringLiteral("\\-"), QStringLiteral("-"));
 }
 
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A value the build was configured with (KNET7_LICENSE_SPDX, ...), from its cache.
+QString configured(const char* name) {
+    const QString cache = QString::fromUtf8(readAll(kBuild + QStringLiteral("/CMakeCache.txt")));
+    const QRegularExpression entry(QStringLiteral("^%1:\\w+=(.*)$").arg(QLatin1String(name)),
+                                   QRegularExpression::MultilineOption);
+    return entry.match(cache).captured(1);
+}
+
+// A gzip file's text, through the gzip program.
+QString gunzip(const QString& path) {
+    const Run r = run(QStringLiteral("gzip"), {QStringLiteral("-dc"), path});
+    return r.exitCode == 0 ? r.out : QString();
+}
+
 } // namespace
 
 class TestInstall : public QObject {
@@ -76,13 +98,22 @@ private Q_SLOTS:
     void desktopEntryAndMetadataValidate();
     void manPagesAreCleanAndComplete_data();
     void manPagesAreCleanAndComplete();
+    void compressedTheDebianWay_data();
+    void compressedTheDebianWay();
+    void copyrightStatesTheConfiguredLicence();
     void debianPackage();
+    void debianPackagePassesLintian();
 
 private:
     QString installed(const QString& path) const { return root_.filePath(path); }
     QString metainfo() const;
+    QString package();
 
     QTemporaryDir root_;
+    QTemporaryDir unpacked_;
+    QTemporaryDir packageDir_;
+    QString deb_;
+    QString packageError_;
 };
 
 void TestInstall::initTestCase() {
@@ -108,12 +139,14 @@ void TestInstall::everyFileInItsPlace_data() {
     QTest::addColumn<bool>("program");
     for (const char* p : {"knet7-configurator", "knet7ctl", "knet7-sim"})
         QTest::newRow(p) << QStringLiteral("usr/bin/%1").arg(QLatin1String(p)) << true;
-    for (const char* p :
-         {"usr/share/applications/knet7-configurator.desktop",
-          "usr/share/icons/hicolor/scalable/apps/knet7-configurator.svg",
-          "usr/share/man/man1/knet7ctl.1", "usr/share/man/man1/knet7-sim.1",
-          "usr/share/man/man1/knet7-configurator.1", "usr/share/knet7-configurator/manual/index.md",
-          "usr/share/knet7-configurator/manual/about.md"})
+    for (const char* p : {"usr/share/applications/knet7-configurator.desktop",
+                          "usr/share/icons/hicolor/scalable/apps/knet7-configurator.svg",
+                          "usr/share/man/man1/knet7ctl.1.gz", "usr/share/man/man1/knet7-sim.1.gz",
+                          "usr/share/man/man1/knet7-configurator.1.gz",
+                          "usr/share/knet7-configurator/manual/index.md",
+                          "usr/share/knet7-configurator/manual/about.md",
+                          "usr/share/doc/knet7-configurator/copyright",
+                          "usr/share/doc/knet7-configurator/changelog.gz"})
         QTest::newRow(p) << QString::fromLatin1(p) << false;
 }
 
@@ -170,7 +203,16 @@ void TestInstall::manPagesAreCleanAndComplete_data() {
 void TestInstall::manPagesAreCleanAndComplete() {
     QFETCH(QString, program);
     QFETCH(QStringList, commands);
-    const QString page = installed(QStringLiteral("usr/share/man/man1/%1.1").arg(program));
+    // groff reads the page as man does, uncompressed.
+    const QString page = unpacked_.filePath(program + QStringLiteral(".1"));
+    {
+        const QString text =
+            gunzip(installed(QStringLiteral("usr/share/man/man1/%1.1.gz").arg(program)));
+        QVERIFY(!text.isEmpty());
+        QFile f(page);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    }
     const QString groff = tool("groff", "groff-base");
     QVERIFY(!groff.isEmpty());
     Run r = run(groff, {QStringLiteral("-man"), QStringLiteral("-ww"), QStringLiteral("-z"), page});
@@ -197,21 +239,71 @@ void TestInstall::manPagesAreCleanAndComplete() {
         QVERIFY2(text.contains(option), qPrintable(option + " is missing from " + page));
 }
 
+void TestInstall::compressedTheDebianWay_data() {
+    QTest::addColumn<QString>("path");
+    for (const char* p : {"usr/share/man/man1/knet7ctl.1.gz", "usr/share/man/man1/knet7-sim.1.gz",
+                          "usr/share/man/man1/knet7-configurator.1.gz",
+                          "usr/share/doc/knet7-configurator/changelog.gz"})
+        QTest::newRow(p) << QString::fromLatin1(p);
+}
+
+// Man pages and the changelog are compressed as `gzip -9n` does: the most compression,
+// and neither the file's name nor its time in the header (a rebuild gives the same bytes).
+void TestInstall::compressedTheDebianWay() {
+    QFETCH(QString, path);
+    const QByteArray gz = readAll(installed(path));
+    QVERIFY(gz.size() > 10);
+    QCOMPARE(quint8(gz[0]), quint8(0x1f));
+    QCOMPARE(quint8(gz[1]), quint8(0x8b));
+    const quint8 kName = 0x08;
+    QCOMPARE(quint8(gz[3]) & kName, 0);
+    QCOMPARE(gz.mid(4, 4), QByteArray(4, '\0')); // time stamp
+    const quint8 kMaximumCompression = 2;
+    QCOMPARE(quint8(gz[8]), kMaximumCompression);
+    QVERIFY(!gunzip(installed(path)).isEmpty());
+}
+
+// The copyright file is machine-readable and states the licence the build was configured
+// with, the licence text as continuation lines of its License field.
+void TestInstall::copyrightStatesTheConfiguredLicence() {
+    const QString copyright = QString::fromUtf8(
+        readAll(installed(QStringLiteral("usr/share/doc/knet7-configurator/copyright"))));
+    QVERIFY(copyright.startsWith(QLatin1String(
+        "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")));
+    const QString spdx = configured("KNET7_LICENSE_SPDX");
+    const QString text = configured("KNET7_LICENSE_TEXT");
+    QVERIFY(!spdx.isEmpty() && !text.isEmpty());
+    QVERIFY2(copyright.contains(QStringLiteral("\nFiles: *\nCopyright: ")), qPrintable(copyright));
+    QVERIFY2(copyright.contains(QStringLiteral("\nLicense: %1\n %2").arg(spdx, text)),
+             qPrintable(copyright));
+}
+
+// cpack -G DEB once for the tests of the package; empty when it failed (packageError_).
+QString TestInstall::package() {
+    if (!deb_.isEmpty() || !packageError_.isEmpty())
+        return deb_;
+    const Run r = run(QStringLiteral(KNET7_CPACK_COMMAND),
+                      {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
+                       kBuild + QStringLiteral("/CPackConfig.cmake"), QStringLiteral("-B"),
+                       packageDir_.path()});
+    const QStringList debs =
+        QDir(packageDir_.path()).entryList({QStringLiteral("*.deb")}, QDir::Files);
+    if (r.exitCode != 0 || debs.size() != 1)
+        packageError_ = QStringLiteral("cpack -G DEB failed: ") + r.out + r.err;
+    else
+        deb_ = packageDir_.filePath(debs[0]);
+    return deb_;
+}
+
 // The Debian package holds what the install places and declares the Qt libraries the
-// programs link and the platform plugin the window needs.
+// programs link and the platform plugin the window needs; its maintainer is the
+// configured "Name <address>", who also signs the changelog's entry for this version.
 void TestInstall::debianPackage() {
     const QString dpkgDeb = tool("dpkg-deb", "dpkg");
     QVERIFY(!dpkgDeb.isEmpty());
     QVERIFY(!tool("dpkg-shlibdeps", "dpkg-dev").isEmpty());
-    QTemporaryDir out;
-    const Run r =
-        run(QStringLiteral(KNET7_CPACK_COMMAND),
-            {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
-             kBuild + QStringLiteral("/CPackConfig.cmake"), QStringLiteral("-B"), out.path()});
-    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
-    const QStringList debs = QDir(out.path()).entryList({QStringLiteral("*.deb")}, QDir::Files);
-    QCOMPARE(debs.size(), 1);
-    const QString deb = out.filePath(debs[0]);
+    const QString deb = package();
+    QVERIFY2(!deb.isEmpty(), qPrintable(packageError_));
 
     const Run depends = run(dpkgDeb, {QStringLiteral("-f"), deb, QStringLiteral("Depends")});
     QCOMPARE(depends.exitCode, 0);
@@ -224,8 +316,54 @@ void TestInstall::debianPackage() {
     for (const char* file :
          {"./usr/bin/knet7-configurator", "./usr/bin/knet7ctl", "./usr/bin/knet7-sim",
           "./usr/share/applications/knet7-configurator.desktop",
-          "./usr/share/knet7-configurator/manual/index.md", "./usr/share/man/man1/knet7ctl.1"})
+          "./usr/share/knet7-configurator/manual/index.md", "./usr/share/man/man1/knet7ctl.1.gz",
+          "./usr/share/doc/knet7-configurator/copyright",
+          "./usr/share/doc/knet7-configurator/changelog.gz"})
         QVERIFY2(contents.out.contains(QLatin1String(file)), file);
+
+    const Run fields = run(dpkgDeb, {QStringLiteral("-f"), deb, QStringLiteral("Maintainer"),
+                                     QStringLiteral("Version")});
+    QCOMPARE(fields.exitCode, 0);
+    const QString contact = configured("KNET7_PACKAGE_CONTACT");
+    const QString maintainer =
+        contact.contains(QLatin1Char('<'))
+            ? contact
+            : contact + QStringLiteral(" <") + configured("KNET7_PACKAGE_EMAIL") + QLatin1Char('>');
+    QVERIFY2(QRegularExpression(QStringLiteral("^[^<>@]+ <[^<>@ ]+@[^<>@ ]+\\.[^<>@ ]+>$"))
+                 .match(maintainer)
+                 .hasMatch(),
+             qPrintable(maintainer));
+    QVERIFY2(fields.out.contains(QStringLiteral("Maintainer: ") + maintainer + QLatin1Char('\n')),
+             qPrintable(fields.out));
+    const QString version = QStringLiteral(KNET7_VERSION);
+    QVERIFY2(fields.out.contains(QStringLiteral("Version: ") + version + QLatin1Char('\n')),
+             qPrintable(fields.out));
+
+    const QString changelog =
+        gunzip(installed(QStringLiteral("usr/share/doc/knet7-configurator/changelog.gz")));
+    QVERIFY2(changelog.startsWith(QStringLiteral("knet7-configurator (%1) ").arg(version)),
+             qPrintable(changelog));
+    QVERIFY2(changelog.contains(QStringLiteral("\n -- ") + maintainer + QStringLiteral("  ")),
+             qPrintable(changelog));
+}
+
+// Debian's package checker finds no error and no warning in the package (its
+// informational notes may remain). CI installs lintian; without it the check is skipped.
+void TestInstall::debianPackagePassesLintian() {
+    const QString lintian = QStandardPaths::findExecutable(QStringLiteral("lintian"));
+    if (lintian.isEmpty())
+        QSKIP("lintian is missing: install the Debian package lintian (scripts/install-deps)");
+    const QString deb = package();
+    QVERIFY2(!deb.isEmpty(), qPrintable(packageError_));
+    // No user configuration: its overrides or suppressed tags must not hide a finding.
+    const Run r = run(lintian, {QStringLiteral("--no-cfg"), deb});
+    QStringList findings;
+    for (const QString& line : r.out.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("E: ")) || line.startsWith(QLatin1String("W: ")))
+            findings << line;
+    }
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
 }
 
 QTEST_MAIN(TestInstall)
