@@ -401,6 +401,9 @@ std::variant<UnitConfig, ProfileError> ApplyProfile(const Profile& profile,
             PackChannelFrequencies(i, plan, u.model.ChannelRegisters);
         }
     }
+    if (named.contains(QStringLiteral("BandCode")))
+        if (const BandInfo* band = FindBand(u.model.BandCode))
+            u.model.PowerLevel = band->PowerLevel; // as the band menu sets it
     for (const ProfileValue& v : profile.values)
         if (!isIdentity(v.name))
             if (auto e = set(u, v))
