@@ -234,12 +234,12 @@ std::optional<ProfileError> readMap(const YAML::Node& map, bool kept, Profile& p
             return fail(lineOf(kv.first), {}, QStringLiteral("a key is not a field name"));
         const QString name = scalar(kv.first);
         const int line = lineOf(kv.first);
+        if (name == kKept && kept)
+            return fail(line, name, QStringLiteral("Kept inside Kept"));
         if (const auto it = seen.constFind(name); it != seen.cend())
             return fail(line, name, QStringLiteral("named twice (first on line %1)").arg(*it));
         seen.insert(name, line);
         if (name == kKept) {
-            if (kept)
-                return fail(line, name, QStringLiteral("Kept inside Kept"));
             if (kv.second.IsNull())
                 continue;
             if (!kv.second.IsMap())
@@ -404,10 +404,12 @@ std::variant<UnitConfig, ProfileError> ApplyProfile(const Profile& profile,
     if (named.contains(QStringLiteral("BandCode")))
         if (const BandInfo* band = FindBand(u.model.BandCode))
             u.model.PowerLevel = band->PowerLevel; // as the band menu sets it
+    // Every problem with the line it belongs to; the first line's is reported.
+    QList<ProfileError> problems;
     for (const ProfileValue& v : profile.values)
         if (!isIdentity(v.name))
             if (auto e = set(u, v))
-                return *e;
+                problems << *e;
 
     if (profile.routes) {
         if (!profile.routesKept)
@@ -436,8 +438,6 @@ std::variant<UnitConfig, ProfileError> ApplyProfile(const Profile& profile,
                    keptNamed(QStringLiteral("Channel3TxMHz")),
                keptNamed(QStringLiteral("RxAddrForTx")));
 
-    // Every problem with the line it belongs to; the first line's is reported.
-    QList<ProfileError> problems;
     for (const ProfileValue& v : profile.values) {
         const bool used = findUnitField(v.name)->Used(u);
         if (!v.kept && !used)
