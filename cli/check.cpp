@@ -64,9 +64,9 @@ int runCheck(const QStringList& args) {
         "shown. Files that cannot be read are reported and the others checked.\n"
         "Exit status: 0 when nothing is found, 3 when there are findings, 1 when a file "
         "cannot be used, 2 for a wrong command line."));
-    parser.addPositionalArgument(QStringLiteral("FILES-OR-FOLDER"),
-                                 QStringLiteral("the units: files or folders"),
-                                 QStringLiteral("FILES-OR-FOLDER..."));
+    parser.addPositionalArgument(QStringLiteral("PATH"),
+                                 QStringLiteral("a .rmn file, a profile or a folder of them"),
+                                 QStringLiteral("PATH..."));
     const QCommandLineOption json(QStringLiteral("json"),
                                   QStringLiteral("Print one JSON object instead of lines."));
     parser.addOption(json);
