@@ -20,10 +20,26 @@ QString helpText(const QCommandLineParser& parser, const QString& command) {
     return text;
 }
 
+// Parses `args`; maxCount -1 takes any number of positional arguments from minCount up.
+std::optional<int> parseCounted(QCommandLineParser& parser, const QStringList& args, int minCount,
+                                int maxCount);
+
 } // namespace
 
 std::optional<int> parseCommandLine(QCommandLineParser& parser, const QStringList& args,
                                     int positionalCount) {
+    return parseCounted(parser, args, positionalCount, positionalCount);
+}
+
+std::optional<int> parseCommandLineAtLeast(QCommandLineParser& parser, const QStringList& args,
+                                           int minCount) {
+    return parseCounted(parser, args, minCount, -1);
+}
+
+namespace {
+
+std::optional<int> parseCounted(QCommandLineParser& parser, const QStringList& args, int minCount,
+                                int maxCount) {
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help."));
     parser.addOption(help);
@@ -35,12 +51,14 @@ std::optional<int> parseCommandLine(QCommandLineParser& parser, const QStringLis
         return ExitOk;
     }
     const qsizetype given = parser.positionalArguments().size();
-    if (given != positionalCount)
-        return reportUsageError(parser, command,
-                                given < positionalCount ? QStringLiteral("missing argument")
-                                                        : QStringLiteral("too many arguments"));
+    if (given < minCount)
+        return reportUsageError(parser, command, QStringLiteral("missing argument"));
+    if (maxCount >= 0 && given > maxCount)
+        return reportUsageError(parser, command, QStringLiteral("too many arguments"));
     return std::nullopt;
 }
+
+} // namespace
 
 int reportUsageError(const QCommandLineParser& parser, const QString& command,
                      const QString& message) {

@@ -21,6 +21,9 @@ namespace knet7ctl {
 // number of positional arguments (message and usage on stderr).
 std::optional<int> parseCommandLine(QCommandLineParser& parser, const QStringList& args,
                                     int positionalCount);
+// The same for a command that takes `minCount` or more positional arguments.
+std::optional<int> parseCommandLineAtLeast(QCommandLineParser& parser, const QStringList& args,
+                                           int minCount);
 
 // Writes "<command>: <message>" and the usage of `parser` to stderr; returns 2.
 int reportUsageError(const QCommandLineParser& parser, const QString& command,
