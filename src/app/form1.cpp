@@ -17,6 +17,7 @@
 #include "statusline.h"
 #include "toolcontrols.h"
 #include "ui_form1.h"
+#include "undocontrols.h"
 #include "windowsettings.h"
 
 #include "routingfilecommands.h"
@@ -25,6 +26,7 @@
 #include "files/rmnfile.h"
 #include "files/writechecks.h"
 #include "link/linksession.h"
+#include "model/confighistory.h"
 #include "model/defaults.h"
 #include "modes/fields.h"
 #include "modes/modetables.h"
@@ -34,12 +36,14 @@
 #include "routing/rt_form.h"
 #include "routing/rt_view.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSessionManager>
 #include <QTabBar>
+#include <QTimer>
 
 using namespace knet7;
 
@@ -76,6 +80,10 @@ Form1::Form1(Configuration& configuration, ChannelPlan& channelPlan, LinkSession
     statusLine_ = new StatusLine(
         *this, [this](const QString& control) { return conditionalHint(control); }, this);
     new HelpControls(*ui, *dialogs_, *this, this);
+    undo_ = new UndoControls(*this,
+                             {[this] { return gatheredState(); },
+                              [this](const ConfigurationState& state) { restoreState(state); }},
+                             this);
     wireControls();
     wireWindowOptions();
     startUp();
@@ -108,11 +116,17 @@ void Form1::wireControls() {
     onMenuClick(ui->configport, [this] { configport_Click(); });
     QAction* spacings[] = {ui->khz12_5, ui->khz25, ui->khz50};
     for (int s = 0; s < 3; ++s)
-        onMenuClick(spacings[s], [this, s] { SpacingItem_Click(s); });
+        onMenuClick(spacings[s], [this, s] {
+            SpacingItem_Click(s);
+            recordStep(QStringLiteral("Channel Spacing"));
+        });
     QAction* bands[] = {ui->banda_uno,    ui->banda_due, ui->banda_tre,  ui->banda_quattro,
                         ui->banda_cinque, ui->banda_sei, ui->banda_sette};
     for (int b = 0; b < 7; ++b)
-        onMenuClick(bands[b], [this, b] { BandItem_Click(b + 1); });
+        onMenuClick(bands[b], [this, b] {
+            BandItem_Click(b + 1);
+            recordStep(QStringLiteral("Band"));
+        });
 
     // Command buttons; the page-2 twins call the page-1 handlers.
     for (QPushButton* b : {ui->TurnOnOff, ui->TurnOnOff2})
@@ -122,7 +136,10 @@ void Form1::wireControls() {
     for (QPushButton* b : {ui->WriteData, ui->WriteData2})
         connect(b, &QPushButton::clicked, this, &Form1::WriteData_Click);
     for (QPushButton* b : {ui->LoadDef, ui->LoadDef2})
-        connect(b, &QPushButton::clicked, this, &Form1::LoadDef_Click);
+        connect(b, &QPushButton::clicked, this, [this] {
+            LoadDef_Click();
+            recordStep(QStringLiteral("Load Default"));
+        });
     for (QPushButton* b : {ui->Uscita, ui->Uscita2})
         connect(b, &QPushButton::clicked, this, &Form1::RequestExit);
     connect(ui->NextPage, &QPushButton::clicked, this, &Form1::NextPage_Click);
@@ -151,6 +168,7 @@ void Form1::wireControls() {
         statusArea_->showPort();
     });
     connect(files_, &FileCommands::portSetByFile, statusArea_, &LinkStatusArea::notePortFromFile);
+    connect(files_, &FileCommands::sourceChanged, statusArea_, &LinkStatusArea::showSource);
 
     // The routing table: the editor from P2_TargetAddr (queued: it is modal and the
     // request comes from inside a key or mouse event), the listing, the spreadsheets.
@@ -167,8 +185,10 @@ void Form1::wireControls() {
         {this, ui->ReadData, ui->WriteData, ui->LabOption}, dialogs(), link_.portMap(),
         link_.port(), errorLine(), [this] { return config.comPortNumber; }, this);
     connect(service, &ServiceAccess::panelOpening, linkControls_, &LinkControls::closeLink);
-    onMenuClick(ui->importroutes,
-                [this] { RoutingFileCommands(config, dialogs(), this).importRoutingTable(); });
+    onMenuClick(ui->importroutes, [this] {
+        if (RoutingFileCommands(config, dialogs(), this).importRoutingTable())
+            recordStep(QStringLiteral("Import Routing Table"));
+    });
 
     // Serial interface.
     connect(ui->P2OptRS232, &QRadioButton::toggled, this, [this](bool on) {
@@ -180,6 +200,58 @@ void Form1::wireControls() {
             P2OptRS485_Click();
     });
     connect(ui->P2_FlowCtrl, &QCheckBox::toggled, this, &Form1::P2_FlowCtrl_Click);
+
+    // Edits of the form become steps of the undo history when they are committed: when
+    // the focus leaves a box, and after a click on an option or a check box.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+        if (old && isAncestorOf(old) && refreshDepth_ == 0)
+            recordStep();
+    });
+    for (QAbstractButton* b : ui->SSTab1->findChildren<QAbstractButton*>()) {
+        if (!b->isCheckable())
+            continue;
+        connect(b, &QAbstractButton::clicked, this,
+                [this] { QTimer::singleShot(0, this, [this] { recordStep(); }); });
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Undo and redo
+
+ConfigurationState Form1::gatheredState() {
+    // The image keeps its bytes: only the save, the write and the exit check pack it.
+    const ParamBlock block = config.paramBlock;
+    gatherAndPack();
+    ConfigurationState state{config.paramBlock, config.routingTable};
+    config.paramBlock = block;
+    return state;
+}
+
+void Form1::restoreState(const ConfigurationState& state) {
+    config.paramBlock = state.paramBlock;
+    config.routingTable = state.routingTable;
+    UnpackParamBlock(config.paramBlock, config.model);
+    config.configLoaded = true;
+    ClearModePage();
+    RefreshForm();
+    ui->saveas->setEnabled(true);
+    updatePageAvailability();
+}
+
+void Form1::startHistory() {
+    undo_->reset({config.paramBlock, config.routingTable});
+}
+
+void Form1::recordStep(const QString& action) {
+    undo_->record(action);
+}
+
+void Form1::undo_Click() {
+    undo_->undo_Click();
+}
+
+void Form1::redo_Click() {
+    undo_->redo_Click();
 }
 
 // A stored or erased route is in the configuration at once: the table is part of the
@@ -189,10 +261,11 @@ void Form1::openRouteEditor() {
     if (!RouteEditorOpens(text))
         return;
     const RouteEditorContext context{text, config.model.OperatingMode, config.model.IsMaster};
-    RT_Form::Open(
-        config, errorLine(), dialogs(), context,
-        {[this](const QString& hint) { ui->Info2->setText(hint); }, [this] { GatherFields(); }},
-        this);
+    RT_Form::Open(config, errorLine(), dialogs(), context,
+                  {[this](const QString& hint) { ui->Info2->setText(hint); },
+                   [this] { GatherFields(); },
+                   [this](const QString& action) { recordStep(action); }},
+                  this);
 }
 
 // The status line's texts that depend on the form.
@@ -260,6 +333,7 @@ void Form1::startUp() {
     setLinkTestAvailable(false);
     updatePageAvailability();
     ui->SSTab1->setCurrentIndex(0);
+    startHistory();
 }
 
 // ---------------------------------------------------------------------------------
@@ -377,6 +451,8 @@ void Form1::takeReadConfiguration(const ReadResult& result) {
     // The unit's configuration is taken as if opened from a file; the port stays.
     LoadRecordIntoConfiguration(
         {quint8(config.comPortNumber), result.paramBlock, result.routingTable}, config);
+    // The configuration is the unit's now, no longer the file's that was open.
+    files_->takeUnitConfiguration(config.comPortNumber);
     showLoadedConfiguration();
 }
 
@@ -386,6 +462,8 @@ void Form1::showLoadedConfiguration() {
     ui->saveas->setEnabled(true);
     updatePageAvailability();
     statusArea_->showPort();
+    // Undo goes no further back than the configuration read or opened.
+    startHistory();
 }
 
 void Form1::gatherAndPack() {
@@ -474,6 +552,7 @@ void Form1::closeEvent(QCloseEvent* event) {
         }
     }
     closingFromExit_ = true; // a later close event does not ask again
+    linkControls_->closeLink();
     rememberWindow();
     event->accept();
 }
@@ -602,6 +681,7 @@ void Form1::ModeButton_Click(int mode) {
     RefreshForm();
     ui->saveas->setEnabled(true);
     setLinkTestAvailable(isMode(mode, Mode::Radiomodem));
+    recordStep(QStringLiteral("Mode Choice"));
 }
 
 void Form1::Master_Click(int) {
@@ -613,6 +693,7 @@ void Form1::Master_Click(int) {
     keepEditsAcrossRoleChange();
     config.model.IsMaster = true;
     RefreshForm();
+    recordStep(QStringLiteral("Master"));
 }
 
 void Form1::Slave_Click(int) {
@@ -623,6 +704,7 @@ void Form1::Slave_Click(int) {
     keepEditsAcrossRoleChange();
     config.model.IsMaster = false;
     RefreshForm();
+    recordStep(QStringLiteral("Slave"));
 }
 
 void Form1::Help_Click(int mode) {

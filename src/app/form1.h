@@ -39,6 +39,7 @@ class LinkSession;
 class MessageLog;
 class WidgetDialogs;
 struct ReadResult;
+struct ConfigurationState;
 } // namespace knet7
 
 class ChannelControls;
@@ -51,6 +52,7 @@ class QSettings;
 class WindowSettings;
 class StatusLine;
 class ToolControls;
+class UndoControls;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -113,6 +115,14 @@ public:
     void endSession();
     // The recent files of the File menu, as the window shows them.
     void openRecent(const QString& path);
+
+    // ---- Edit ----
+    // Edit > Undo / Redo: the configuration as it was before / after the last action.
+    void undo_Click();
+    void redo_Click();
+    // After an action that may have changed the configuration: a step of the undo
+    // history under `action` ("" for an edit of the form, named after what it changed).
+    void recordStep(const QString& action = QString());
 
     // ---- Window ----
     // A second start of the program: this window comes to the front.
@@ -197,6 +207,10 @@ private:
     void gatherAndPack();
     QString conditionalHint(const QString& control) const;
     void openRouteEditor();
+    // The undo history's view of the configuration.
+    knet7::ConfigurationState gatheredState();
+    void restoreState(const knet7::ConfigurationState& state);
+    void startHistory();
 
     // form1_refresh.cpp
     void keepEditsAcrossRoleChange(); // Master/Slave click: the form's edits survive
@@ -224,6 +238,7 @@ private:
     FileCommands* files_ = nullptr;
     StatusLine* statusLine_ = nullptr;
     ToolControls* tools_ = nullptr;
+    UndoControls* undo_ = nullptr;
 
     int refreshDepth_ = 0;              // RefreshForm is running
     bool serialInterfaceGuard_ = false; // ApplySerialInterface sets its own options
