@@ -213,7 +213,7 @@ void RT_Form::RT_OK_Click() {
             return;
         }
     } else {
-        StoreOwnRoute(config_.ownRoute, *values);
+        StoreOwnRoute(config_.ownRoute, *values, view_.layout);
     }
     finishChanged(QStringLiteral("Store Route"));
 }
