@@ -35,6 +35,7 @@
 #include "routing/routeeditor.h"
 #include "routing/rt_form.h"
 #include "routing/rt_view.h"
+#include "tools/linktestpage.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -200,6 +201,10 @@ void Form1::wireControls() {
             P2OptRS485_Click();
     });
     connect(ui->P2_FlowCtrl, &QCheckBox::toggled, this, &Form1::P2_FlowCtrl_Click);
+    connect(ui->linkTestPage, &LinkTestPage::runningChanged, this, [this](bool running) {
+        if (!running)
+            setLinkTestAvailable(linkTestWanted_);
+    });
 
     // Edits of the form become steps of the undo history when they are committed: when
     // the focus leaves a box, and after a click on an option or a check box.
@@ -413,6 +418,11 @@ void Form1::SSTab1_Click(int tab) {
 }
 
 void Form1::setLinkTestAvailable(bool available) {
+    linkTestWanted_ = available;
+    // A running test keeps its tab: it can always be watched and stopped. The tab
+    // follows the mode once the test has ended.
+    if (!available && ui->linkTestPage->isRunning())
+        return;
     ui->SSTab1->setTabEnabled(2, available);
 }
 
@@ -652,6 +662,13 @@ void Form1::ModeButton_Click(int mode) {
     // The current mode's button is ignored: the edits made since stay as they are.
     if (highlightedMode() == mode)
         return;
+    if (ui->linkTestPage->isRunning()) {
+        // The link test belongs to the Radiomodem mode and uses the port: it is stopped
+        // first, by the user, who sees its end.
+        errorLine_->setMessage1(QStringLiteral("Stop the link test before choosing another mode"),
+                                MessageTone::Failure);
+        return;
+    }
     config.configLoaded = true;
     updatePageAvailability();
     ClearModePage();

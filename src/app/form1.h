@@ -244,4 +244,6 @@ private:
     bool serialInterfaceGuard_ = false; // ApplySerialInterface sets its own options
     bool closingFromExit_ = false;
     bool sessionEnding_ = false;
+    bool linkTestWanted_ = false; // the mode offers the link test (the tab follows when
+                                  // no test runs)
 };

@@ -205,6 +205,8 @@ LinkTestPage::LinkTestPage(QWidget* parent)
     connect(ui->ltSaveLog, &QPushButton::clicked, this, &LinkTestPage::SaveLog_Click);
     connect(ui->LTTargetInput, &QLineEdit::textChanged, this, &LinkTestPage::LTTargetInput_Change);
     connect(ui->LTTextInput, &QPlainTextEdit::textChanged, this, &LinkTestPage::limitText);
+    // The text the form starts with is the one an over-long first edit goes back to.
+    ui->LTTextInput->setProperty("lastText", ui->LTTextInput->toPlainText());
     LTTargetInput_Change();
 }
 
