@@ -269,7 +269,9 @@ bool FileCommands::offerToSaveChanges() {
     const Answer answer =
         dialogs_.messageBox(&window_, QStringLiteral("Configuration has changed. Save to File ?"),
                             StyleYesNoCancel | StyleExclamation | StyleDefaultButton2, kChangeTitle,
-                            ConfigurationChanges(config_).join(QLatin1Char('\n')));
+                            (ConfigurationChanges(config_) +
+                             (hooks_.otherLosses ? hooks_.otherLosses() : QStringList()))
+                                .join(QLatin1Char('\n')));
     switch (answer) {
     case Answer::No:
         hooks_.closeLink();

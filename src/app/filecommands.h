@@ -34,6 +34,9 @@ public:
         std::function<void()> showLoaded;
         // Leaving: the link closes.
         std::function<void()> closeLink;
+        // What else leaving would lose, for the exit question's details (an unsaved
+        // link-test log).
+        std::function<QStringList()> otherLosses;
     };
 
     FileCommands(Ui::Form1& ui, knet7::Configuration& config, knet7::Dialogs& dialogs,

@@ -71,10 +71,18 @@ Form1::Form1(Configuration& configuration, ChannelPlan& channelPlan, LinkSession
     modes_ = new ModeControls(*ui, this);
     fields_ = new FieldRules(*ui, config, *errorLine_, *channels_, refreshDepth_, this);
     linkControls_ = new LinkControls(*ui, link_, config, *errorLine_, *dialogs_, this, this);
-    files_ = new FileCommands(*ui, config, *dialogs_, *this, *settings_,
-                              {[this] { gatherAndPack(); }, [this] { showLoadedConfiguration(); },
-                               [this] { linkControls_->closeLink(); }},
-                              this);
+    files_ =
+        new FileCommands(*ui, config, *dialogs_, *this, *settings_,
+                         {[this] { gatherAndPack(); }, [this] { showLoadedConfiguration(); },
+                          [this] { linkControls_->closeLink(); },
+                          [this] {
+                              QStringList losses;
+                              if (ui->linkTestPage->hasUnsavedLog())
+                                  losses << QStringLiteral("Link test log of %1 cycles: not saved")
+                                                .arg(ui->linkTestPage->samples().size());
+                              return losses;
+                          }},
+                         this);
     statusArea_ = new LinkStatusArea(*this, link_, config, this);
     tools_ =
         new ToolControls(*ui, link_, config, *errorLine_, *dialogs_, *linkControls_, this, this);
@@ -201,6 +209,22 @@ void Form1::wireControls() {
             P2OptRS485_Click();
     });
     connect(ui->P2_FlowCtrl, &QCheckBox::toggled, this, &Form1::P2_FlowCtrl_Click);
+    connect(&link_, &LinkSession::progress, this, [this](const LinkProgress& p) {
+        transferDone_ = p.bytesDone;
+        transferTotal_ = p.bytesTotal;
+    });
+    connect(&link_, &LinkSession::activityChanged, this, [this](LinkSession::Activity a) {
+        if (a != LinkSession::Activity::Idle || !exitAfterTransfer_)
+            return;
+        // A write's backup read or read-back may follow at once: leave only when the
+        // link has stayed idle.
+        QTimer::singleShot(0, this, [this] {
+            if (exitAfterTransfer_ && !link_.busy()) {
+                exitAfterTransfer_ = false;
+                RequestExit();
+            }
+        });
+    });
     connect(ui->linkTestPage, &LinkTestPage::runningChanged, this, [this](bool running) {
         if (!running)
             setLinkTestAvailable(linkTestWanted_);
@@ -538,7 +562,66 @@ void Form1::openRecent(const QString& path) {
     files_->openRecent(path);
 }
 
+bool Form1::mayLeaveWhileLinkRuns() {
+    QString what;
+    switch (link_.activity()) {
+    case LinkSession::Activity::Idle:
+    case LinkSession::Activity::ModeEntry: // nothing of the unit's changes
+        return true;
+    case LinkSession::Activity::Read:
+        what = QStringLiteral("A read from the radio modem is running");
+        break;
+    case LinkSession::Activity::Write:
+        what = QStringLiteral("A write to the radio modem is running");
+        break;
+    case LinkSession::Activity::CounterWrite:
+        what = QStringLiteral("A counter write to the radio modem is running");
+        break;
+    case LinkSession::Activity::LinkTest:
+        what = QStringLiteral("The link test is running");
+        break;
+    }
+    const bool writing = link_.activity() == LinkSession::Activity::Write;
+    if (writing && transferTotal_ > 0)
+        what += QStringLiteral(" (%1 of %2 bytes)").arg(transferDone_).arg(transferTotal_);
+    const Answer answer = dialogs_->messageBox(
+        this,
+        what + QStringLiteral(".\n\nYes: wait for its end, then leave.\nNo: stop it now and "
+                              "leave.\nCancel: stay."),
+        StyleYesNoCancel | StyleExclamation, QStringLiteral("Leaving while the link works"));
+    switch (answer) {
+    case Answer::Yes:
+        exitAfterTransfer_ = true;
+        errorLine_->setMessage1(QStringLiteral("Leaving as soon as it has ended"),
+                                MessageTone::Progress);
+        return false;
+    case Answer::No: {
+        const int done = transferDone_;
+        const int total = transferTotal_;
+        // The exchange stops between frames: the port lets what was written leave first.
+        linkControls_->closeLink();
+        if (writing)
+            dialogs_->messageBox(
+                this,
+                QStringLiteral("The write was stopped after %1 of %2 bytes. The radio modem now "
+                               "holds a partly written configuration: write it again before "
+                               "the unit is used.")
+                    .arg(done)
+                    .arg(total),
+                StyleOkOnly | StyleExclamation, QStringLiteral("Write stopped"));
+        return true;
+    }
+    case Answer::Ok:
+    case Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
 void Form1::RequestExit() {
+    // A transfer that runs is waited for, stopped, or the window stays.
+    if (!mayLeaveWhileLinkRuns())
+        return;
     // A save that was cancelled or failed keeps the window and the configuration.
     if (!files_->offerToSaveChanges())
         return;
@@ -554,6 +637,10 @@ void Form1::endSession() {
 
 void Form1::closeEvent(QCloseEvent* event) {
     if (!closingFromExit_) {
+        if (!mayLeaveWhileLinkRuns()) {
+            event->ignore();
+            return;
+        }
         const bool mayEnd = files_->offerToSaveChanges();
         // At the end of the session the window closes after the attempt in any case.
         if (!mayEnd && !sessionEnding_ && !qGuiApp->isSavingSession()) {

@@ -211,6 +211,10 @@ private:
     knet7::ConfigurationState gatheredState();
     void restoreState(const knet7::ConfigurationState& state);
     void startHistory();
+    // Leaving while a read, a write, a counter write or the link test runs: says what
+    // runs and offers to wait for its end (the window leaves then), to stop it (a write's
+    // unit state is stated) or to stay. True when leaving may go on now.
+    bool mayLeaveWhileLinkRuns();
 
     // form1_refresh.cpp
     void keepEditsAcrossRoleChange(); // Master/Slave click: the form's edits survive
@@ -244,6 +248,9 @@ private:
     bool serialInterfaceGuard_ = false; // ApplySerialInterface sets its own options
     bool closingFromExit_ = false;
     bool sessionEnding_ = false;
+    bool exitAfterTransfer_ = false; // the user chose to leave once the transfer ends
+    int transferDone_ = 0;           // bytes of the running transfer so far, and all
+    int transferTotal_ = 0;
     bool linkTestWanted_ = false; // the mode offers the link test (the tab follows when
                                   // no test runs)
 };

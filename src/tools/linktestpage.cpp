@@ -323,6 +323,7 @@ bool LinkTestPage::startTest() {
         setup.periodMs = periodOverrideMs_;
 
     samples_.clear();
+    logSaved_ = false;
     chart_->clear();
     ui->ltSaveLog->setEnabled(false);
     if (!test_->start(setup))
@@ -461,5 +462,6 @@ void LinkTestPage::SaveLog_Click() {
                              QStringLiteral("Save log"));
         return;
     }
+    logSaved_ = true;
     errorLine_->setMessage1(QStringLiteral("Link test log saved to ") + path, MessageTone::Success);
 }

@@ -64,6 +64,8 @@ private Q_SLOTS:
     void readDetachesTheWindowFromTheFile();
     void openAndSaveAsAttachAgain();
     void openQuestionCancelKeepsEverything();
+    void leavingDuringAWrite_data();
+    void leavingDuringAWrite();
 };
 
 void TestForm1KeepWork::initTestCase() {
@@ -310,6 +312,59 @@ void TestForm1KeepWork::openQuestionCancelKeepsEverything() {
     QVERIFY(link.fx.config.paramBlock == block);
     QCOMPARE(link.fx.config.routingTable.field(0, 1), quint8(0x42));
     QCOMPARE(link.fx.config.dataFileName, opened);
+}
+
+void TestForm1KeepWork::leavingDuringAWrite_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("byCloseBox");
+    QTest::addColumn<bool>("written");     // the whole configuration reached the unit
+    QTest::addColumn<bool>("windowStays"); // once the write has ended
+    for (bool closeBox : {false, true}) {
+        const char* how = closeBox ? "window closed" : "Exit";
+        QTest::addRow("wait, %s", how) << int(Answer::Yes) << closeBox << true << false;
+        QTest::addRow("stop, %s", how) << int(Answer::No) << closeBox << false << false;
+        QTest::addRow("stay, %s", how) << int(Answer::Cancel) << closeBox << true << true;
+    }
+}
+
+void TestForm1KeepWork::leavingDuringAWrite() {
+    QFETCH(int, answer);
+    QFETCH(bool, byCloseBox);
+    QFETCH(bool, written);
+    QFETCH(bool, windowStays);
+    SimulatedLink link;
+    QVERIFY(link.turnOn());
+    QTest::mouseClick(link.button("P1_ModStand"), Qt::LeftButton);
+    const ParamBlock unitBefore = link.modem.paramBlock();
+    // A unit that answers slowly: the write takes a while.
+    link.modem.setMisbehaviour({Misbehaviour::Dribble, 1});
+    link.modem.setDribbleIntervalMs(15);
+    QTest::mouseClick(link.button("WriteData"), Qt::LeftButton);
+    QVERIFY(SimulatedLink::runUntil(
+        [&] { return link.session().activity() == LinkSession::Activity::Write; }));
+    link.fx.dialogs.answers = {Answer(answer), Answer::No};
+    if (byCloseBox)
+        link.form().close();
+    else
+        link.fx.child<QAction>("exit")->trigger();
+    const ScriptedDialogs::Box& asked = link.fx.dialogs.boxes.front();
+    QVERIFY2(asked.text.startsWith(QLatin1String("A write to the radio modem is running (")),
+             qPrintable(asked.text));
+    if (Answer(answer) == Answer::No) {
+        // Stopped: the unit's state is said plainly.
+        QVERIFY(link.fx.dialogs.boxes.size() >= 2);
+        QVERIFY2(link.fx.dialogs.boxes[1].text.contains(QLatin1String("partly written")),
+                 qPrintable(link.fx.dialogs.boxes[1].text));
+        QVERIFY(!link.form().isVisible());
+        QVERIFY(!link.port().PortOpen());
+        return;
+    }
+    QVERIFY(link.form().isVisible()); // the write goes on
+    QVERIFY(link.settle(10000));
+    QApplication::processEvents();
+    QCOMPARE(link.form().isVisible(), windowStays);
+    QCOMPARE(link.modem.paramBlock() != unitBefore, written);
+    QCOMPARE(link.modem.paramBlock(), PackedForWrite(link.fx.config.paramBlock));
 }
 
 QTEST_MAIN(TestForm1KeepWork)
