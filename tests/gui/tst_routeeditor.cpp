@@ -67,7 +67,7 @@ struct Editor {
     std::unique_ptr<RT_Form> form;
 
     RT_Form::Hooks hooks() {
-        return {[this](const QString& t) { info2.setText(t); }, [this] { ++gathered; }};
+        return {[this](const QString& t) { info2.setText(t); }, [this] { ++gathered; }, {}};
     }
 
     // Builds and shows RT_Form as the main window would open it.
