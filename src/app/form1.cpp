@@ -230,29 +230,22 @@ void Form1::wireControls() {
             setLinkTestAvailable(linkTestWanted_);
     });
 
-    // Edits of the form become steps of the undo history when they are committed: when
-    // the focus leaves a box, and after a click on an option or a check box.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
-        if (old && isAncestorOf(old) && refreshDepth_ == 0)
-            recordStep();
-    });
-    for (QAbstractButton* b : ui->SSTab1->findChildren<QAbstractButton*>()) {
-        if (!b->isCheckable())
-            continue;
-        connect(b, &QAbstractButton::clicked, this,
-                [this] { QTimer::singleShot(0, this, [this] { recordStep(); }); });
-    }
+    // An edit of the form becomes a step of the undo history with the next action that
+    // is recorded, or when Undo is chosen.
 }
 
 // ---------------------------------------------------------------------------------
 // Undo and redo
 
 ConfigurationState Form1::gatheredState() {
-    // The image keeps its bytes: only the save, the write and the exit check pack it.
+    // The image and the model keep what they hold: only the save, the write and the exit
+    // check pack the form into them.
     const ParamBlock block = config.paramBlock;
+    const ConfigModel model = config.model;
     gatherAndPack();
     ConfigurationState state{config.paramBlock, config.routingTable};
     config.paramBlock = block;
+    config.model = model;
     return state;
 }
 

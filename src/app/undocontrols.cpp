@@ -69,7 +69,8 @@ void UndoControls::redo_Click() {
 }
 
 void UndoControls::showActions() {
-    undo_->setEnabled(history_.canUndo());
+    // Undo stays offered: an edit of the form not yet recorded is the first it takes back.
+    undo_->setEnabled(true);
     undo_->setText(history_.canUndo() ? QStringLiteral("&Undo ") + history_.undoName()
                                       : QStringLiteral("&Undo"));
     redo_->setEnabled(history_.canRedo());

@@ -137,24 +137,24 @@ void TestForm1Undo::undoRedoEachAction() {
     QAction* redo = link.fx.child<QAction>("redo");
     QCOMPARE(undo->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
     QCOMPARE(redo->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
-    QVERIFY(!undo->isEnabled()); // nothing before the open
     const ConfigurationState opened = imageState(link);
+    undo->trigger(); // nothing before the open
+    QVERIFY(imageState(link) == opened);
 
     action(link);
     QApplication::processEvents();
     const ConfigurationState after = formState(link);
     QVERIFY(!(after == opened));
-    QVERIFY(undo->isEnabled());
-    if (name == QLatin1String("Edit"))
-        QVERIFY2(undo->text().startsWith(QLatin1String("&Undo Edit")), qPrintable(undo->text()));
-    else
+    // An edit of a field becomes a step when Undo is chosen; an action at once.
+    if (!name.startsWith(QLatin1String("Edit")))
         QCOMPARE(undo->text(), QStringLiteral("&Undo ") + name);
 
     undo->trigger();
     QVERIFY(imageState(link) == opened); // the exact bytes of the file
-    QVERIFY(!undo->isEnabled());         // no further back than the open
+    QCOMPARE(redo->text(), QStringLiteral("&Redo ") + name);
+    undo->trigger(); // no further back than the open
+    QVERIFY(imageState(link) == opened);
     QVERIFY(redo->isEnabled());
-    QVERIFY(redo->text().startsWith(QLatin1String("&Redo ")));
 
     redo->trigger();
     QVERIFY(imageState(link) == after);
@@ -177,15 +177,16 @@ void TestForm1Undo::historyStartsAtARead() {
     QVERIFY(link.turnOn());
     QTest::mouseClick(link.button("P1_Radiomodem"), Qt::LeftButton);
     QAction* undo = link.fx.child<QAction>("undo");
-    QVERIFY(undo->isEnabled());
+    QCOMPARE(undo->text(), QStringLiteral("&Undo Mode Choice"));
     QVERIFY(link.read());
     const ConfigurationState read = imageState(link);
-    QVERIFY(!undo->isEnabled());
+    QCOMPARE(undo->text(), QStringLiteral("&Undo"));
     QTest::mouseClick(link.button("LoadDef"), Qt::LeftButton);
     QCOMPARE(undo->text(), QStringLiteral("&Undo Load Default"));
     undo->trigger();
     QVERIFY(imageState(link) == read);
-    QVERIFY(!undo->isEnabled());
+    undo->trigger();
+    QVERIFY(imageState(link) == read);
 }
 
 void TestForm1Undo::historyRules() {
