@@ -126,15 +126,13 @@ void Form1::wireControls() {
     QAction* spacings[] = {ui->khz12_5, ui->khz25, ui->khz50};
     for (int s = 0; s < 3; ++s)
         onMenuClick(spacings[s], [this, s] {
-            SpacingItem_Click(s);
-            recordStep(QStringLiteral("Channel Spacing"));
+            SpacingItem_Click(s); // recorded with the next action: its messages stay
         });
     QAction* bands[] = {ui->banda_uno,    ui->banda_due, ui->banda_tre,  ui->banda_quattro,
                         ui->banda_cinque, ui->banda_sei, ui->banda_sette};
     for (int b = 0; b < 7; ++b)
         onMenuClick(bands[b], [this, b] {
-            BandItem_Click(b + 1);
-            recordStep(QStringLiteral("Band"));
+            BandItem_Click(b + 1); // recorded with the next action: its messages stay
         });
 
     // Command buttons; the page-2 twins call the page-1 handlers.
