@@ -32,6 +32,9 @@ ParamBlock DefaultModemParamBlock() {
     model.IsMaster = true;
     model.SpacingCode = 1;
     LoadDefaults(model);
+    // With the acknowledge off a unit keeps no repetitions: the configurator shows and
+    // writes 0, so a first read followed by leaving asks nothing.
+    model.Repetitions = 0;
     ChannelPlan plan;
     plan.SelectBand(model.BandCode, model.SpacingCode);
     for (int i = 0; i < 3; ++i) {

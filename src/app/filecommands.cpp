@@ -6,7 +6,10 @@
 
 #include "files/recorddiff.h"
 #include "files/rmnfile.h"
+#include "files/writechecks.h"
+#include "link/portmap.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -35,7 +38,9 @@ FileCommands::FileCommands(Ui::Form1& form, Configuration& config, Dialogs& dial
 
 void FileCommands::showActiveFile() {
     if (config_.dataFileName.isEmpty()) {
-        window_.setWindowTitle(kWindowCaption);
+        window_.setWindowTitle(unsavedSource_.isEmpty()
+                                   ? kWindowCaption
+                                   : kWindowCaption + QStringLiteral(" - ") + unsavedSource_);
         return;
     }
     window_.setWindowTitle(kWindowCaption + kActiveFile +
@@ -72,6 +77,9 @@ bool FileCommands::offerToSaveBeforeOpen() {
     case Answer::Cancel:
         break;
     }
+    // Cancel: the configuration stays as it was, not even packed.
+    config_.paramBlock = block;
+    config_.model = model;
     return false;
 }
 
@@ -126,6 +134,7 @@ void FileCommands::openPath(const QString& path) {
     }
     if (!opened)
         return;
+    attach(path);
     addRecentFile(path);
     if (config_.comPortNumber != previousPort)
         Q_EMIT portSetByFile(previousPort, config_.comPortNumber, QFileInfo(path).fileName());
@@ -156,19 +165,46 @@ bool FileCommands::OpenConfigFile() {
 // Save and save as
 
 bool FileCommands::save_Click() {
+    if (config_.dataFileName.isEmpty())
+        return saveas_Click();
     return SaveConfigFile();
 }
 
 bool FileCommands::saveas_Click() {
-    const QString path =
-        AskSaveFileName(dialogs_, &window_, kFilePreset, {}, QStringLiteral(".rmn"));
+    // A configuration read from a unit is offered under the unit's backup name, in the
+    // folder last used.
+    const QString preset =
+        unsavedSource_.isEmpty()
+            ? kFilePreset
+            : QFileInfo(UnitBackupPath(QString(), QDir::homePath(), QDateTime::currentDateTime()))
+                  .fileName();
+    const QString path = AskSaveFileName(dialogs_, &window_, preset, {}, QStringLiteral(".rmn"));
     if (path.isEmpty())
         return false; // cancelled: the active file stays what it was
     config_.dataFileName = path;
-    showActiveFile();
+    attach(path);
     const bool saved = SaveConfigFile();
     ui.save->setEnabled(true);
     return saved;
+}
+
+void FileCommands::takeUnitConfiguration(int port) {
+    config_.dataFileName.clear();
+    unsavedSource_ =
+        QStringLiteral("read from the unit on %1, not saved").arg(PortMap::ComLabel(port));
+    // Save stays offered: it asks for a name.
+    ui.save->setEnabled(true);
+    showActiveFile();
+    Q_EMIT sourceChanged(unsavedSource_);
+}
+
+void FileCommands::attach(const QString& path) {
+    config_.dataFileName = path;
+    if (!unsavedSource_.isEmpty()) {
+        unsavedSource_.clear();
+        Q_EMIT sourceChanged(unsavedSource_);
+    }
+    showActiveFile();
 }
 
 bool FileCommands::SaveConfigFile() {
@@ -223,17 +259,36 @@ void FileCommands::showRecentFiles() {
 // Leaving the program
 
 bool FileCommands::offerToSaveChanges() {
-    hooks_.closeLink();
+    const ParamBlock block = config_.paramBlock;
+    const ConfigModel model = config_.model;
     hooks_.gatherAndPack();
-    if (!config_.IsConfigChanged())
+    if (!config_.IsConfigChanged()) {
+        hooks_.closeLink();
         return true;
+    }
     const Answer answer =
         dialogs_.messageBox(&window_, QStringLiteral("Configuration has changed. Save to File ?"),
-                            StyleYesNo | StyleExclamation | StyleDefaultButton2, kChangeTitle,
-                            ConfigurationChanges(config_).join(QLatin1Char('\n')));
-    if (answer != Answer::Yes)
+                            StyleYesNoCancel | StyleExclamation | StyleDefaultButton2, kChangeTitle,
+                            (ConfigurationChanges(config_) +
+                             (hooks_.otherLosses ? hooks_.otherLosses() : QStringList()))
+                                .join(QLatin1Char('\n')));
+    switch (answer) {
+    case Answer::No:
+        hooks_.closeLink();
         return true;
-    // A save that is cancelled or fails (and has reported itself) keeps the window open
-    // with the configuration as it is.
-    return ui.save->isEnabled() ? save_Click() : saveas_Click();
+    case Answer::Yes:
+        // A save that is cancelled or fails (and has reported itself) keeps the window open
+        // with the configuration as it is.
+        if (!(ui.save->isEnabled() ? save_Click() : saveas_Click()))
+            return false;
+        hooks_.closeLink();
+        return true;
+    case Answer::Ok:
+    case Answer::Cancel:
+        break;
+    }
+    // Cancel: nothing happened, not even the packing of the form.
+    config_.paramBlock = block;
+    config_.model = model;
+    return false;
 }

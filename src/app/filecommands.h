@@ -1,8 +1,11 @@
 #pragma once
 // The File menu of the main window: open, save, save as, the recent files, the active
 // file in the caption, and the checks that keep edits from being lost: leaving and
-// opening another file first offer to save a changed configuration, and a save that is
-// cancelled or fails keeps the window and its configuration.
+// opening another file first offer to save a changed configuration (Yes, No or Cancel),
+// and a save that is cancelled or fails keeps the window and its configuration. A read
+// from a unit detaches the window from the file: the configuration is the unit's, and
+// Save asks for a name (the unit's backup name in the last folder) until it is saved or
+// another file is opened.
 
 #include "model/configuration.h"
 
@@ -31,6 +34,9 @@ public:
         std::function<void()> showLoaded;
         // Leaving: the link closes.
         std::function<void()> closeLink;
+        // What else leaving would lose, for the exit question's details (an unsaved
+        // link-test log).
+        std::function<QStringList()> otherLosses;
     };
 
     FileCommands(Ui::Form1& ui, knet7::Configuration& config, knet7::Dialogs& dialogs,
@@ -40,15 +46,24 @@ public:
     void open_Click();
     // Opens a file of the recent list; one that has gone is dropped with a message.
     void openRecent(const QString& path);
-    // True when the file was saved.
+    // True when the file was saved. Without a file to save to (nothing opened yet, or a
+    // read from a unit since) Save asks for a name as Save As does.
     bool save_Click();
     bool saveas_Click();
+    // A read from the unit on COM `port` replaced the configuration: it is no longer the
+    // file's, and no later save writes over the file that was open.
+    void takeUnitConfiguration(int port);
+    // Where the configuration comes from when it is not a file's ("read from the unit on
+    // COM 2, not saved"), else empty.
+    const QString& unsavedSource() const { return unsavedSource_; }
     bool OpenConfigFile();
     bool SaveConfigFile();
-    // The exit check shared by the Exit command and closing the window: closes the link,
-    // packs the form and offers to save a changed configuration, naming what changed.
+    // The exit check shared by the Exit command and closing the window: packs the form and
+    // offers to save a changed configuration, naming what changed, then closes the link.
     // True when the program may end: nothing changed, the user said No, or the save
-    // succeeded; false when the save was cancelled or failed (the window stays).
+    // succeeded; false when the user said Cancel (Esc, the box's close button) or the save
+    // was cancelled or failed: the window stays with its configuration and link as they
+    // were.
     bool offerToSaveChanges();
 
     // The recent-files menu as the settings hold it.
@@ -57,6 +72,8 @@ public:
 Q_SIGNALS:
     // An opened file set another serial port than the one in use.
     void portSetByFile(int previousPort, int filePort, const QString& fileName);
+    // Where the configuration comes from changed (see unsavedSource()).
+    void sourceChanged(const QString& unsavedSource);
 
 private:
     void showActiveFile();
@@ -65,6 +82,8 @@ private:
     bool offerToSaveBeforeOpen();
     void openPath(const QString& path);
     void addRecentFile(const QString& path);
+    // The configuration belongs to the file `path` from now on.
+    void attach(const QString& path);
 
     Ui::Form1& ui;
     knet7::Configuration& config_;
@@ -72,4 +91,5 @@ private:
     QMainWindow& window_;
     WindowSettings& settings_;
     Window hooks_;
+    QString unsavedSource_;
 };

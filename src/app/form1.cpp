@@ -17,6 +17,7 @@
 #include "statusline.h"
 #include "toolcontrols.h"
 #include "ui_form1.h"
+#include "undocontrols.h"
 #include "windowsettings.h"
 
 #include "routingfilecommands.h"
@@ -25,6 +26,7 @@
 #include "files/rmnfile.h"
 #include "files/writechecks.h"
 #include "link/linksession.h"
+#include "model/confighistory.h"
 #include "model/defaults.h"
 #include "modes/fields.h"
 #include "modes/modetables.h"
@@ -33,13 +35,16 @@
 #include "routing/routeeditor.h"
 #include "routing/rt_form.h"
 #include "routing/rt_view.h"
+#include "tools/linktestpage.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSessionManager>
 #include <QTabBar>
+#include <QTimer>
 
 using namespace knet7;
 
@@ -66,16 +71,28 @@ Form1::Form1(Configuration& configuration, ChannelPlan& channelPlan, LinkSession
     modes_ = new ModeControls(*ui, this);
     fields_ = new FieldRules(*ui, config, *errorLine_, *channels_, refreshDepth_, this);
     linkControls_ = new LinkControls(*ui, link_, config, *errorLine_, *dialogs_, this, this);
-    files_ = new FileCommands(*ui, config, *dialogs_, *this, *settings_,
-                              {[this] { gatherAndPack(); }, [this] { showLoadedConfiguration(); },
-                               [this] { linkControls_->closeLink(); }},
-                              this);
+    files_ =
+        new FileCommands(*ui, config, *dialogs_, *this, *settings_,
+                         {[this] { gatherAndPack(); }, [this] { showLoadedConfiguration(); },
+                          [this] { linkControls_->closeLink(); },
+                          [this] {
+                              QStringList losses;
+                              if (ui->linkTestPage->hasUnsavedLog())
+                                  losses << QStringLiteral("Link test log of %1 cycles: not saved")
+                                                .arg(ui->linkTestPage->samples().size());
+                              return losses;
+                          }},
+                         this);
     statusArea_ = new LinkStatusArea(*this, link_, config, this);
     tools_ =
         new ToolControls(*ui, link_, config, *errorLine_, *dialogs_, *linkControls_, this, this);
     statusLine_ = new StatusLine(
         *this, [this](const QString& control) { return conditionalHint(control); }, this);
     new HelpControls(*ui, *dialogs_, *this, this);
+    undo_ = new UndoControls(*this,
+                             {[this] { return gatheredState(); },
+                              [this](const ConfigurationState& state) { restoreState(state); }},
+                             this);
     wireControls();
     wireWindowOptions();
     startUp();
@@ -108,11 +125,15 @@ void Form1::wireControls() {
     onMenuClick(ui->configport, [this] { configport_Click(); });
     QAction* spacings[] = {ui->khz12_5, ui->khz25, ui->khz50};
     for (int s = 0; s < 3; ++s)
-        onMenuClick(spacings[s], [this, s] { SpacingItem_Click(s); });
+        onMenuClick(spacings[s], [this, s] {
+            SpacingItem_Click(s); // recorded with the next action: its messages stay
+        });
     QAction* bands[] = {ui->banda_uno,    ui->banda_due, ui->banda_tre,  ui->banda_quattro,
                         ui->banda_cinque, ui->banda_sei, ui->banda_sette};
     for (int b = 0; b < 7; ++b)
-        onMenuClick(bands[b], [this, b] { BandItem_Click(b + 1); });
+        onMenuClick(bands[b], [this, b] {
+            BandItem_Click(b + 1); // recorded with the next action: its messages stay
+        });
 
     // Command buttons; the page-2 twins call the page-1 handlers.
     for (QPushButton* b : {ui->TurnOnOff, ui->TurnOnOff2})
@@ -122,7 +143,10 @@ void Form1::wireControls() {
     for (QPushButton* b : {ui->WriteData, ui->WriteData2})
         connect(b, &QPushButton::clicked, this, &Form1::WriteData_Click);
     for (QPushButton* b : {ui->LoadDef, ui->LoadDef2})
-        connect(b, &QPushButton::clicked, this, &Form1::LoadDef_Click);
+        connect(b, &QPushButton::clicked, this, [this] {
+            LoadDef_Click();
+            recordStep(QStringLiteral("Load Default"));
+        });
     for (QPushButton* b : {ui->Uscita, ui->Uscita2})
         connect(b, &QPushButton::clicked, this, &Form1::RequestExit);
     connect(ui->NextPage, &QPushButton::clicked, this, &Form1::NextPage_Click);
@@ -151,6 +175,7 @@ void Form1::wireControls() {
         statusArea_->showPort();
     });
     connect(files_, &FileCommands::portSetByFile, statusArea_, &LinkStatusArea::notePortFromFile);
+    connect(files_, &FileCommands::sourceChanged, statusArea_, &LinkStatusArea::showSource);
 
     // The routing table: the editor from P2_TargetAddr (queued: it is modal and the
     // request comes from inside a key or mouse event), the listing, the spreadsheets.
@@ -167,8 +192,10 @@ void Form1::wireControls() {
         {this, ui->ReadData, ui->WriteData, ui->LabOption}, dialogs(), link_.portMap(),
         link_.port(), errorLine(), [this] { return config.comPortNumber; }, this);
     connect(service, &ServiceAccess::panelOpening, linkControls_, &LinkControls::closeLink);
-    onMenuClick(ui->importroutes,
-                [this] { RoutingFileCommands(config, dialogs(), this).importRoutingTable(); });
+    onMenuClick(ui->importroutes, [this] {
+        if (RoutingFileCommands(config, dialogs(), this).importRoutingTable())
+            recordStep(QStringLiteral("Import Routing Table"));
+    });
 
     // Serial interface.
     connect(ui->P2OptRS232, &QRadioButton::toggled, this, [this](bool on) {
@@ -180,6 +207,71 @@ void Form1::wireControls() {
             P2OptRS485_Click();
     });
     connect(ui->P2_FlowCtrl, &QCheckBox::toggled, this, &Form1::P2_FlowCtrl_Click);
+    connect(&link_, &LinkSession::progress, this, [this](const LinkProgress& p) {
+        transferDone_ = p.bytesDone;
+        transferTotal_ = p.bytesTotal;
+    });
+    connect(&link_, &LinkSession::activityChanged, this, [this](LinkSession::Activity a) {
+        if (a != LinkSession::Activity::Idle || !exitAfterTransfer_)
+            return;
+        // A write's backup read or read-back may follow at once: leave only when the
+        // link has stayed idle.
+        QTimer::singleShot(0, this, [this] {
+            if (exitAfterTransfer_ && !link_.busy()) {
+                exitAfterTransfer_ = false;
+                RequestExit();
+            }
+        });
+    });
+    connect(ui->linkTestPage, &LinkTestPage::runningChanged, this, [this](bool running) {
+        if (!running)
+            setLinkTestAvailable(linkTestWanted_);
+    });
+
+    // An edit of the form becomes a step of the undo history with the next action that
+    // is recorded, or when Undo is chosen.
+}
+
+// ---------------------------------------------------------------------------------
+// Undo and redo
+
+ConfigurationState Form1::gatheredState() {
+    // The image and the model keep what they hold: only the save, the write and the exit
+    // check pack the form into them.
+    const ParamBlock block = config.paramBlock;
+    const ConfigModel model = config.model;
+    gatherAndPack();
+    ConfigurationState state{config.paramBlock, config.routingTable};
+    config.paramBlock = block;
+    config.model = model;
+    return state;
+}
+
+void Form1::restoreState(const ConfigurationState& state) {
+    config.paramBlock = state.paramBlock;
+    config.routingTable = state.routingTable;
+    UnpackParamBlock(config.paramBlock, config.model);
+    config.configLoaded = true;
+    ClearModePage();
+    RefreshForm();
+    ui->saveas->setEnabled(true);
+    updatePageAvailability();
+}
+
+void Form1::startHistory() {
+    undo_->reset({config.paramBlock, config.routingTable});
+}
+
+void Form1::recordStep(const QString& action) {
+    undo_->record(action);
+}
+
+void Form1::undo_Click() {
+    undo_->undo_Click();
+}
+
+void Form1::redo_Click() {
+    undo_->redo_Click();
 }
 
 // A stored or erased route is in the configuration at once: the table is part of the
@@ -189,10 +281,11 @@ void Form1::openRouteEditor() {
     if (!RouteEditorOpens(text))
         return;
     const RouteEditorContext context{text, config.model.OperatingMode, config.model.IsMaster};
-    RT_Form::Open(
-        config, errorLine(), dialogs(), context,
-        {[this](const QString& hint) { ui->Info2->setText(hint); }, [this] { GatherFields(); }},
-        this);
+    RT_Form::Open(config, errorLine(), dialogs(), context,
+                  {[this](const QString& hint) { ui->Info2->setText(hint); },
+                   [this] { GatherFields(); },
+                   [this](const QString& action) { recordStep(action); }},
+                  this);
 }
 
 // The status line's texts that depend on the form.
@@ -260,6 +353,7 @@ void Form1::startUp() {
     setLinkTestAvailable(false);
     updatePageAvailability();
     ui->SSTab1->setCurrentIndex(0);
+    startHistory();
 }
 
 // ---------------------------------------------------------------------------------
@@ -339,6 +433,11 @@ void Form1::SSTab1_Click(int tab) {
 }
 
 void Form1::setLinkTestAvailable(bool available) {
+    linkTestWanted_ = available;
+    // A running test keeps its tab: it can always be watched and stopped. The tab
+    // follows the mode once the test has ended.
+    if (!available && ui->linkTestPage->isRunning())
+        return;
     ui->SSTab1->setTabEnabled(2, available);
 }
 
@@ -377,6 +476,8 @@ void Form1::takeReadConfiguration(const ReadResult& result) {
     // The unit's configuration is taken as if opened from a file; the port stays.
     LoadRecordIntoConfiguration(
         {quint8(config.comPortNumber), result.paramBlock, result.routingTable}, config);
+    // The configuration is the unit's now, no longer the file's that was open.
+    files_->takeUnitConfiguration(config.comPortNumber);
     showLoadedConfiguration();
 }
 
@@ -386,6 +487,8 @@ void Form1::showLoadedConfiguration() {
     ui->saveas->setEnabled(true);
     updatePageAvailability();
     statusArea_->showPort();
+    // Undo goes no further back than the configuration read or opened.
+    startHistory();
 }
 
 void Form1::gatherAndPack() {
@@ -438,7 +541,66 @@ void Form1::saveas_Click() {
 
 
 
+bool Form1::mayLeaveWhileLinkRuns() {
+    QString what;
+    switch (link_.activity()) {
+    case LinkSession::Activity::Idle:
+    case LinkSession::Activity::ModeEntry: // nothing of the unit's changes
+        return true;
+    case LinkSession::Activity::Read:
+        what = QStringLiteral("A read from the radio modem is running");
+        break;
+    case LinkSession::Activity::Write:
+        what = QStringLiteral("A write to the radio modem is running");
+        break;
+    case LinkSession::Activity::CounterWrite:
+        what = QStringLiteral("A counter write to the radio modem is running");
+        break;
+    case LinkSession::Activity::LinkTest:
+        what = QStringLiteral("The link test is running");
+        break;
+    }
+    const bool writing = link_.activity() == LinkSession::Activity::Write;
+    if (writing && transferTotal_ > 0)
+        what += QStringLiteral(" (%1 of %2 bytes)").arg(transferDone_).arg(transferTotal_);
+    const Answer answer = dialogs_->messageBox(
+        this,
+        what + QStringLiteral(".\n\nYes: wait for its end, then leave.\nNo: stop it now and "
+                              "leave.\nCancel: stay."),
+        StyleYesNoCancel | StyleExclamation, QStringLiteral("Leaving while the link works"));
+    switch (answer) {
+    case Answer::Yes:
+        exitAfterTransfer_ = true;
+        errorLine_->setMessage1(QStringLiteral("Leaving as soon as it has ended"),
+                                MessageTone::Progress);
+        return false;
+    case Answer::No: {
+        const int done = transferDone_;
+        const int total = transferTotal_;
+        // The exchange stops between frames: the port lets what was written leave first.
+        linkControls_->closeLink();
+        if (writing)
+            dialogs_->messageBox(
+                this,
+                QStringLiteral("The write was stopped after %1 of %2 bytes. The radio modem now "
+                               "holds a partly written configuration: write it again before "
+                               "the unit is used.")
+                    .arg(done)
+                    .arg(total),
+                StyleOkOnly | StyleExclamation, QStringLiteral("Write stopped"));
+        return true;
+    }
+    case Answer::Ok:
+    case Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
 void Form1::RequestExit() {
+    // A transfer that runs is waited for, stopped, or the window stays.
+    if (!mayLeaveWhileLinkRuns())
+        return;
     // A save that was cancelled or failed keeps the window and the configuration.
     if (!files_->offerToSaveChanges())
         return;
@@ -454,6 +616,10 @@ void Form1::endSession() {
 
 void Form1::closeEvent(QCloseEvent* event) {
     if (!closingFromExit_) {
+        if (!mayLeaveWhileLinkRuns()) {
+            event->ignore();
+            return;
+        }
         const bool mayEnd = files_->offerToSaveChanges();
         // At the end of the session the window closes after the attempt in any case.
         if (!mayEnd && !sessionEnding_ && !qGuiApp->isSavingSession()) {
@@ -462,6 +628,7 @@ void Form1::closeEvent(QCloseEvent* event) {
         }
     }
     closingFromExit_ = true; // a later close event does not ask again
+    linkControls_->closeLink();
     rememberWindow();
     event->accept();
 }
@@ -540,6 +707,13 @@ void Form1::ModeButton_Click(int mode) {
     // The current mode's button is ignored: the edits made since stay as they are.
     if (highlightedMode() == mode)
         return;
+    if (ui->linkTestPage->isRunning()) {
+        // The link test belongs to the Radiomodem mode and uses the port: it is stopped
+        // first, by the user, who sees its end.
+        errorLine_->setMessage1(QStringLiteral("Stop the link test before choosing another mode"),
+                                MessageTone::Failure);
+        return;
+    }
     config.configLoaded = true;
     updatePageAvailability();
     ClearModePage();
@@ -569,6 +743,7 @@ void Form1::ModeButton_Click(int mode) {
     RefreshForm();
     ui->saveas->setEnabled(true);
     setLinkTestAvailable(isMode(mode, Mode::Radiomodem));
+    recordStep(QStringLiteral("Mode Choice"));
 }
 
 void Form1::Master_Click(int) {
@@ -580,6 +755,7 @@ void Form1::Master_Click(int) {
     keepEditsAcrossRoleChange();
     config.model.IsMaster = true;
     RefreshForm();
+    recordStep(QStringLiteral("Master"));
 }
 
 void Form1::Slave_Click(int) {
@@ -590,6 +766,7 @@ void Form1::Slave_Click(int) {
     keepEditsAcrossRoleChange();
     config.model.IsMaster = false;
     RefreshForm();
+    recordStep(QStringLiteral("Slave"));
 }
 
 

@@ -39,6 +39,7 @@ class LinkSession;
 class MessageLog;
 class WidgetDialogs;
 struct ReadResult;
+struct ConfigurationState;
 } // namespace knet7
 
 class ChannelControls;
@@ -51,6 +52,7 @@ class QSettings;
 class WindowSettings;
 class StatusLine;
 class ToolControls;
+class UndoControls;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -108,6 +110,14 @@ public:
     // The session ends (logout): the exit check runs, then the window closes whatever
     // the save did.
     void endSession();
+
+    // ---- Edit ----
+    // Edit > Undo / Redo: the configuration as it was before / after the last action.
+    void undo_Click();
+    void redo_Click();
+    // After an action that may have changed the configuration: a step of the undo
+    // history under `action` ("" for an edit of the form, named after what it changed).
+    void recordStep(const QString& action = QString());
 
     // ---- Window ----
     // A second start of the program: this window comes to the front.
@@ -183,6 +193,14 @@ private:
     void gatherAndPack();
     QString conditionalHint(const QString& control) const;
     void openRouteEditor();
+    // The undo history's view of the configuration.
+    knet7::ConfigurationState gatheredState();
+    void restoreState(const knet7::ConfigurationState& state);
+    void startHistory();
+    // Leaving while a read, a write, a counter write or the link test runs: says what
+    // runs and offers to wait for its end (the window leaves then), to stop it (a write's
+    // unit state is stated) or to stay. True when leaving may go on now.
+    bool mayLeaveWhileLinkRuns();
 
     // form1_refresh.cpp
     void keepEditsAcrossRoleChange(); // Master/Slave click: the form's edits survive
@@ -210,9 +228,15 @@ private:
     FileCommands* files_ = nullptr;
     StatusLine* statusLine_ = nullptr;
     ToolControls* tools_ = nullptr;
+    UndoControls* undo_ = nullptr;
 
     int refreshDepth_ = 0;              // RefreshForm is running
     bool serialInterfaceGuard_ = false; // ApplySerialInterface sets its own options
     bool closingFromExit_ = false;
     bool sessionEnding_ = false;
+    bool exitAfterTransfer_ = false; // the user chose to leave once the transfer ends
+    int transferDone_ = 0;           // bytes of the running transfer so far, and all
+    int transferTotal_ = 0;
+    bool linkTestWanted_ = false; // the mode offers the link test (the tab follows when
+                                  // no test runs)
 };

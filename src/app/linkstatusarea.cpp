@@ -31,6 +31,7 @@ LinkStatusArea::LinkStatusArea(QMainWindow& window, LinkSession& link, const Con
     bar->setObjectName(QStringLiteral("LinkStatusBar"));
     bar->setSizeGripEnabled(true);
     note_ = addLabel(bar, "StatusNote", false, 1);
+    source_ = addLabel(bar, "StatusSource", false);
     port_ = addLabel(bar, "StatusPort", true);
     device_ = addLabel(bar, "StatusDevice", true);
     state_ = addLabel(bar, "StatusLink", true);
@@ -68,4 +69,9 @@ void LinkStatusArea::notePortFromFile(int previousPort, int filePort, const QStr
 
 void LinkStatusArea::clearNote() {
     note_->clear();
+}
+
+void LinkStatusArea::showSource(const QString& unsavedSource) {
+    source_->setText(unsavedSource.isEmpty() ? QString()
+                                             : QStringLiteral("Configuration ") + unsavedSource);
 }

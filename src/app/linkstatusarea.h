@@ -26,6 +26,9 @@ public:
     // An opened file set the COM number `filePort` in place of `previousPort`.
     void notePortFromFile(int previousPort, int filePort, const QString& fileName);
     void clearNote();
+    // Where the configuration comes from when it is no file's ("read from the unit on
+    // COM 2, not saved"); empty once it is a file's again.
+    void showSource(const QString& unsavedSource);
 
 private:
     void showLink();
@@ -33,6 +36,7 @@ private:
     knet7::LinkSession& link_;
     const knet7::Configuration& config_;
     QLabel* note_;
+    QLabel* source_;
     QLabel* port_;
     QLabel* device_;
     QLabel* state_;

@@ -1,5 +1,9 @@
 #include "files/recorddiff.h"
 
+#include "modes/setbyform.h"
+
+#include <algorithm>
+
 #include "model/modelfields.h"
 
 #include <map>
@@ -116,7 +120,40 @@ QStringList ConfigurationChanges(const Configuration& config) {
     reference.comPortNumber = quint8(config.reference.comPortNumber());
     reference.paramBlock = config.reference.paramBlock();
     reference.routingTable = config.reference.routingTable();
-    return RecordDifferences(reference, RecordFromConfiguration(config));
+    ConfigModel loaded;
+    ConfigModel shown;
+    UnpackParamBlock(reference.paramBlock, loaded);
+    UnpackParamBlock(config.paramBlock, shown);
+    // The user's edits first, then what the form's own rules set.
+    QStringList edits;
+    QStringList byForm;
+    QString checksum;
+    qsizetype checksumAt = 0; // its place among the edits
+    for (const QString& line : RecordDifferences(reference, RecordFromConfiguration(config))) {
+        const QString name = line.section(QLatin1Char(':'), 0, 0);
+        if (name == QLatin1String("Checksum")) {
+            checksum = line;
+            checksumAt = edits.size();
+            continue;
+        }
+        const QString reason = SetByFormReason(name, loaded, shown);
+        if (reason.isEmpty())
+            edits << line;
+        else
+            byForm << line + QStringLiteral(" (set by the form: ") + reason + QLatin1Char(')');
+    }
+    // The checksum follows the block: an edit's when the user changed a value of it.
+    const bool blockEdited = std::any_of(edits.cbegin(), edits.cend(), [](const QString& l) {
+        return !l.startsWith(QLatin1String("RoutingTable")) &&
+               !l.startsWith(QLatin1String("ComPortNumber"));
+    });
+    if (!checksum.isEmpty()) {
+        if (blockEdited || byForm.isEmpty())
+            edits.insert(checksumAt, checksum);
+        else
+            byForm << checksum;
+    }
+    return edits + byForm;
 }
 
 } // namespace knet7

@@ -17,7 +17,8 @@ QStringList RecordDifferences(const RmnRecord& a, const RmnRecord& b);
 
 // What changed since the reference was taken (last read, opened or saved), as the lines
 // of RecordDifferences from the reference to the image as it stands; the caller gathers
-// and packs the form first.
+// and packs the form first. The user's edits come first; a difference that a rule of the
+// form sets (SetByFormReason) follows, marked "(set by the form: <rule>)".
 QStringList ConfigurationChanges(const Configuration& config);
 
 } // namespace knet7

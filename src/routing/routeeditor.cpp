@@ -1,5 +1,7 @@
 #include "routing/routeeditor.h"
 
+#include "modes/modetables.h"
+
 #include "model/textnumbers.h"
 
 namespace knet7 {
@@ -25,8 +27,14 @@ QString number(int value) {
 } // namespace
 
 RouteLayout RouteEditorLayout(const RouteEditorContext& context) {
-    if (!context.isMaster)
+    // The layout follows P2_TargetAddr: only a Slave whose target box is locked (Low
+    // Energy, Modbus standard) has no route of its own to edit; a Mirror or Radiomodem
+    // Slave edits its own route as a Master does.
+    if (!context.isMaster &&
+        SecondPageRulesFor(context.operatingMode, false, false, 0).TargetReadOnly)
         return RouteLayout::Slave;
+    if (!context.isMaster)
+        return RouteLayout::OwnRoute;
     return context.operatingMode == 2 ? RouteLayout::Table : RouteLayout::OwnRoute;
 }
 
@@ -164,8 +172,10 @@ std::optional<RouteValues> RouteBoxValues(const RouteBoxTexts& boxes) {
     return values;
 }
 
-void StoreOwnRoute(OwnRoute& ownRoute, const RouteValues& route) {
-    for (int i = 0; i < kTargetBox; ++i)
+void StoreOwnRoute(OwnRoute& ownRoute, const RouteValues& route, RouteLayout layout) {
+    // The Slave layout shows the system code alone: the digipeaters stay as they are.
+    const int last = layout == RouteLayout::Slave ? kSystemCodeBox : kTargetBox - 1;
+    for (int i = 0; i <= last; ++i)
         ownRoute[std::size_t(i)] = route[std::size_t(i)];
 }
 

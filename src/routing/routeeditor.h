@@ -32,8 +32,10 @@ struct RouteEditorContext {
 
 enum class RouteLayout {
     Table,    // Modbus standard Master: the routing-table entry of the node in P2_TargetAddr
-    OwnRoute, // Master in another mode: the unit's own route; the target box is locked
-    Slave,    // Slave: only the system code of the own route
+    OwnRoute, // Master in another mode, Mirror or Radiomodem Slave: the unit's own route;
+              // the target box is locked
+    Slave,    // Low Energy or Modbus standard Slave (P2_TargetAddr read-only): only the
+              // system code of the own route
 };
 
 RouteLayout RouteEditorLayout(const RouteEditorContext& context);
@@ -115,8 +117,8 @@ RouteBoxCheck CheckRouteBox(RouteBoxTexts& boxes, int box, bool enter);
 // any box would be refused.
 std::optional<RouteValues> RouteBoxValues(const RouteBoxTexts& boxes);
 
-// What OK stores outside the table layout: bytes 0..8 of the own route; the target
-// byte comes from P2_TargetAddr, not from the editor.
-void StoreOwnRoute(OwnRoute& ownRoute, const RouteValues& route);
+// What OK stores outside the table layout: bytes 0..8 of the own route (the Slave layout:
+// the system code alone); the target byte comes from P2_TargetAddr, not from the editor.
+void StoreOwnRoute(OwnRoute& ownRoute, const RouteValues& route, RouteLayout layout);
 
 } // namespace knet7

@@ -213,9 +213,9 @@ void RT_Form::RT_OK_Click() {
             return;
         }
     } else {
-        StoreOwnRoute(config_.ownRoute, *values);
+        StoreOwnRoute(config_.ownRoute, *values, view_.layout);
     }
-    finishChanged();
+    finishChanged(QStringLiteral("Store Route"));
 }
 
 void RT_Form::RT_Erase1_Click() {
@@ -226,7 +226,7 @@ void RT_Form::RT_Erase1_Click() {
         reject();
         return;
     }
-    finishChanged();
+    finishChanged(QStringLiteral("Erase Node"));
 }
 
 void RT_Form::RT_EraseMany_Click() {
@@ -237,7 +237,7 @@ void RT_Form::RT_EraseMany_Click() {
     Mult_Erase multErase(config_.routingTable, parentWidget());
     dialogs_.exec(multErase);
     if (multErase.erasedCount() > 0)
-        finishChanged();
+        finishChanged(QStringLiteral("Multiple Erase"));
     else
         done(Rejected);
 }
@@ -246,10 +246,12 @@ void RT_Form::RT_Cancel_Click() {
     reject();
 }
 
-void RT_Form::finishChanged() {
+void RT_Form::finishChanged(const QString& action) {
     changed_ = true;
     Q_EMIT routeChanged();
     done(Accepted);
+    if (hooks_.changed)
+        hooks_.changed(action);
 }
 
 void RT_Form::done(int result) {

@@ -36,6 +36,9 @@ public:
         // Gathers the main window's fields into the configuration (GatherFields); run
         // when the editor opens on the own route or the system code.
         std::function<void()> gatherFields;
+        // A route was stored or erased: the name of what was done ("Store Route",
+        // "Erase Node", "Multiple Erase").
+        std::function<void(const QString&)> changed;
     };
 
     RT_Form(knet7::Configuration& config, knet7::ErrorLine& errorLine, knet7::Dialogs& dialogs,
@@ -84,7 +87,7 @@ private:
     static void CheckForMouse(QLineEdit* box);
     void refocus(int box);
     void showHint(const QString& text);
-    void finishChanged();
+    void finishChanged(const QString& action);
     knet7::RouteBoxTexts texts() const;
 
     std::unique_ptr<Ui::RT_Form> ui;

@@ -29,6 +29,7 @@ Form6::Form6(const PortMap& map, int comPortNumber, ErrorLine& errorLine, QWidge
     ui->OperationsArea->installEventFilter(this);
     // The low level is selected; with the port closed its letter goes nowhere.
     ui->PLow->setChecked(true);
+    levelShown_ = ui->PLow;
     render();
 }
 
@@ -67,9 +68,19 @@ void Form6::wireControls() {
                                                           {ui->PDown, PowerKey::Down},
                                                           {ui->PUp, PowerKey::Up}};
     for (const auto& [button, key] : keys) {
-        connect(button, &QAbstractButton::clicked, this, [this, key = key] {
-            if (session_->isOpen())
-                refused(session_->sendPowerKey(key));
+        connect(button, &QAbstractButton::clicked, this, [this, button = button, key = key] {
+            if (!session_->isOpen())
+                return;
+            const bool sent = session_->sendPowerKey(key);
+            refused(sent);
+            if (button == ui->PUp || button == ui->PDown)
+                return;
+            // The option shows the level whose letter went out: a refused click puts the
+            // previous one back.
+            if (sent)
+                levelShown_ = button;
+            else if (levelShown_)
+                levelShown_->setChecked(true);
         });
     }
     connect(session_.get(), &ServiceSession::displayChanged, this, &Form6::render);

@@ -22,6 +22,7 @@ class MappedCommPort;
 class PortMap;
 } // namespace knet7
 
+class QAbstractButton;
 class QCheckBox;
 class QLabel;
 class QWidget;
@@ -64,4 +65,5 @@ private:
     std::unique_ptr<knet7::ServiceSession> session_;
     knet7::ErrorLine& errorLine_;
     int comPortNumber_;
+    QAbstractButton* levelShown_ = nullptr; // PLow, PMid or PHigh, as last sent
 };

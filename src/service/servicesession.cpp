@@ -71,6 +71,7 @@ void ServiceSession::coverOperations() {
 bool ServiceSession::startPowerSetting() {
     if (busy())
         return false;
+    leaveStoppedRun();
     step_ = EnteringPowerMode;
     display_.PowerValues.clear();
     changed();
@@ -90,6 +91,7 @@ bool ServiceSession::sendPowerKey(PowerKey key) {
 bool ServiceSession::storePowerLevels() {
     if (busy())
         return false;
+    leaveStoppedRun();
     step_ = StoringPowerLevels;
     sendBytes(QByteArray(1, char(PowerKey::Store)));
     startAnswerTimer(durations_.answerMs);
@@ -99,6 +101,7 @@ bool ServiceSession::storePowerLevels() {
 bool ServiceSession::readLbtThreshold() {
     if (busy())
         return false;
+    leaveStoppedRun();
     step_ = LbtReading;
     // The corrected value and the offset's colour go with the values they belong to: a
     // reading that fails shows nothing of the one before.
@@ -113,6 +116,7 @@ bool ServiceSession::readLbtThreshold() {
 bool ServiceSession::checkRadioIO() {
     if (busy())
         return false;
+    leaveStoppedRun();
     step_ = RtxCheck;
     showMessage(servicetexts::RtxChecking);
     display_.RadioIOTestEnabled = false;
@@ -414,6 +418,17 @@ void ServiceSession::startAnswerTimer(int ms) {
 void ServiceSession::stopTimers() {
     answerTimer_.stop();
     requestTimer_.stop();
+}
+
+void ServiceSession::leaveStoppedRun() {
+    if (step_ != DiagnosticRunning)
+        return;
+    step_ = Idle;
+    requestPending_ = false;
+    port_.setDTREnable(true);
+    display_.StartAutoDiagEnabled = true;
+    changed();
+    setRun(Run::Ended);
 }
 
 void ServiceSession::setRun(Run run) {

@@ -123,6 +123,9 @@ private:
     void showMessage(const QString& text) { Q_EMIT message(text); }
     void changed() { Q_EMIT displayChanged(); }
     void coverOperations();
+    // Another operation after a stopped diagnostic run: the run is over, Start Auto Diag
+    // is offered again (Enter would no longer continue it).
+    void leaveStoppedRun();
 
     CommPort& port_;
     Durations durations_;

@@ -205,6 +205,8 @@ LinkTestPage::LinkTestPage(QWidget* parent)
     connect(ui->ltSaveLog, &QPushButton::clicked, this, &LinkTestPage::SaveLog_Click);
     connect(ui->LTTargetInput, &QLineEdit::textChanged, this, &LinkTestPage::LTTargetInput_Change);
     connect(ui->LTTextInput, &QPlainTextEdit::textChanged, this, &LinkTestPage::limitText);
+    // The text the form starts with is the one an over-long first edit goes back to.
+    ui->LTTextInput->setProperty("lastText", ui->LTTextInput->toPlainText());
     LTTargetInput_Change();
 }
 
@@ -321,6 +323,7 @@ bool LinkTestPage::startTest() {
         setup.periodMs = periodOverrideMs_;
 
     samples_.clear();
+    logSaved_ = false;
     chart_->clear();
     ui->ltSaveLog->setEnabled(false);
     if (!test_->start(setup))
@@ -459,5 +462,6 @@ void LinkTestPage::SaveLog_Click() {
                              QStringLiteral("Save log"));
         return;
     }
+    logSaved_ = true;
     errorLine_->setMessage1(QStringLiteral("Link test log saved to ") + path, MessageTone::Success);
 }

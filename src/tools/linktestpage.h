@@ -55,6 +55,8 @@ public:
     knet7::LinkTest* linkTest() const { return test_.get(); }
     // Every cycle of the last run.
     const QList<knet7::LinkTestSample>& samples() const { return samples_; }
+    // The last run has cycles that "Save log..." has not kept yet.
+    bool hasUnsavedLog() const { return !samples_.isEmpty() && !logSaved_; }
 
     // For tests only: a shorter switch wait and a fixed cycle period (0 keeps the
     // computed one).
@@ -99,4 +101,5 @@ private:
     int switchWaitMs_ = 0;
     int periodOverrideMs_ = 0;
     bool limitingText_ = false;
+    bool logSaved_ = false; // the cycles of the last run are in a file
 };

@@ -111,7 +111,9 @@ void TestWriteChecks::configurationChanges() {
     config.paramBlock = DefaultModemParamBlock();
     QVERIFY(config.IsConfigChanged());
     QVERIFY(!config.IsEditedBeyondCounter());
-    QCOMPARE(ConfigurationChanges(config).first(), QStringLiteral("Counter: 1234567 -> 0"));
+    QCOMPARE(ConfigurationChanges(config).first(),
+             QStringLiteral("Counter: 1234567 -> 0 (set by the form: the counter is the unit's "
+                            "own and is never written back)"));
     config.TakeReference();
 
     const int baudBefore = config.model.BaudIndex;

@@ -4,9 +4,11 @@
 
 #include "dialogs.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <deque>
 #include <functional>
@@ -34,6 +36,10 @@ public:
     // controls and return its result, or close it (done()) and return window.result().
     // Without it every window is cancelled at once.
     std::function<int(QDialog&)> onWindow;
+    // Plays the user of a real message box: when set, the next Yes/No(/Cancel) box is the
+    // real one (WidgetDialogs) and this runs once it is shown, to press a key or close it.
+    // Used once, then cleared.
+    std::function<void(QWidget& box)> onRealBox;
 
     Answer messageBox(QWidget* parent, const QString& text, int style, const QString& title,
                       const QString& details = QString()) override;
@@ -52,6 +58,15 @@ inline Answer ScriptedDialogs::messageBox(QWidget*, const QString& text, int sty
     boxes.push_back({text, style, title, details});
     if ((style & 0x0F) != StyleYesNo && (style & 0x0F) != StyleYesNoCancel)
         return Answer::Ok;
+    if (onRealBox) {
+        const std::function<void(QWidget&)> play = std::move(onRealBox);
+        onRealBox = nullptr;
+        QTimer::singleShot(0, [play] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                play(*box);
+        });
+        return WidgetDialogs().messageBox(nullptr, text, style, title, details);
+    }
     if (answers.empty())
         return Answer::No;
     const Answer a = answers.front();

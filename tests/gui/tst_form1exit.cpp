@@ -18,7 +18,7 @@ using namespace knet7;
 namespace {
 
 const QString kData = QStringLiteral(KNET7_TEST_DATA_DIR);
-const QStringList kQuestion{"Configuration has changed. Save to File ?", "308",
+const QStringList kQuestion{"Configuration has changed. Save to File ?", "307",
                             "Change in configuration data"};
 
 QList<QStringList> boxesOf(const ScriptedDialogs& d) {

@@ -4,6 +4,9 @@
 
 #include "simulatedlink.h"
 
+#include "files/rmnfile.h"
+#include "routing/rt_form.h"
+
 #include <QtTest>
 #include <QtWidgets>
 
@@ -29,6 +32,78 @@ std::function<int(QDialog&)> storeSystemCode(const QString& code, QStringList& w
 class TestForm1Routes : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    // The editor's layout follows P2_TargetAddr's read-only state; OK without an edit
+    // keeps the own route's digipeaters and changes nothing.
+    void layoutFollowsTheTargetBox_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("master");
+        QTest::addColumn<RouteLayout>("layout");
+        QTest::addColumn<bool>("targetReadOnly");
+        const char* names[] = {"Mirror", "Low Energy", "Modbus standard", "Radiomodem"};
+        const RouteLayout slaves[] = {RouteLayout::OwnRoute, RouteLayout::Slave, RouteLayout::Slave,
+                                      RouteLayout::OwnRoute};
+        for (int mode = 0; mode < 4; ++mode) {
+            QTest::addRow("%s Master", names[mode])
+                << mode << true << (mode == 2 ? RouteLayout::Table : RouteLayout::OwnRoute)
+                << false;
+            QTest::addRow("%s Slave", names[mode])
+                << mode << false << slaves[mode] << (slaves[mode] == RouteLayout::Slave);
+        }
+    }
+    void layoutFollowsTheTargetBox() {
+        QFETCH(int, mode);
+        QFETCH(bool, master);
+        QFETCH(RouteLayout, layout);
+        QFETCH(bool, targetReadOnly);
+        // The Modbus fixture (own route: system code 1, D1 3, D2 4; target 7, a node of
+        // its table) in the row's mode and role, read from the unit.
+        RmnRecord record =
+            OpenRmnFile(QStringLiteral(KNET7_TEST_DATA_DIR "/modbus_master.rmn")).record;
+        ConfigModel m;
+        UnpackParamBlock(record.paramBlock, m);
+        m.OperatingMode = quint8(mode);
+        m.IsMaster = master;
+        m.Counter = 0;
+        PackParamBlock(m, record.paramBlock);
+        SimulatedLink link;
+        link.fx.child<QAction>("nolumet")->trigger();
+        link.modem.setImage(record.paramBlock, record.routingTable);
+        QVERIFY(link.turnOn());
+        QVERIFY(link.read());
+        FormFixture& fx = link.fx;
+        QLineEdit* target = fx.box("P2_TargetAddr");
+        QCOMPARE(target->isReadOnly(), targetReadOnly);
+        fx.form->GatherFields();
+        PackParamBlock(fx.config.model, fx.config.paramBlock);
+        fx.config.TakeReference(); // what the form itself sets is not this test's matter
+        const ParamBlock before = fx.config.paramBlock;
+
+        RouteLayout shown = RouteLayout::Table;
+        QString digipeaters;
+        fx.dialogs.onWindow = [&](QDialog& w) {
+            auto& editor = static_cast<RT_Form&>(w);
+            shown = editor.layout();
+            digipeaters = editor.RT_Text(1)->text() + QLatin1Char('|') + editor.RT_Text(2)->text();
+            QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("RT_OK")), Qt::LeftButton);
+            return w.result();
+        };
+        fx.showPageOf(target);
+        QTest::mouseDClick(target, Qt::LeftButton);
+        QTRY_COMPARE(fx.dialogs.windows, QStringList{"RT_Form"});
+        QCOMPARE(shown, layout);
+        if (layout == RouteLayout::OwnRoute)
+            QCOMPARE(digipeaters, QStringLiteral("3|4"));
+        // OK without an edit: the own route's digipeaters (bytes 8, 9) stay, nothing changed.
+        fx.form->GatherFields();
+        PackParamBlock(fx.config.model, fx.config.paramBlock);
+        QCOMPARE(int(fx.config.paramBlock[8]), 3);
+        QCOMPARE(int(fx.config.paramBlock[9]), 4);
+        QVERIFY(fx.config.paramBlock == before);
+        QVERIFY(!fx.config.IsConfigChanged());
+    }
+
     void aStoredNodeIsAChangeToSave() {
         SimulatedLink link;
         FormFixture& fx = link.fx;

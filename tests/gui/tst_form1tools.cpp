@@ -65,6 +65,62 @@ private Q_SLOTS:
         QVERIFY(!link.port().PortOpen());
     }
 
+    // Another mode while a test runs is refused with a message; the tab stays usable, the
+    // test can be stopped, and then the mode changes.
+    void modeChangeWhileTheTestRuns() {
+        SimulatedLink link;
+        FormFixture& fx = link.fx;
+        LinkTestPage* page = startLinkTest(link);
+        QVERIFY(page && page->isRunning());
+        auto* tabs = fx.child<QTabWidget>("SSTab1");
+        tabs->setCurrentIndex(0);
+        QTest::mouseClick(link.button("P1_Mirror"), Qt::LeftButton);
+        QCOMPARE(int(fx.config.model.OperatingMode), 3);
+        QCOMPARE(link.errorLine(),
+                 QStringLiteral("Stop the link test before choosing another mode"));
+        QVERIFY(page->isRunning());
+        QVERIFY(tabs->isTabEnabled(2));
+        // An open or an undo to another mode keeps the tab while the test runs.
+        fx.form->setLinkTestAvailable(false);
+        QVERIFY(tabs->isTabEnabled(2));
+        tabs->setCurrentIndex(2);
+        fx.child<QPushButton>("LTStartTest")->click(); // stop
+        QTRY_VERIFY(!page->isRunning());
+        QVERIFY(!tabs->isTabEnabled(2)); // follows the mode once the test has ended
+        fx.form->setLinkTestAvailable(true);
+        tabs->setCurrentIndex(0);
+        QTest::mouseClick(link.button("P1_Mirror"), Qt::LeftButton);
+        QCOMPARE(int(fx.config.model.OperatingMode), 0);
+        QVERIFY(!tabs->isTabEnabled(2));
+    }
+
+    // A run whose log was not saved is named in the exit question's details; leaving
+    // while the test runs asks first.
+    void unsavedLogInTheExitDetails() {
+        SimulatedLink link;
+        FormFixture& fx = link.fx;
+        LinkTestPage* page = startLinkTest(link);
+        QVERIFY(page && page->isRunning());
+        QTRY_VERIFY(page->samples().size() >= 2);
+        fx.dialogs.answers = {Answer::Cancel};
+        fx.form->RequestExit();
+        QCOMPARE(fx.dialogs.boxes.back().text.left(25),
+                 QStringLiteral("The link test is running."));
+        QVERIFY(fx.form->isVisible());
+        QVERIFY(page->isRunning());
+        fx.child<QPushButton>("LTStartTest")->click(); // stop
+        QTRY_VERIFY(!page->isRunning());
+        fx.config.routingTable.setField(0, 0, 9); // an edit, so that the question comes
+        fx.dialogs.boxes.clear();
+        fx.dialogs.answers = {Answer::Cancel};
+        fx.form->RequestExit();
+        QCOMPARE(fx.dialogs.boxes.size(), size_t(1));
+        QVERIFY2(fx.dialogs.boxes[0].details.contains(
+                     QStringLiteral("Link test log of %1 cycles: not saved")
+                         .arg(page->samples().size())),
+                 qPrintable(fx.dialogs.boxes[0].details));
+    }
+
     void counterWriteFromThePage() {
         SimulatedLink link;
         FormFixture& fx = link.fx;

@@ -190,7 +190,7 @@ void TestForm1Window::exitQuestionNamesTheChanges() {
     // Text, title and buttons as they always were; the changes behind "Show Details...".
     QCOMPARE(box.text, kQuestion);
     QCOMPARE(box.title, QStringLiteral("Change in configuration data"));
-    QCOMPARE(box.style, 308);
+    QCOMPARE(box.style, 307);
     const QStringList details = box.details.split(QLatin1Char('\n'));
     QVERIFY2(details.contains(QStringLiteral("ComPortNumber: 3 -> 5")), qPrintable(box.details));
     QVERIFY2(details.contains(QStringLiteral("OwnAddress: %1 -> 42").arg(address)),

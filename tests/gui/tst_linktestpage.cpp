@@ -79,7 +79,22 @@ private Q_SLOTS:
     void stopDuringTheSwitchWaitAndWindowCancel();
     void portLostEndsTheRun();
     void targetColourAndExit();
+    void overLongTextRestoresThePreviousText();
 };
+
+// Past 256 bytes the edit is undone, the first edit as well as later ones.
+void TestLinkTestPage::overLongTextRestoresThePreviousText() {
+    PageBench b;
+    auto* box = b.child<QPlainTextEdit>(QStringLiteral("LTTextInput"));
+    const QString initial = box->toPlainText();
+    box->moveCursor(QTextCursor::End);
+    box->insertPlainText(QString(300, QLatin1Char('x')));
+    QCOMPARE(box->toPlainText(), initial);
+    box->insertPlainText(QStringLiteral("ab"));
+    const QString shorter = box->toPlainText();
+    box->insertPlainText(QString(300, QLatin1Char('y')));
+    QCOMPARE(box->toPlainText(), shorter);
+}
 
 void TestLinkTestPage::startChecks_data() {
     QTest::addColumn<QString>("target");

@@ -2,7 +2,6 @@
 // line over plain labels, driven by objectName: RT_Form in its three layouts with every
 // box check, the follow-up, Enter, Esc, store and erase; Mult_Erase; RT_View.
 
-#include "scripteddialogs.h"
 #include "errorline.h"
 #include "model/configuration.h"
 #include "routing/mult_erase.h"
@@ -10,6 +9,7 @@
 #include "routing/routinglisting.h"
 #include "routing/rt_form.h"
 #include "routing/rt_view.h"
+#include "scripteddialogs.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -67,7 +67,7 @@ struct Editor {
     std::unique_ptr<RT_Form> form;
 
     RT_Form::Hooks hooks() {
-        return {[this](const QString& t) { info2.setText(t); }, [this] { ++gathered; }};
+        return {[this](const QString& t) { info2.setText(t); }, [this] { ++gathered; }, {}};
     }
 
     // Builds and shows RT_Form as the main window would open it.
@@ -301,9 +301,9 @@ private Q_SLOTS:
         QTest::newRow("own route, target kept")
             << kOwnRoute << "4|1|2|" << QList<int>{5, 9} << 0 << tableOf({5, 9})[0]
             << OwnRoute{4, 1, 2, 0, 0, 0, 0, 0, 0, 21};
-        QTest::newRow("Slave: system code, digipeaters to 0")
+        QTest::newRow("Slave: system code, digipeaters kept")
             << kSlave << "77" << QList<int>{5, 9} << 0 << tableOf({5, 9})[0]
-            << OwnRoute{77, 0, 0, 0, 0, 0, 0, 0, 0, 21};
+            << OwnRoute{77, 7, 8, 0, 0, 0, 0, 0, 0, 21};
     }
     void enterStores() {
         QFETCH(RouteEditorContext, context);

@@ -66,6 +66,47 @@ struct PanelFixture {
 class TestServicePanel : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // A level refused while another operation waits for its answer: the option that was
+    // shown comes back, and no letter goes out.
+    void refusedLevelPutsThePreviousOptionBack() {
+        PanelFixture fx;
+        QVERIFY(fx.bench.ready);
+        QVERIFY(fx.open());
+        fx.click(fx.c<QAbstractButton>("StartPowerSet"));
+        QVERIFY(fx.settled());
+        fx.click(fx.c<QAbstractButton>("PMid"));
+        QVERIFY(fx.c<QAbstractButton>("PMid")->isChecked());
+        fx.bench.board().addFault(*BoardFault::parse("lbt=silent"));
+        fx.click(fx.c<QAbstractButton>("WriteLBT"));
+        QVERIFY(fx.panel.session().busy());
+        fx.bench.board().clearHeard();
+        fx.click(fx.c<QAbstractButton>("PHigh"));
+        QVERIFY(fx.c<QAbstractButton>("PMid")->isChecked());
+        QVERIFY(!fx.c<QAbstractButton>("PHigh")->isChecked());
+        QTest::qWait(50);
+        for (const QByteArray& heard : fx.bench.board().heard())
+            QVERIFY(!heard.contains('H'));
+    }
+
+    // After a stopped run each other operation leaves the panel ready for a new run.
+    void anotherOperationAfterAStoppedRun_data() {
+        QTest::addColumn<QString>("operation");
+        for (const char* b : {"WriteLBT", "RadioIOTest", "StartPowerSet", "PowerStore"})
+            QTest::newRow(b) << b;
+    }
+    void anotherOperationAfterAStoppedRun() {
+        QFETCH(QString, operation);
+        PanelFixture fx({"3=bad"});
+        QVERIFY(fx.open());
+        fx.click(fx.c<QAbstractButton>("StartAutoDiag"));
+        QVERIFY(waitFor([&] { return fx.panel.session().run() == ServiceSession::Run::Stopped; }));
+        QVERIFY(!fx.c<QAbstractButton>("StartAutoDiag")->isEnabled());
+        fx.click(fx.panel.findChild<QAbstractButton*>(operation));
+        QVERIFY(fx.settled());
+        QVERIFY(fx.c<QAbstractButton>("StartAutoDiag")->isEnabled());
+        QVERIFY(fx.panel.session().run() != ServiceSession::Run::Stopped);
+    }
+
     void loadsCovered() {
         PanelFixture fx;
         QCOMPARE(fx.panel.windowTitle(), QStringLiteral("Service Operations"));

@@ -104,6 +104,15 @@ private Q_SLOTS:
             << t << own << "5" << 1 << false << RouteLayout::Slave << "Routing Table"
             << "6|||||||||"
             << "1000000000" << false << "-Erase this Node" << false;
+        // P2_TargetAddr is editable for these Slaves: their own route, D1..D8 included.
+        QTest::newRow("Slave in Mirror")
+            << t << own << "21" << 0 << false << RouteLayout::OwnRoute << "Routing Table"
+            << "6|7|8|||||||21"
+            << "1111111110" << false << "-Erase this Node" << false;
+        QTest::newRow("Slave in Radiomodem")
+            << t << own << "21" << 3 << false << RouteLayout::OwnRoute << "Routing Table"
+            << "6|7|8|||||||21"
+            << "1111111110" << false << "-Erase this Node" << false;
     }
     void load() {
         QFETCH(RoutingTable, table);
@@ -236,8 +245,12 @@ private Q_SLOTS:
 
     void ownRouteStoreKeepsTheTarget() {
         OwnRoute own = {1, 2, 3, 4, 5, 6, 7, 8, 9, 77};
-        StoreOwnRoute(own, {9, 0, 0, 0, 0, 0, 0, 0, 0, 5});
+        StoreOwnRoute(own, {9, 0, 0, 0, 0, 0, 0, 0, 0, 5}, RouteLayout::OwnRoute);
         QCOMPARE(own, (OwnRoute{9, 0, 0, 0, 0, 0, 0, 0, 0, 77}));
+        // The Slave layout shows the system code alone: the digipeaters stay.
+        own = {1, 2, 3, 4, 5, 6, 7, 8, 9, 77};
+        StoreOwnRoute(own, {9, 0, 0, 0, 0, 0, 0, 0, 0, 5}, RouteLayout::Slave);
+        QCOMPARE(own, (OwnRoute{9, 2, 3, 4, 5, 6, 7, 8, 9, 77}));
     }
 
     void hints_data() {

@@ -6,6 +6,7 @@
 #include "service/servicecommand.h"
 
 #include "bytes.h"
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -397,6 +398,30 @@ private Q_SLOTS:
         if (setting.isValid())
             settings.setValue(kAccessCodeKey, setting);
         QCOMPARE(AccessCodeMatches(typed, ServiceAccessCode(settings)), unlocks);
+    }
+
+    // The code as written in the settings file, whatever it contains: a comma makes the
+    // settings read a list, which is one code all the same.
+    void accessCodeAsWrittenInTheFile_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("plain") << QByteArray("accessCode=B3nch") << "B3nch";
+        QTest::newRow("a comma") << QByteArray("accessCode=ab,cd") << "ab,cd";
+        QTest::newRow("two commas") << QByteArray("accessCode=a,b,c") << "a,b,c";
+        QTest::newRow("quoted comma") << QByteArray("accessCode=\"x,y\"") << "x,y";
+        QTest::newRow("quoted semicolon") << QByteArray("accessCode=\"p;q\"") << "p;q";
+    }
+    void accessCodeAsWrittenInTheFile() {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, code);
+        QTemporaryDir dir;
+        QFile file(dir.filePath("k.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[service]\n" + line + "\n");
+        file.close();
+        QSettings settings(file.fileName(), QSettings::IniFormat);
+        QCOMPARE(ServiceAccessCode(settings), code);
+        QVERIFY(!AccessCodeMatches(kDefaultAccessCode, ServiceAccessCode(settings)));
     }
 };
 
