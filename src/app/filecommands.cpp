@@ -1,11 +1,11 @@
 #include "filecommands.h"
 
-#include "dialogs.h"
 #include "ui_form1.h"
 #include "windowsettings.h"
 
 #include "files/recorddiff.h"
 #include "files/rmnfile.h"
+#include "ui/dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,13 +6,13 @@
 // modem (COM 1 when there is no serial device); --port puts COM N on any device path,
 // such as the pseudo-terminal knet7-sim prints.
 
-#include "dialogs.h"
 #include "form1.h"
 #include "singleinstance.h"
 
 #include "link/linksession.h"
 #include "service/accesscode.h"
 #include "sim/radiomodem.h"
+#include "ui/dialogs.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
