@@ -4,8 +4,8 @@
 // Between the cycles the program should be near idle.
 
 #include "../tests/gui/scripteddialogs.h"
-#include "errorline.h"
 #include "tools/linktestpage.h"
+#include "ui/errorline.h"
 
 #include "link/inprocesscommport.h"
 #include "sim/radiomodem.h"

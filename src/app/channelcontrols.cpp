@@ -1,11 +1,11 @@
 #include "channelcontrols.h"
 
-#include "controls.h"
 #include "ui_form1.h"
 
 #include "model/textnumbers.h"
 #include "modes/statushints.h"
 #include "radio/channels.h"
+#include "ui/controls.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,13 +1,13 @@
 #include "fieldrules.h"
 
 #include "channelcontrols.h"
-#include "controls.h"
-#include "errorline.h"
 #include "ui_form1.h"
 
 #include "model/textnumbers.h"
 #include "modes/fields.h"
 #include "modes/rules.h"
+#include "ui/controls.h"
+#include "ui/errorline.h"
 
 #include <QKeyEvent>
 #include <QTimer>

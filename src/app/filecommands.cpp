@@ -1,6 +1,5 @@
 #include "filecommands.h"
 
-#include "dialogs.h"
 #include "ui_form1.h"
 #include "windowsettings.h"
 
@@ -8,6 +7,7 @@
 #include "files/rmnfile.h"
 #include "files/writechecks.h"
 #include "link/portmap.h"
+#include "ui/dialogs.h"
 
 #include <QDateTime>
 #include <QDir>

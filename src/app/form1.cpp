@@ -4,9 +4,6 @@
 #include "form1.h"
 
 #include "channelcontrols.h"
-#include "controls.h"
-#include "dialogs.h"
-#include "errorline.h"
 #include "fieldrules.h"
 #include "filecommands.h"
 #include "helpcontrols.h"
@@ -36,6 +33,9 @@
 #include "routing/rt_form.h"
 #include "routing/rt_view.h"
 #include "tools/linktestpage.h"
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+#include "ui/errorline.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -366,9 +366,11 @@ void Form1::wireWindowOptions() {
         {ui->verifyafterwrite, &Remembered::verifyAfterWrite},
         {ui->backupbeforewrite, &Remembered::backupBeforeWrite},
     };
-    for (const auto& [item, value] : options) {
-        setMenuCheck(item, settings_->values.*value);
-        connect(item, &QAction::toggled, this, [this, value](bool on) {
+    for (const auto& option : options) {
+        // A plain variable, not a structured binding: clang 14 cannot capture those.
+        bool Remembered::*value = option.second;
+        setMenuCheck(option.first, settings_->values.*value);
+        connect(option.first, &QAction::toggled, this, [this, value](bool on) {
             settings_->values.*value = on;
             settings_->save();
         });

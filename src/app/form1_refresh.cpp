@@ -4,7 +4,6 @@
 #include "form1.h"
 
 #include "channelcontrols.h"
-#include "controls.h"
 #include "fieldrules.h"
 #include "linkcontrols.h"
 #include "ui_form1.h"
@@ -14,6 +13,7 @@
 #include "modes/fields.h"
 #include "modes/modetables.h"
 #include "radio/frequency.h"
+#include "ui/controls.h"
 
 #include <algorithm>
 

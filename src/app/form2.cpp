@@ -1,9 +1,9 @@
 #include "form2.h"
 
-#include "placement.h"
 #include "ui_form2.h"
 
 #include "link/portmap.h"
+#include "ui/placement.h"
 
 #include <QFontDatabase>
 

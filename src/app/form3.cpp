@@ -1,8 +1,9 @@
 #include "form3.h"
 
-#include "placement.h"
 #include "programinfo.h"
 #include "ui_form3.h"
+
+#include "ui/placement.h"
 
 Form3::Form3(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Form3>()) {
     ui->setupUi(this);

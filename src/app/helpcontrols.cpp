@@ -1,12 +1,13 @@
 #include "helpcontrols.h"
 
-#include "controls.h"
-#include "dialogs.h"
 #include "form1.h"
 #include "form3.h"
 #include "manualwindow.h"
 #include "p1_help.h"
 #include "ui_form1.h"
+
+#include "ui/controls.h"
+#include "ui/dialogs.h"
 
 #include <QMouseEvent>
 #include <QShortcut>

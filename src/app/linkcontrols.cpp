@@ -1,11 +1,11 @@
 #include "linkcontrols.h"
 
-#include "dialogs.h"
-#include "errorline.h"
 #include "form2.h"
 #include "ui_form1.h"
 
 #include "link/linktexts.h"
+#include "ui/dialogs.h"
+#include "ui/errorline.h"
 
 #include <QProgressBar>
 

@@ -6,7 +6,6 @@
 // modem (COM 1 when there is no serial device); --port puts COM N on any device path,
 // such as the pseudo-terminal knet7-sim prints.
 
-#include "dialogs.h"
 #include "form1.h"
 #include "programinfo.h"
 #include "singleinstance.h"
@@ -14,6 +13,7 @@
 #include "link/linksession.h"
 #include "service/accesscode.h"
 #include "sim/radiomodem.h"
+#include "ui/dialogs.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,10 +1,10 @@
 #include "modecontrols.h"
 
-#include "controls.h"
 #include "ui_form1.h"
 
 #include "model/paramblock.h"
 #include "modes/modetables.h"
+#include "ui/controls.h"
 
 #include <QApplication>
 

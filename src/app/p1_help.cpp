@@ -1,9 +1,9 @@
 #include "p1_help.h"
 
-#include "placement.h"
 #include "ui_p1_help.h"
 
 #include "modes/modehelp.h"
+#include "ui/placement.h"
 
 #include <QKeyEvent>
 

@@ -1,9 +1,9 @@
 #include "routingfilecommands.h"
 
-#include "dialogs.h"
 #include "files/safefile.h"
 #include "model/configuration.h"
 #include "routing/routingcsv.h"
+#include "ui/dialogs.h"
 
 #include <QFileInfo>
 

@@ -1,11 +1,11 @@
 #include "serviceaccess.h"
 
-#include "dialogs.h"
-#include "errorline.h"
 #include "link/commport.h"
 #include "service/accesscode.h"
 #include "service/form4.h"
 #include "service/form6.h"
+#include "ui/dialogs.h"
+#include "ui/errorline.h"
 
 #include <QAbstractButton>
 #include <QSettings>

@@ -1,6 +1,6 @@
 #include "singleinstance.h"
 
-#include "dialogs.h"
+#include "ui/dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,7 @@
 #include "statusline.h"
 
-#include "controls.h"
-
 #include "modes/statushints.h"
+#include "ui/controls.h"
 
 #include <QEnterEvent>
 #include <QEvent>

@@ -1,8 +1,5 @@
 #include "toolcontrols.h"
 
-#include "controls.h"
-#include "dialogs.h"
-#include "errorline.h"
 #include "linkcontrols.h"
 #include "ui_form1.h"
 
@@ -13,6 +10,9 @@
 #include "tools/counterwrite.h"
 #include "tools/linktestpage.h"
 #include "tools/systemcode.h"
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+#include "ui/errorline.h"
 
 using namespace knet7;
 

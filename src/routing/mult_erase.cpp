@@ -2,8 +2,8 @@
 
 #include "ui_mult_erase.h"
 
-#include "placement.h"
 #include "routing/routeoperations.h"
+#include "ui/placement.h"
 
 using namespace knet7;
 

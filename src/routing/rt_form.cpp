@@ -2,10 +2,11 @@
 
 #include "ui_rt_form.h"
 
-#include "dialogs.h"
-#include "errorline.h"
 #include "mult_erase.h"
-#include "placement.h"
+
+#include "ui/dialogs.h"
+#include "ui/errorline.h"
+#include "ui/placement.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

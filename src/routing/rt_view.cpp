@@ -2,9 +2,9 @@
 
 #include "ui_rt_view.h"
 
-#include "dialogs.h"
-#include "placement.h"
 #include "routing/routinglisting.h"
+#include "ui/dialogs.h"
+#include "ui/placement.h"
 
 #include <QFontDatabase>
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
 #include "form4.h"
 
-#include "placement.h"
 #include "ui_form4.h"
 
 #include "service/accesscode.h"
+#include "ui/placement.h"
 
 Form4::Form4(const QString& accessCode, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::Form4>()), accessCode_(accessCode) {

@@ -1,10 +1,10 @@
 #include "form6.h"
 
-#include "placement.h"
 #include "ui_form6.h"
 
-#include "errorline.h"
 #include "link/mappedcommport.h"
+#include "ui/errorline.h"
+#include "ui/placement.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
 #include "aes.h"
 
-#include "placement.h"
 #include "ui_aes.h"
 
-#include "dialogs.h"
-#include "errorline.h"
+#include "ui/dialogs.h"
+#include "ui/errorline.h"
+#include "ui/placement.h"
 
 using namespace knet7;
 

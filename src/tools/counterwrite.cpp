@@ -1,10 +1,10 @@
 #include "counterwrite.h"
 
-#include "placement.h"
 #include "ui_counterwrite.h"
 
-#include "dialogs.h"
-#include "errorline.h"
+#include "ui/dialogs.h"
+#include "ui/errorline.h"
+#include "ui/placement.h"
 
 #include <QEvent>
 

@@ -2,10 +2,10 @@
 
 #include "ui_linktestpage.h"
 
-#include "dialogs.h"
-#include "errorline.h"
 #include "files/safefile.h"
 #include "model/textnumbers.h"
+#include "ui/dialogs.h"
+#include "ui/errorline.h"
 
 #include <QApplication>
 #include <QDateTime>

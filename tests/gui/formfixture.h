@@ -3,12 +3,12 @@
 // scripted dialogs, and the configuration, channel plan and link session a program
 // would own. Controls are found by objectName.
 
-#include "controls.h"
-#include "errorline.h"
 #include "form1.h"
 #include "scripteddialogs.h"
 
 #include "link/linksession.h"
+#include "ui/controls.h"
+#include "ui/errorline.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -2,7 +2,7 @@
 // Scripted answers to the dialog seam for tests: every message box, file dialog and
 // modal window the windows show is recorded and answered from the script.
 
-#include "dialogs.h"
+#include "ui/dialogs.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -4,14 +4,14 @@
 // window's parts the panel needs (the read and write buttons, "Lab Options" and the error
 // line), with scripted dialogs.
 
-#include "scripteddialogs.h"
-#include "errorline.h"
 #include "link/mappedcommport.h"
 #include "link/portmap.h"
+#include "scripteddialogs.h"
 #include "service/form6.h"
 #include "serviceaccess.h"
 #include "sim/ptyserver.h"
 #include "sim/radiomodem.h"
+#include "ui/errorline.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,10 +3,9 @@
 // and the rule of ticking AES enable.
 
 #include "scripteddialogs.h"
-#include "scripteddialogs.h"
-#include "errorline.h"
 #include "tools/aes.h"
 #include "tools/counterwrite.h"
+#include "ui/errorline.h"
 
 #include "../tools/modembench.h"
 

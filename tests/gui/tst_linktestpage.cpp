@@ -3,9 +3,9 @@
 // values, chart and log, misbehaving remote units, stopping, a lost port, and what the
 // page tells the window.
 
-#include "errorline.h"
 #include "scripteddialogs.h"
 #include "tools/linktestpage.h"
+#include "ui/errorline.h"
 
 #include "../tools/modembench.h"
 

@@ -2,10 +2,10 @@
 // buttons, and what each mode and role offers on the second page.
 
 #include "formfixture.h"
-#include "placement.h"
 #include "simulatedlink.h"
 
 #include "modes/modehelp.h"
+#include "ui/placement.h"
 
 #include "radio/frequency.h"
 

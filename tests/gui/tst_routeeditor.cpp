@@ -2,7 +2,6 @@
 // line over plain labels, driven by objectName: RT_Form in its three layouts with every
 // box check, the follow-up, Enter, Esc, store and erase; Mult_Erase; RT_View.
 
-#include "errorline.h"
 #include "model/configuration.h"
 #include "routing/mult_erase.h"
 #include "routing/routeoperations.h"
@@ -10,6 +9,7 @@
 #include "routing/rt_form.h"
 #include "routing/rt_view.h"
 #include "scripteddialogs.h"
+#include "ui/errorline.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "errorline.h"
+#include "ui/errorline.h"
 
 #include <QEvent>
 #include <QLabel>
