@@ -63,7 +63,7 @@ int runApply(const QStringList& args) {
     const RmnSaveResult saved =
         SaveRmnFile(target, RecordFromUnitConfig(std::get<UnitConfig>(built)));
     if (!saved.ok) {
-        reportFileError(target, saved.errorText);
+        reportFileError(target, saved.reason);
         return ExitFailure;
     }
     return ExitOk;
