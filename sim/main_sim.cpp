@@ -122,7 +122,8 @@ int main(int argc, char* argv[]) {
     QCommandLineOption unitFault(
         QStringLiteral("unit-fault"),
         QStringLiteral("Bench unit K (1-based) refuses its write (K=nak) or holds something else "
-                       "than it was sent (K=differ); repeatable."),
+                       "than it was sent (K=differ) or is unplugged as its write begins (K=gone); "
+                       "repeatable."),
         QStringLiteral("K=how"));
     QCommandLineOption connectMs(
         QStringLiteral("connect-ms"),
@@ -248,8 +249,8 @@ int main(int argc, char* argv[]) {
             const int k = text.section(QLatin1Char('='), 0, 0).toInt(&ok);
             const auto fault = ParseBenchFault(text.section(QLatin1Char('='), 1));
             if (!ok || k < 1 || k > list.size() || !fault) {
-                err << "knet7-sim: --unit-fault takes K=nak or K=differ, K a unit, not " << text
-                    << "\n";
+                err << "knet7-sim: --unit-fault takes K=nak, K=differ or K=gone, K a unit, not "
+                    << text << "\n";
                 return 2;
             }
             list[k - 1].fault = *fault;

@@ -25,6 +25,8 @@ std::optional<BenchUnit::Fault> ParseBenchFault(const QString& text) {
         return BenchUnit::Fault::Nak;
     if (text == QLatin1String("differ"))
         return BenchUnit::Fault::Differ;
+    if (text == QLatin1String("gone"))
+        return BenchUnit::Fault::Gone;
     return std::nullopt;
 }
 
@@ -110,6 +112,19 @@ void UnitBench::receive(const QByteArray& bytes) {
     // next one.
     if (writeSeen_ && recent_.contains("K7aRb4")) {
         leave();
+        return;
+    }
+    // Unplugged once it has been read: the write goes to nobody. The bytes are taken one
+    // by one, as the read's last acknowledge and the write may come in one piece.
+    if (faults_[current_] == BenchUnit::Fault::Gone) {
+        for (const char byte : bytes) {
+            if (modems_[current_]->readsServed() >= 1) {
+                leave();
+                return;
+            }
+            heard_[current_] += byte;
+            modems_[current_]->receive(QByteArray(1, byte));
+        }
         return;
     }
     heard_[current_] += bytes;

@@ -5,7 +5,8 @@
 // leaves: once it has been written and read back and the line has been quiet for a
 // moment, or on the next configuration-mode command after a write. The next unit, with
 // its own configuration and an own address of its own, takes its place. A unit can be
-// made to refuse its write (nak) or to hold something else than was written (differ).
+// made to refuse its write (nak), to hold something else than was written (differ), or
+// to be unplugged as its write begins (gone).
 
 #include "sim/radiomodem.h"
 
@@ -17,7 +18,7 @@
 namespace knet7 {
 
 struct BenchUnit {
-    enum class Fault { None, Nak, Differ };
+    enum class Fault { None, Nak, Differ, Gone };
     ParamBlock paramBlock{};
     RoutingTable routingTable;
     Fault fault = Fault::None;
@@ -25,7 +26,7 @@ struct BenchUnit {
 
 // `count` units as delivered, with own addresses 11, 12, ... and system code 7.
 QList<BenchUnit> GeneratedBenchUnits(int count);
-// "nak" or "differ".
+// "nak", "differ" or "gone" (the unit is unplugged as its write begins).
 std::optional<BenchUnit::Fault> ParseBenchFault(const QString& text);
 
 class UnitBench : public SimulatedDevice {

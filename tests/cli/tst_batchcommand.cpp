@@ -6,6 +6,7 @@
 #include "files/rmnfile.h"
 #include "files/safefile.h"
 #include "link/configframes.h"
+#include "link/linktexts.h"
 #include "link/modeentry.h"
 #include "profile/unitlist.h"
 #include "programs.h"
@@ -53,12 +54,24 @@ private Q_SLOTS:
 
 void TestBatchCommand::unattendedRun_data() {
     QTest::addColumn<int>("lateMs");
-    QTest::newRow("units answering at once") << 0;
-    QTest::newRow("units answering 150 ms late") << 150;
+    // How unit 2 fails, and what the run says of it.
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("units answering at once")
+        << 0 << "nak"
+        << "failed: write: Expected ACK(6). Received 21 instead";
+    QTest::newRow("units answering 150 ms late")
+        << 150 << "nak"
+        << "failed: write: Expected ACK(6). Received 21 instead";
+    QTest::newRow("unit unplugged as its write begins")
+        << 0 << "gone"
+        << "failed: write: " + QString(texts::NoAnswer);
 }
 
 void TestBatchCommand::unattendedRun() {
     QFETCH(int, lateMs);
+    QFETCH(QString, fault);
+    QFETCH(QString, failure);
     QTemporaryDir dir;
     const QString received = dir.filePath("received");
     QVERIFY(QDir().mkpath(received));
@@ -67,8 +80,9 @@ void TestBatchCommand::unattendedRun() {
     const QString runDir = dir.filePath("run");
     QStringList ticks = {"--test-entry-ticks", lateMs ? "20,40" : "5,10"};
     {
-        Simulator sim({"--units", "3", "--unit-fault", "2=nak", "--connect-ms", "100", "--quiet-ms",
-                       "100", "--late-ms", QString::number(lateMs), "--received-dir", received});
+        Simulator sim({"--units", "3", "--unit-fault", "2=" + fault, "--connect-ms", "100",
+                       "--quiet-ms", "100", "--late-ms", QString::number(lateMs), "--received-dir",
+                       received});
         QVERIFY(!sim.path().isEmpty());
         const Run run = runProgram(kCtl,
                                    QStringList{"batch", kTemplate, "--units", list, "--dir", runDir,
@@ -82,8 +96,8 @@ void TestBatchCommand::unattendedRun() {
                                      "OwnAddress=21 SystemCode=5, verified (backup unit-1-"),
                  qPrintable(lines[0]));
         QVERIFY2(lines[1].startsWith("Unit 2: row 2, address 12 system code 7, OwnAddress=22 "
-                                     "SystemCode=5, failed: write: Expected ACK(6). Received 21 "
-                                     "instead"),
+                                     "SystemCode=5, " +
+                                     failure),
                  qPrintable(lines[1]));
         QVERIFY(lines[2].contains("verified"));
         QVERIFY(lines[3].startsWith("Run complete: 2 verified, 1 failed, 0 skipped"));
@@ -102,7 +116,8 @@ void TestBatchCommand::unattendedRun() {
             t.routingTable.usedPrefixBytes());
         QByteArray expected = readExchange(1); // the units hold no routes
         if (k == 2) {
-            expected += frames.first(); // refused: nothing more is sent to it
+            if (fault == "nak")
+                expected += frames.first(); // refused: nothing more is sent to it
         } else {
             for (const QByteArray& f : frames)
                 expected += f;
