@@ -178,27 +178,47 @@ int runBatch(const QStringList& args) {
         out << unitLine(u) << "\n";
         out.flush();
     });
-    // The technician's answer: Enter goes on, q (or the end of the input) stops.
+    // The technician's answers, a line each: Enter goes on, q (or the end of the input)
+    // stops. Lines typed ahead wait for their unit.
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    input.setEnabled(false);
+    QByteArray typed;
+    bool inputEnded = false;
+    bool waiting = false;
+    const auto answer = [&] {
+        if (!waiting)
+            return;
+        const qsizetype end = typed.indexOf('\n');
+        if (end < 0 && !inputEnded)
+            return;
+        const QByteArray line = end < 0 ? typed.trimmed() : typed.left(end).trimmed();
+        typed.remove(0, end < 0 ? typed.size() : end + 1);
+        waiting = false;
+        if ((end < 0 && line.isEmpty()) || line.startsWith('q') || line.startsWith('Q'))
+            run.stop();
+        else
+            run.goOn();
+    };
+    input.setEnabled(request.waitForTechnician);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buffer[256];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n > 0) {
+            typed.append(buffer, n);
+        } else {
+            inputEnded = true;
+            input.setEnabled(false);
+        }
+        answer();
+    });
     QObject::connect(&run, &BatchRun::waitingForTechnician, [&](const QString& text) {
         if (!request.waitForTechnician)
             return;
         if (terminal) {
-            err << text << " (connect the next unit, Enter to go on, q to stop): ";
+            err << text << ", Enter to go on, q to stop: ";
             err.flush();
         }
-        input.setEnabled(true);
-    });
-    QObject::connect(&input, &QSocketNotifier::activated, [&] {
-        char buffer[256];
-        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        input.setEnabled(false);
-        const QByteArray answer = QByteArray(buffer, n > 0 ? int(n) : 0).trimmed();
-        if (n <= 0 || answer.startsWith('q') || answer.startsWith('Q'))
-            run.stop();
-        else
-            run.goOn();
+        waiting = true;
+        answer();
     });
     if (terminal && request.waitForTechnician)
         err << "Connect and power the first unit; q and Enter stop the run\n";

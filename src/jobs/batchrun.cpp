@@ -27,6 +27,11 @@ QString outcomeText(const BatchUnitResult& u) {
     return {};
 }
 
+// The local time with its offset from UTC ("2026-05-04T12:20:30+02:00").
+QString timeText(const QDateTime& when) {
+    return when.toOffsetFromUtc(when.offsetFromUtc()).toString(Qt::ISODate);
+}
+
 } // namespace
 
 bool ReadBatchLog(const QByteArray& text, QSet<int>& verifiedRows, int& units, QString& error) {
@@ -364,7 +369,7 @@ void BatchRun::programEnded(const ProgramUnitResult& result) {
 
 QString BatchRun::logLine(const BatchUnitResult& u) const {
     const QStringList cells = {
-        clock_().toString(Qt::ISODate),
+        timeText(clock_()),
         request_.portName.isEmpty() ? QStringLiteral("COM%1").arg(request_.comPortNumber)
                                     : request_.portName,
         u.row ? QString::number(u.row) : QString(),

@@ -47,6 +47,7 @@ class TestBatchCommand : public QObject {
 private Q_SLOTS:
     void unattendedRun_data();
     void unattendedRun();
+    void askingBeforeEachUnit();
     void dryRun();
     void refusedBeforeAnyByte_data();
     void refusedBeforeAnyByte();
@@ -131,6 +132,42 @@ void TestBatchCommand::unattendedRun() {
     }
     const QByteArray log = readAll(runDir + "/batch-log.csv");
     QCOMPARE(log.count('\n'), 4);
+}
+
+void TestBatchCommand::askingBeforeEachUnit() {
+    // Enter after the first unit, q after the second; then the run goes on from its log.
+    QTemporaryDir dir;
+    const QString list = dir.filePath("units.csv");
+    QVERIFY(SaveWholeFile(list, "OwnAddress\n21\n22\n23\n").ok);
+    const QString runDir = dir.filePath("run");
+    Simulator sim({"--units", "3", "--connect-ms", "100", "--quiet-ms", "50"});
+    const QStringList args = {"batch",  kTemplate,  "--units",
+                              list,     "--dir",    runDir,
+                              "--port", sim.path(), "--test-entry-ticks",
+                              "5,10"};
+    const Run first = runProgram(kCtl, args, 30000, [](QProcess& p) {
+        p.setInputChannelMode(QProcess::ManagedInputChannel);
+        QObject::connect(&p, &QProcess::started, &p, [&p] { p.write("\nq\n"); });
+    });
+    QCOMPARE(first.exitCode, 1); // stopped before the end
+    QStringList lines = first.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines[0].startsWith("Unit 1: row 1, address 11"));
+    QVERIFY(lines[1].startsWith("Unit 2: row 2, address 12"));
+    QVERIFY2(lines[2].startsWith("Stopped: 2 verified, 0 failed, 0 skipped"), qPrintable(lines[2]));
+
+    const Run refused = runProgram(kCtl, args + QStringList{"--no-prompt"}, 30000);
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains("resume it or choose another folder"), qPrintable(refused.err));
+
+    const Run resumed = runProgram(kCtl, args + QStringList{"--no-prompt", "--resume"}, 30000);
+    QCOMPARE(resumed.exitCode, 0);
+    lines = resumed.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(
+        lines[0].startsWith("Unit 3: row 3, address 13 system code 7, OwnAddress=23, verified"),
+        qPrintable(lines[0]));
+    QCOMPARE(readAll(runDir + "/batch-log.csv").count('\n'), 4);
 }
 
 void TestBatchCommand::dryRun() {
