@@ -50,6 +50,9 @@ public:
     // Every byte unit `index` heard while it was on the line.
     const QByteArray& heard(int index) const { return heard_[index]; }
 
+    // The technician takes the unit on the line off the bench (the next one follows).
+    void unplug() { leave(); }
+
     QString description() const override;
     void lineOpened(const LineSettings& settings) override;
     void lineSettingsChanged(const LineSettings& settings) override;

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace knet7;
 
@@ -95,6 +96,8 @@ private Q_SLOTS:
     void assignment_data();
     void assignment();
     void fiveUnitsWithFaults();
+    void unitFailsItsRead_data();
+    void unitFailsItsRead();
     void resumeAfterStop();
     void unitStillAnsweringIsNotTakenTwice();
     void fullDiskStopsTheRun();
@@ -189,6 +192,53 @@ void TestBatchRun::fiveUnitsWithFaults() {
     QCOMPARE(ownAddressOf(b.bench.unit(4).paramBlock()), 25);
     QCOMPARE(b.bench.unit(4).routingTable().usedPrefixBytes(),
              templateUnit().routingTable.usedPrefixBytes());
+}
+
+void TestBatchRun::unitFailsItsRead_data() {
+    QTest::addColumn<QString>("misbehaviour");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("answers the entry, not the read") << "silent-after-entry"
+                                                     << "read: No Answer";
+    QTest::newRow("a frame with a bad check") << "corrupt-check:1"
+                                              << "read: ";
+    QTest::newRow("goes away during the read") << "hangup:1"
+                                               << "read: ";
+}
+
+// The first unit fails its read: logged with the reason and no backup; the technician
+// takes it off and the next unit gets the row.
+void TestBatchRun::unitFailsItsRead() {
+    QFETCH(QString, misbehaviour);
+    QFETCH(QString, reason);
+    Bench b(GeneratedBenchUnits(2));
+    if (misbehaviour == "silent-after-entry")
+        connect(&b.bench.unit(0), &SimulatedDevice::transmit, this,
+                [&] { b.bench.unit(0).setMisbehaviour({Misbehaviour::Silent}); });
+    else
+        b.bench.unit(0).setMisbehaviour(*Misbehaviour::parse(misbehaviour));
+    QTemporaryDir dir;
+    BatchRun run(b.link);
+    connect(&run, &BatchRun::unitFinished, this, [&](const BatchUnitResult& u) {
+        if (u.unit == 1)
+            QTimer::singleShot(50, &b.bench, &UnitBench::unplug);
+    });
+    BatchRequest r = requestFor(dir.path());
+    r.list = listOf("OwnAddress\n21\n");
+    const BatchResult result = runToEnd(run, r);
+    QCOMPARE(result.units.size(), 2);
+    const BatchUnitResult& failed = result.units[0];
+    QCOMPARE(failed.outcome, BatchOutcome::Failed);
+    QVERIFY2(failed.reason.startsWith(reason), qPrintable(failed.reason));
+    QCOMPARE(failed.row, 0); // no row was used up
+    QVERIFY(failed.backupPath.isEmpty());
+    QCOMPARE(b.bench.unit(0).writesStored(), 0);
+    QCOMPARE(result.units[1].row, 1);
+    QCOMPARE(result.units[1].outcome, BatchOutcome::Verified);
+    QVERIFY(result.ok);
+    const QList<QStringList> lines = logLines(dir.path());
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines[0][6].startsWith("failed: " + reason));
+    QCOMPARE(lines[0][7], QString());
 }
 
 void TestBatchRun::resumeAfterStop() {
