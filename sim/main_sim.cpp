@@ -2,9 +2,11 @@
 // path on the first line of stdout, then serves until SIGINT or SIGTERM.
 
 #include "files/rmnfile.h"
+#include "files/safefile.h"
 #include "link/commport.h"
 #include "sim/ptyserver.h"
 #include "sim/radiomodem.h"
+#include "sim/unitbench.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -13,6 +15,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 using namespace knet7;
@@ -105,8 +108,39 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Link test and counter write misbehave: %1.")
             .arg(LinkTestOptions::misbehaviourNames().join(QStringLiteral(", "))),
         QStringLiteral("how"));
-    parser.addOptions({load, entries, misbehave, paced, dribble, late, boardFault, boardLate, rssi,
-                       localRssi, noise, lost, battery, answerDelay, toolsMisbehave});
+    QCommandLineOption units(
+        QStringLiteral("units"),
+        QStringLiteral("Play a bench of N units connected one after another, each with its own "
+                       "address (11, 12, ...): a unit answers a while after the last one left, "
+                       "and leaves once it has been written and read back, or on the next "
+                       "configuration-mode command after a write."),
+        QStringLiteral("N"));
+    QCommandLineOption unitFile(
+        QStringLiteral("unit"),
+        QStringLiteral("A unit of the bench holding this .rmn file (repeatable, in order)."),
+        QStringLiteral("file"));
+    QCommandLineOption unitFault(
+        QStringLiteral("unit-fault"),
+        QStringLiteral("Bench unit K (1-based) refuses its write (K=nak) or holds something else "
+                       "than it was sent (K=differ) or is unplugged as its write begins (K=gone); "
+                       "repeatable."),
+        QStringLiteral("K=how"));
+    QCommandLineOption connectMs(
+        QStringLiteral("connect-ms"),
+        QStringLiteral("Bench: time from a unit leaving to the next one answering (default 1500)."),
+        QStringLiteral("ms"), QStringLiteral("1500"));
+    QCommandLineOption quietMs(
+        QStringLiteral("quiet-ms"),
+        QStringLiteral("Bench: quiet time after its read-back before a unit leaves (default 400)."),
+        QStringLiteral("ms"), QStringLiteral("400"));
+    QCommandLineOption receivedDir(
+        QStringLiteral("received-dir"),
+        QStringLiteral("Bench: write every byte unit K heard to DIR/unit-K.bin when it leaves."),
+        QStringLiteral("dir"));
+    parser.addOptions({load,       entries,     misbehave,      paced,     dribble,  late,
+                       boardFault, boardLate,   rssi,           localRssi, noise,    lost,
+                       battery,    answerDelay, toolsMisbehave, units,     unitFile, unitFault,
+                       connectMs,  quietMs,     receivedDir});
     if (!parser.parse(QCoreApplication::arguments())) {
         err << parser.errorText() << "\n";
         return 2;
@@ -190,7 +224,55 @@ int main(int argc, char* argv[]) {
     }
     modem.setLinkTestOptions(link);
 
-    PtyServer server(modem);
+    std::unique_ptr<UnitBench> bench;
+    if (parser.isSet(units) || parser.isSet(unitFile)) {
+        QList<BenchUnit> list;
+        if (parser.isSet(units)) {
+            bool ok = false;
+            const int n = parser.value(units).toInt(&ok);
+            if (!ok || n < 1 || n > 1000) {
+                err << "knet7-sim: --units takes 1..1000\n";
+                return 2;
+            }
+            list = GeneratedBenchUnits(n);
+        }
+        for (const QString& file : parser.values(unitFile)) {
+            const RmnOpenResult opened = OpenRmnFile(file);
+            if (!opened.ok()) {
+                err << "knet7-sim: " << file << ": " << opened.errorText << "\n";
+                return 1;
+            }
+            list << BenchUnit{opened.record.paramBlock, opened.record.routingTable, {}};
+        }
+        for (const QString& text : parser.values(unitFault)) {
+            bool ok = false;
+            const int k = text.section(QLatin1Char('='), 0, 0).toInt(&ok);
+            const auto fault = ParseBenchFault(text.section(QLatin1Char('='), 1));
+            if (!ok || k < 1 || k > list.size() || !fault) {
+                err << "knet7-sim: --unit-fault takes K=nak, K=differ or K=gone, K a unit, not "
+                    << text << "\n";
+                return 2;
+            }
+            list[k - 1].fault = *fault;
+        }
+        UnitBench::Timing timing;
+        timing.connectMs = qBound(0, parser.value(connectMs).toInt(), 600000);
+        timing.quietMs = qBound(1, parser.value(quietMs).toInt(), 600000);
+        timing.lateMs = qBound(0, parser.value(late).toInt(), 60000);
+        bench = std::make_unique<UnitBench>(list, timing);
+        QObject::connect(bench.get(), &UnitBench::unitConnected, &app, [&](int k) {
+            err << "knet7-sim: unit " << k + 1 << " connected\n";
+            err.flush();
+        });
+        QObject::connect(
+            bench.get(), &UnitBench::unitLeft, &app, [&, dir = parser.value(receivedDir)](int k) {
+                if (!dir.isEmpty())
+                    SaveWholeFile(dir + QStringLiteral("/unit-%1.bin").arg(k + 1), bench->heard(k));
+                err << "knet7-sim: unit " << k + 1 << " left\n";
+                err.flush();
+            });
+    }
+    PtyServer server(bench ? static_cast<SimulatedDevice&>(*bench) : modem);
     QString error;
     if (!server.open(&error)) {
         err << "knet7-sim: " << error << "\n";
@@ -213,5 +295,11 @@ int main(int argc, char* argv[]) {
 
     std::printf("%s\n", server.slavePath().toLocal8Bit().constData());
     std::fflush(stdout);
-    return app.exec();
+    const int status = app.exec();
+    // Units still on the bench at the end tell what they heard too.
+    if (bench && parser.isSet(receivedDir) && bench->current() >= 0)
+        SaveWholeFile(parser.value(receivedDir) +
+                          QStringLiteral("/unit-%1.bin").arg(bench->current() + 1),
+                      bench->heard(bench->current()));
+    return status;
 }

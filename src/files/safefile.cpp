@@ -201,6 +201,35 @@ FileResult SaveWholeFile(const QString& path, const QByteArray& bytes, bool owne
     return {true, {}, {}};
 }
 
+FileResult AppendToFile(const QString& path, const QByteArray& bytes) {
+    const QByteArray nativePath = EncodeNativePath(path);
+    if (const FileResult target = CheckSaveTarget(path); !target.ok)
+        return target;
+    const int fd = ::open(nativePath.constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd < 0)
+        return failure(path, systemReason(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const QString reason = notRegularReason(st);
+        ::close(fd);
+        return failure(path, reason.isEmpty() ? systemReason(errno) : reason);
+    }
+    if (!writeAll(fd, bytes)) {
+        const int error = errno;
+        ::close(fd);
+        return failure(path, systemReason(error));
+    }
+    int syncError = 0;
+    if (!syncToDisk(fd, syncError)) {
+        ::close(fd);
+        return failure(path, systemReason(syncError));
+    }
+    if (::close(fd) != 0)
+        return failure(path, systemReason(errno));
+    return {true, {}, {}};
+}
+
 FileResult ReadWholeFile(const QString& path, qint64 maxBytes, QByteArray& bytes) {
     bytes.clear();
     const QByteArray nativePath = EncodeNativePath(path);

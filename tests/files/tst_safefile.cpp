@@ -22,6 +22,7 @@ private Q_SLOTS:
     void readsSystemDevicesNot();
     void fullDisk_data();
     void fullDisk();
+    void appendOnAFullDisk();
 };
 
 void TestSafeFile::refusesWhatIsNoFile_data() {
@@ -55,6 +56,10 @@ void TestSafeFile::refusesWhatIsNoFile() {
     const FileResult checked = CheckSaveTarget(path);
     QVERIFY(!checked.ok);
     QCOMPARE(checked.errorText, path + QStringLiteral(": ") + reason);
+
+    const FileResult appended = AppendToFile(path, "a line\n");
+    QVERIFY(!appended.ok);
+    QCOMPARE(appended.errorText, path + QStringLiteral(": ") + reason);
 
     const FileResult saved = SaveWholeFile(path, QByteArray(2893, 'x'), true);
     QVERIFY(!saved.ok);
@@ -112,6 +117,25 @@ void TestSafeFile::fullDisk() {
         QCOMPARE(full.files(), QStringList{QStringLiteral("unit.rmn")});
         QCOMPARE(readAll(path), old);
     }
+}
+
+// A log appended line by line: what it held stays when the disk runs full.
+void TestSafeFile::appendOnAFullDisk() {
+    FullFolder full;
+    QVERIFY(full.isValid());
+    const QString path = full.filePath(QStringLiteral("log.csv"));
+    QVERIFY(AppendToFile(path, "header\n").ok);
+    QVERIFY(AppendToFile(path, "line 1\n").ok);
+    QCOMPARE(readAll(path), QByteArray("header\nline 1\n"));
+    QVERIFY(full.fill());
+    FileResult appended;
+    {
+        const FullFolder::Scope limited = full.limitHere();
+        appended = AppendToFile(path, QByteArray(4096, 'x') + '\n');
+    }
+    QVERIFY(!appended.ok);
+    QCOMPARE(appended.reason, full.reason());
+    QVERIFY(readAll(path).startsWith("header\nline 1\n"));
 }
 
 QTEST_GUILESS_MAIN(TestSafeFile)

@@ -1,0 +1,229 @@
+#include "profile/unitlist.h"
+
+#include "files/safefile.h"
+
+#include <QHash>
+#include <QStringDecoder>
+
+namespace knet7 {
+
+bool SplitCsvLine(QStringView line, QStringList& cells) {
+    cells.clear();
+    QString cell;
+    bool quoted = false;
+    bool wasQuoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < line.size() && line[i + 1] == QLatin1Char('"')) {
+                    cell += c;
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                cell += c;
+            }
+        } else if (c == QLatin1Char('"') && cell.trimmed().isEmpty() && !wasQuoted) {
+            quoted = wasQuoted = true;
+            cell.clear();
+        } else if (c == QLatin1Char(',')) {
+            cells << (wasQuoted ? cell : cell.trimmed());
+            cell.clear();
+            wasQuoted = false;
+        } else if (!wasQuoted || !c.isSpace()) {
+            cell += c;
+        }
+    }
+    if (quoted)
+        return false;
+    cells << (wasQuoted ? cell : cell.trimmed());
+    return true;
+}
+
+QString CsvCell(const QString& text) {
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    quoted.replace(QLatin1Char('\n'), QLatin1Char(' '))
+        .replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+namespace {
+
+QString where(int line, int column, const QStringList& columns) {
+    QString text = QStringLiteral("line %1").arg(line);
+    if (column > 0) {
+        text += QStringLiteral(", column %1").arg(column);
+        if (column <= columns.size())
+            text += QStringLiteral(" (%1)").arg(columns[column - 1]);
+    }
+    return text + QStringLiteral(": ");
+}
+
+UnitListError error(int line, int column, const QStringList& columns, const QString& text) {
+    return {line, column, where(line, column, columns) + text};
+}
+
+} // namespace
+
+int UnitList::rowOfOwnAddress(int address) const {
+    const int column = int(columns.indexOf(QStringLiteral("OwnAddress")));
+    if (column < 0)
+        return -1;
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].values.value(column).toInt() == address)
+            return i;
+    return -1;
+}
+
+std::variant<UnitConfig, RowProblem>
+UnitFromRow(const UnitConfig& templ, const QStringList& columns, const QStringList& values) {
+    UnitConfig u = templ;
+    for (int c = 0; c < columns.size(); ++c) {
+        const UnitField* f = findUnitField(columns[c]);
+        if (!f)
+            return RowProblem{c + 1, QStringLiteral("no such field")};
+        const QString e = f->Set(u, values.value(c));
+        if (!e.isEmpty())
+            return RowProblem{c + 1, QStringLiteral("\"%1\": %2").arg(values.value(c), e)};
+    }
+    SettleUnit(u, false, false);
+    for (int c = 0; c < columns.size(); ++c)
+        if (!findUnitField(columns[c])->Used(u))
+            return RowProblem{c + 1, QStringLiteral("not used in the template's mode with these "
+                                                    "options: the form disables it")};
+    for (const UnitField& f : unitFields()) {
+        if (!f.Used(u))
+            continue;
+        const QString e = f.Check(u);
+        if (e.isEmpty())
+            continue;
+        const int column = int(columns.indexOf(QString::fromLatin1(f.Name))) + 1;
+        return RowProblem{
+            column,
+            QStringLiteral("%1%2: %3")
+                .arg(f.Text(u),
+                     column
+                         ? QString()
+                         : QStringLiteral(" (%1 of the template)").arg(QString::fromLatin1(f.Name)),
+                     e)};
+    }
+    for (const ConfigProblem& p : CheckUnitRules(u)) {
+        const int column = int(columns.indexOf(p.field)) + 1;
+        return RowProblem{column, column ? p.reason : p.field + QStringLiteral(": ") + p.reason};
+    }
+    return u;
+}
+
+std::variant<UnitList, UnitListError> ParseUnitList(QByteArrayView text, const UnitConfig& templ) {
+    if (text.size() > kUnitListMaxBytes)
+        return UnitListError{
+            0, 0,
+            QStringLiteral("more than %1 bytes: no unit list of a bench").arg(kUnitListMaxBytes)};
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
+    // Text only: UTF-8 without control characters other than tabs and line ends.
+    {
+        int line = 1;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const uchar c = uchar(text[i]);
+            if (c == '\n')
+                ++line;
+            else if (c < 0x20 && c != '\t' && c != '\r')
+                return UnitListError{line, 0,
+                                     QStringLiteral("line %1: not text (byte 0x%2)")
+                                         .arg(line)
+                                         .arg(c, 2, 16, QLatin1Char('0'))};
+        }
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        const QString decoded = decoder(text);
+        if (decoder.hasError())
+            return UnitListError{0, 0, QStringLiteral("not UTF-8 text")};
+    }
+    const QString all = QString::fromUtf8(text);
+    const QStringList lines = all.split(QLatin1Char('\n'));
+
+    UnitList list;
+    QStringList cells;
+    bool header = true;
+    QHash<int, int> lineOfAddress;
+    int ownAddressColumn = -1;
+    for (int n = 0; n < lines.size(); ++n) {
+        const int lineNo = n + 1;
+        QString line = lines[n];
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.trimmed().isEmpty())
+            continue;
+        if (!SplitCsvLine(line, cells))
+            return error(lineNo, 0, list.columns, QStringLiteral("a quote is left open"));
+        if (header) {
+            header = false;
+            for (int c = 0; c < cells.size(); ++c) {
+                const UnitField* f = findUnitField(cells[c]);
+                if (!f)
+                    return error(lineNo, c + 1, {},
+                                 QStringLiteral("\"%1\" is no field name").arg(cells[c]));
+                if (list.columns.contains(cells[c]))
+                    return error(lineNo, c + 1, {},
+                                 QStringLiteral("%1 is named twice").arg(cells[c]));
+                list.columns << QString::fromLatin1(f->Name);
+            }
+            ownAddressColumn = int(list.columns.indexOf(QStringLiteral("OwnAddress")));
+            continue;
+        }
+        if (list.rows.size() >= kUnitListMaxRows)
+            return error(
+                lineNo, 0, list.columns,
+                QStringLiteral("more than %1 rows: no unit list of a bench").arg(kUnitListMaxRows));
+        if (cells.size() != list.columns.size())
+            return error(lineNo, 0, list.columns,
+                         QStringLiteral("%1 cells where the header names %2")
+                             .arg(cells.size())
+                             .arg(list.columns.size()));
+        const auto unit = UnitFromRow(templ, list.columns, cells);
+        if (const auto* p = std::get_if<RowProblem>(&unit))
+            return error(lineNo, p->column, list.columns, p->text);
+        if (ownAddressColumn >= 0) {
+            const int address = std::get<UnitConfig>(unit).model.OwnAddress;
+            if (lineOfAddress.contains(address))
+                return error(lineNo, ownAddressColumn + 1, list.columns,
+                             QStringLiteral("own address %1 is given on line %2 already")
+                                 .arg(address)
+                                 .arg(lineOfAddress.value(address)));
+            lineOfAddress.insert(address, lineNo);
+        }
+        list.rows << UnitRow{int(list.rows.size()) + 1, lineNo, cells};
+    }
+    if (header)
+        return UnitListError{0, 0, QStringLiteral("empty: no header row and no unit")};
+    if (list.rows.isEmpty())
+        return UnitListError{0, 0, QStringLiteral("no unit: the list has only its header row")};
+    return list;
+}
+
+std::variant<UnitList, UnitListError> ReadUnitListFile(const QString& path,
+                                                       const UnitConfig& templ) {
+    QByteArray bytes;
+    const FileResult read = ReadWholeFile(path, kUnitListMaxBytes + 1, bytes);
+    if (!read.ok)
+        return UnitListError{0, 0, read.errorText};
+    auto parsed = ParseUnitList(bytes, templ);
+    if (auto* e = std::get_if<UnitListError>(&parsed))
+        e->text = path + QStringLiteral(": ") + e->text;
+    return parsed;
+}
+
+QString RowValuesText(const QStringList& columns, const QStringList& values) {
+    QStringList parts;
+    for (int c = 0; c < columns.size(); ++c)
+        parts << columns[c] + QLatin1Char('=') + values.value(c);
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace knet7

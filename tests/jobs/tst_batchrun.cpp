@@ -1,0 +1,417 @@
+// Programming many units alike against a simulated bench of units connected one after
+// another: which row each unit gets, what the log, the backups and the units hold after a
+// run with a refused write and a read-back that differs, a resumed run, a unit that stays
+// on the line, a full disk, and the unit lists refused before anything starts.
+
+#include "files/rmnfile.h"
+#include "files/safefile.h"
+#include "jobs/batchrun.h"
+#include "jobs/jobrunner.h"
+#include "sim/unitbench.h"
+#include "unusablepaths.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace knet7;
+
+namespace {
+
+UnitConfig templateUnit() {
+    RmnRecord record;
+    record.comPortNumber = 1;
+    record.paramBlock = DefaultModemParamBlock();
+    record.routingTable = GeneratedRoutingTable(2);
+    UnitConfig u = UnitConfigFromRecord(record);
+    u.model.SystemCode = 9;
+    return u;
+}
+
+UnitList listOf(const QString& text) {
+    auto parsed = ParseUnitList(text.toUtf8(), templateUnit());
+    if (auto* e = std::get_if<UnitListError>(&parsed))
+        qFatal("list refused: %s", qPrintable(e->text));
+    return std::get<UnitList>(parsed);
+}
+
+// A session on the bench with short waits.
+struct Bench {
+    UnitBench bench;
+    PortMap map;
+    LinkSession link;
+    explicit Bench(QList<BenchUnit> units)
+        : bench(units, {30, 30, 0}), map(PortMap::Build({}, {}, &bench)), link(map) {
+        LinkSession::Durations d;
+        d.modeEntryFirstTickMs = 1;
+        d.modeEntryTickMs = 3;
+        d.readTimeoutMs = 300;
+        d.writeTimeoutMs = 300;
+        link.setDurations(d);
+        for (int i = 0; i < bench.unitCount(); ++i)
+            bench.unit(i).setDribbleIntervalMs(0);
+    }
+};
+
+BatchResult runToEnd(BatchRun& run, const BatchRequest& request) {
+    if (qEnvironmentVariableIsSet("BATCH_DEBUG"))
+        QObject::connect(&run, &BatchRun::message, [](const QString& t) { qDebug() << t; });
+    return RunToEnd(run, &BatchRun::finished, [&] { return run.start(request); });
+}
+
+BatchRequest requestFor(const QString& dir) {
+    BatchRequest r;
+    r.templ = templateUnit();
+    r.runDir = dir;
+    r.waitForTechnician = false;
+    return r;
+}
+
+QList<QStringList> logLines(const QString& dir) {
+    QList<QStringList> lines;
+    const QByteArray text = readAll(dir + "/" + kBatchLogName);
+    const QList<QByteArray> raw = text.split('\n');
+    for (int i = 1; i < raw.size(); ++i) {
+        if (raw[i].isEmpty())
+            continue;
+        QStringList cells;
+        SplitCsvLine(QString::fromUtf8(raw[i]), cells);
+        lines << cells;
+    }
+    return lines;
+}
+
+int ownAddressOf(const ParamBlock& block) {
+    RmnRecord record;
+    record.paramBlock = block;
+    return UnitConfigFromRecord(record).model.OwnAddress;
+}
+
+} // namespace
+
+class TestBatchRun : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void assignment_data();
+    void assignment();
+    void fiveUnitsWithFaults();
+    void unitFailsItsRead_data();
+    void unitFailsItsRead();
+    void resumeAfterStop();
+    void unitStillAnsweringIsNotTakenTwice();
+    void fullDiskStopsTheRun();
+    void runFolderRefused();
+    void badLists_data();
+    void badLists();
+};
+
+void TestBatchRun::assignment_data() {
+    QTest::addColumn<bool>("match");
+    // unit:row, then the own address each unit holds afterwards.
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QList<int>>("addresses");
+    // The bench's units answer with own addresses 11, 12, 13.
+    QTest::newRow("next unused row in order") << false << "1:1 2:2 3:3" << QList<int>{13, 11, 12};
+    QTest::newRow("row of the address read") << true << "1:2 2:3 3:1" << QList<int>{11, 12, 13};
+}
+
+void TestBatchRun::assignment() {
+    QFETCH(bool, match);
+    QFETCH(QString, rows);
+    QFETCH(QList<int>, addresses);
+    Bench b(GeneratedBenchUnits(3));
+    QTemporaryDir dir;
+    BatchRun run(b.link);
+    BatchRequest r = requestFor(dir.path());
+    r.list = listOf("OwnAddress\n13\n11\n12\n");
+    r.matchAddress = match;
+    const BatchResult result = runToEnd(run, r);
+    QVERIFY2(result.ok, qPrintable(result.text));
+    QVERIFY(result.complete);
+    QStringList got;
+    for (const BatchUnitResult& u : result.units)
+        got << QStringLiteral("%1:%2").arg(u.unit).arg(u.row);
+    QCOMPARE(got.join(' '), rows);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(ownAddressOf(b.bench.unit(i).paramBlock()), addresses[i]);
+        QCOMPARE(b.bench.unit(i).writesStored(), 1);
+    }
+}
+
+void TestBatchRun::fiveUnitsWithFaults() {
+    QList<BenchUnit> units = GeneratedBenchUnits(5);
+    units[1].fault = BenchUnit::Fault::Nak;
+    units[3].fault = BenchUnit::Fault::Differ;
+    Bench b(units);
+    QTemporaryDir dir;
+    BatchRun run(b.link);
+    run.setClock([] { return QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30), Qt::UTC); });
+    QStringList said;
+    connect(&run, &BatchRun::waitingForTechnician, this, [&](const QString& t) { said << t; });
+    BatchRequest r = requestFor(dir.path());
+    r.portName = "COM1";
+    r.list = listOf("OwnAddress,SystemCode\n21,9\n22,9\n23,9\n24,9\n25,9\n");
+    const BatchResult result = runToEnd(run, r);
+
+    QVERIFY(!result.ok);
+    QVERIFY(result.complete);
+    QCOMPARE(result.verified, 3);
+    QCOMPARE(result.failed, 2);
+    QCOMPARE(said.size(), 4);
+    QCOMPARE(said.first(), "Unit 1 done: connect the next unit");
+
+    const QList<QStringList> lines = logLines(dir.path());
+    QCOMPARE(lines.size(), 5);
+    const QStringList outcomes = {"verified", "failed: write: ", "verified",
+                                  "failed: read-back differs: ", "verified"};
+    for (int i = 0; i < 5; ++i) {
+        const QStringList& l = lines[i];
+        QCOMPARE(l.size(), 8);
+        QCOMPARE(l[0], "2026-05-04T10:20:30Z");
+        QCOMPARE(l[1], "COM1");
+        QCOMPARE(l[2], QString::number(i + 1));
+        QCOMPARE(l[3], QString::number(11 + i)); // as read, before the write
+        QCOMPARE(l[4], "7");
+        QCOMPARE(l[5], QStringLiteral("OwnAddress=%1 SystemCode=9").arg(21 + i));
+        QVERIFY2(l[6].startsWith(outcomes[i]), qPrintable(l[6]));
+        // Every unit's backup holds what it held before, failed ones too.
+        QCOMPARE(
+            l[7],
+            QStringLiteral("unit-%1-address-%2-backup-20260504-102030.rmn").arg(i + 1).arg(11 + i));
+        const RmnOpenResult backup = OpenRmnFile(dir.filePath(l[7]));
+        QVERIFY(backup.ok());
+        QCOMPARE(ownAddressOf(backup.record.paramBlock), 11 + i);
+    }
+    QVERIFY(lines[1][6].contains("Expected ACK(6). Received 21 instead"));
+    QVERIFY(lines[3][6].contains("OwnAddress"));
+    // What the units hold: the refused write left unit 2 as it was.
+    QCOMPARE(ownAddressOf(b.bench.unit(0).paramBlock()), 21);
+    QCOMPARE(ownAddressOf(b.bench.unit(1).paramBlock()), 12);
+    QCOMPARE(b.bench.unit(1).writesStored(), 0);
+    QCOMPARE(ownAddressOf(b.bench.unit(4).paramBlock()), 25);
+    QCOMPARE(b.bench.unit(4).routingTable().usedPrefixBytes(),
+             templateUnit().routingTable.usedPrefixBytes());
+}
+
+void TestBatchRun::unitFailsItsRead_data() {
+    QTest::addColumn<QString>("misbehaviour");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("answers the entry, not the read") << "silent-after-entry"
+                                                     << "read: No Answer";
+    QTest::newRow("a frame with a bad check") << "corrupt-check:1"
+                                              << "read: ";
+    QTest::newRow("goes away during the read") << "hangup:1"
+                                               << "read: ";
+}
+
+// The first unit fails its read: logged with the reason and no backup; the technician
+// takes it off and the next unit gets the row.
+void TestBatchRun::unitFailsItsRead() {
+    QFETCH(QString, misbehaviour);
+    QFETCH(QString, reason);
+    Bench b(GeneratedBenchUnits(2));
+    if (misbehaviour == "silent-after-entry")
+        connect(&b.bench.unit(0), &SimulatedDevice::transmit, this,
+                [&] { b.bench.unit(0).setMisbehaviour({Misbehaviour::Silent}); });
+    else
+        b.bench.unit(0).setMisbehaviour(*Misbehaviour::parse(misbehaviour));
+    QTemporaryDir dir;
+    BatchRun run(b.link);
+    connect(&run, &BatchRun::unitFinished, this, [&](const BatchUnitResult& u) {
+        if (u.unit == 1)
+            QTimer::singleShot(50, &b.bench, &UnitBench::unplug);
+    });
+    BatchRequest r = requestFor(dir.path());
+    r.list = listOf("OwnAddress\n21\n");
+    const BatchResult result = runToEnd(run, r);
+    QCOMPARE(result.units.size(), 2);
+    const BatchUnitResult& failed = result.units[0];
+    QCOMPARE(failed.outcome, BatchOutcome::Failed);
+    QVERIFY2(failed.reason.startsWith(reason), qPrintable(failed.reason));
+    QCOMPARE(failed.row, 0); // no row was used up
+    QVERIFY(failed.backupPath.isEmpty());
+    QCOMPARE(b.bench.unit(0).writesStored(), 0);
+    QCOMPARE(result.units[1].row, 1);
+    QCOMPARE(result.units[1].outcome, BatchOutcome::Verified);
+    QVERIFY(result.ok);
+    const QList<QStringList> lines = logLines(dir.path());
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines[0][6].startsWith("failed: " + reason));
+    QCOMPARE(lines[0][7], QString());
+}
+
+void TestBatchRun::resumeAfterStop() {
+    Bench b(GeneratedBenchUnits(4));
+    QTemporaryDir dir;
+    const UnitList list = listOf("OwnAddress\n31\n32\n33\n34\n");
+    {
+        BatchRun run(b.link);
+        connect(&run, &BatchRun::unitFinished, this, [&](const BatchUnitResult& u) {
+            if (u.unit == 2)
+                run.stop();
+        });
+        BatchRequest r = requestFor(dir.path());
+        r.list = list;
+        const BatchResult first = runToEnd(run, r);
+        QCOMPARE(first.verified, 2);
+        QVERIFY(!first.ok);
+        QVERIFY(!first.complete);
+        QVERIFY(first.text.startsWith("Stopped"));
+    }
+    // A crash cut the next line short.
+    QVERIFY(AppendToFile(dir.filePath(kBatchLogName), "2026-05-04T10:20:30Z,COM1,3,13").ok);
+
+    BatchRun again(b.link);
+    BatchRequest r = requestFor(dir.path());
+    r.list = list;
+    QSignalSpy refused(&again, &BatchRun::finished);
+    QVERIFY(!again.start(r)); // a folder with a log is resumed, not overwritten
+    QVERIFY(refused.first().first().value<BatchResult>().text.contains("resume"));
+    r.resume = true;
+    const BatchResult second = runToEnd(again, r);
+    QVERIFY2(second.ok, qPrintable(second.text));
+    QCOMPARE(second.units.size(), 2);
+    QCOMPARE(second.units[0].row, 3);
+    QCOMPARE(second.units[0].unit, 3);
+    QCOMPARE(second.units[1].row, 4);
+    const QList<QStringList> lines = logLines(dir.path());
+    QCOMPARE(lines.size(), 5); // the cut line stays as it was, on its own
+    QCOMPARE(lines[2].size(), 4);
+    QCOMPARE(lines[4][2], "4");
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(ownAddressOf(b.bench.unit(i).paramBlock()), 31 + i);
+
+    // Nothing left to do.
+    BatchRun done(b.link);
+    const BatchResult third = runToEnd(done, r);
+    QVERIFY(third.ok);
+    QVERIFY(third.units.isEmpty());
+}
+
+void TestBatchRun::unitStillAnsweringIsNotTakenTwice() {
+    // A unit that is never taken off the line.
+    RadioModem modem;
+    const PortMap map = PortMap::Build({}, {}, &modem);
+    LinkSession link(map);
+    LinkSession::Durations d;
+    d.modeEntryFirstTickMs = 1;
+    d.modeEntryTickMs = 3;
+    d.readTimeoutMs = 300;
+    d.writeTimeoutMs = 300;
+    link.setDurations(d);
+    QTemporaryDir dir;
+    BatchRun run(link);
+    QSignalSpy done(&run, &BatchRun::unitFinished);
+    BatchRequest r = requestFor(dir.path());
+    r.list = listOf("OwnAddress\n41\n42\n");
+    QVERIFY(run.start(r));
+    QVERIFY(done.wait(5000));
+    // The run goes on asking, and the unit goes on answering: it is not the next unit.
+    QTest::qWait(500);
+    QCOMPARE(done.size(), 1);
+    QVERIFY(modem.modeEntryAnswers() > 3);
+    QCOMPARE(modem.writesStored(), 1);
+    QSignalSpy finished(&run, &BatchRun::finished);
+    run.stop();
+    QCOMPARE(finished.size(), 1);
+    const BatchResult result = finished.first().first().value<BatchResult>();
+    QVERIFY(!result.ok);
+    QCOMPARE(result.verified, 1);
+    QCOMPARE(logLines(dir.path()).size(), 1);
+}
+
+void TestBatchRun::fullDiskStopsTheRun() {
+    Bench b(GeneratedBenchUnits(12));
+    FullFolder full;
+    QVERIFY(full.isValid());
+    const FullFolder::Scope limited = full.limitHere();
+    BatchRun run(b.link);
+    BatchRequest r = requestFor(full.path());
+    r.maxUnits = 12;
+    const BatchResult result = runToEnd(run, r);
+    QVERIFY2(!result.ok, qPrintable(result.text));
+    QVERIFY2(result.text.startsWith("Stopped"), qPrintable(result.text));
+    QVERIFY(result.units.size() < 12);
+    // The unit whose backup found no room was not written, and none after it was touched.
+    const BatchUnitResult& last = result.units.back();
+    QVERIFY2(last.outcome == BatchOutcome::Failed, qPrintable(last.reason));
+    QCOMPARE(b.bench.unit(last.unit - 1).writesStored(), 0);
+    QCOMPARE(b.bench.unit(last.unit).modeEntryAnswers(), 0);
+    // Whatever the log holds is whole lines.
+    const QByteArray log = readAll(full.filePath(kBatchLogName));
+    QVERIFY(log.startsWith(kBatchLogHeader));
+    QSet<int> rows;
+    int logged = 0;
+    QString error;
+    QVERIFY(ReadBatchLog(log.left(log.lastIndexOf('\n') + 1), rows, logged, error));
+    QVERIFY(logged <= result.units.size());
+}
+
+void TestBatchRun::runFolderRefused() {
+    QTemporaryDir dir;
+    QVERIFY(SaveWholeFile(dir.filePath("file"), "x").ok);
+    Bench b(GeneratedBenchUnits(1));
+    BatchRun run(b.link);
+    const BatchResult result = runToEnd(run, requestFor(dir.filePath("file/run")));
+    QVERIFY(!result.ok);
+    QVERIFY2(result.text.contains("cannot be made"), qPrintable(result.text));
+    QCOMPARE(b.bench.unit(0).modeEntryAnswers(), 0);
+}
+
+void TestBatchRun::badLists_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("error");
+    const UnitConfig t = templateUnit();
+    QString unused;
+    for (const UnitField& f : unitFields())
+        if (!f.Used(t) && !f.IsList) {
+            unused = QString::fromLatin1(f.Name);
+            break;
+        }
+    QTest::newRow("unknown column") << QByteArray("OwnAddress,Colour\n5,red\n")
+                                    << "line 1, column 2: \"Colour\" is no field name";
+    QTest::newRow("field the mode does not use")
+        << QString("OwnAddress,%1\n5,%2\n").arg(unused, FieldText(t, unused)).toUtf8()
+        << QString("line 2, column 2 (%1): not used in the template's mode").arg(unused);
+    QTest::newRow("out of range") << QByteArray("OwnAddress\n5\n999\n")
+                                  << "line 3, column 1 (OwnAddress): \"999\"";
+    QTest::newRow("off the raster")
+        << QString("Channel1RxMHz\n%1\n")
+               .arg(FieldText(t, "Channel1RxMHz").toDouble() + 0.000601, 0, 'f', 6)
+               .toUtf8()
+        << "line 2, column 1 (Channel1RxMHz): ";
+    QTest::newRow("same own address twice")
+        << QByteArray("OwnAddress\n5\n6\n\n5\n")
+        << "line 5, column 1 (OwnAddress): own address 5 is given on line 2 already";
+    QTest::newRow("empty") << QByteArray("") << "empty: no header row and no unit";
+    QTest::newRow("header only") << QByteArray("OwnAddress\r\n")
+                                 << "no unit: the list has only its header row";
+    QTest::newRow("cells missing")
+        << QByteArray("OwnAddress,SystemCode\n5\n") << "line 2: 1 cells where the header names 2";
+    QTest::newRow("quote open") << QByteArray("OwnAddress\n\"5\n")
+                                << "line 2: a quote is left open";
+    QTest::newRow("not text") << QByteArray("OwnAddress\n5\n\x00\x01\x02", 15)
+                              << "line 3: not text (byte 0x00)";
+    QTest::newRow("not UTF-8") << QByteArray("OwnAddress\n\xff\xfe\n") << "not UTF-8 text";
+    QByteArray many = "SystemCode\n";
+    many.reserve(2'000'020);
+    for (int i = 0; i < 1'000'000; ++i)
+        many += "5\n";
+    QTest::newRow("a million rows") << many << "line 20002: more than 20000 rows";
+    QTest::newRow("a big file") << QByteArray(3 * 1024 * 1024, 'A') << "more than 2097152 bytes";
+}
+
+void TestBatchRun::badLists() {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, error);
+    QElapsedTimer clock;
+    clock.start();
+    const auto parsed = ParseUnitList(text, templateUnit());
+    const auto* e = std::get_if<UnitListError>(&parsed);
+    QVERIFY(e);
+    QVERIFY2(e->text.startsWith(error), qPrintable(e->text));
+}
+
+QTEST_GUILESS_MAIN(TestBatchRun)
+#include "tst_batchrun.moc"
