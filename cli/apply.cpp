@@ -63,7 +63,7 @@ int runApply(const QStringList& args) {
     const RmnSaveResult saved =
         SaveRmnFile(target, RecordFromUnitConfig(std::get<UnitConfig>(built)));
     if (!saved.ok) {
-        reportFileError(target, saved.reason);
+        reportFileError(target, saved.errorText);
         return ExitFailure;
     }
     return ExitOk;
