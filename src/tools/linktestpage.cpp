@@ -453,7 +453,7 @@ void LinkTestPage::SaveLog_Click() {
                         QStringLiteral(".csv"));
     if (path.isEmpty())
         return;
-    const FileResult saved = SaveWholeFile(path, LinkTestLogCsv(samples_));
+    const FileResult saved = SaveWholeFile(path, LinkTestLogCsv(samples_, {}));
     if (!saved.ok) {
         dialogs_->messageBox(this, saved.errorText, StyleOkOnly | StyleCritical,
                              QStringLiteral("Save log"));
