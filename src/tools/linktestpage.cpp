@@ -36,16 +36,17 @@ const QColor kPassColour(170, 230, 170);
 
 void setLevelColour(QLabel* label, LinkTestLevel level) {
     label->setProperty("ltLevel", int(level));
+    // The value boxes draw themselves with a style sheet: the colour is added to it.
+    if (!label->property("ltSheet").isValid())
+        label->setProperty("ltSheet", label->styleSheet());
+    const QString sheet = label->property("ltSheet").toString();
     if (level == LinkTestLevel::Clear) {
-        label->setPalette(QPalette());
-        label->setAutoFillBackground(false);
+        label->setStyleSheet(sheet);
         return;
     }
-    QPalette p = label->palette();
-    p.setColor(QPalette::Window, level == LinkTestLevel::Beyond ? kBeyondColour : kNearColour);
-    p.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(p);
-    label->setAutoFillBackground(true);
+    const QColor c = level == LinkTestLevel::Beyond ? kBeyondColour : kNearColour;
+    label->setStyleSheet(
+        sheet + QStringLiteral(" QLabel { background-color: %1; color: black; }").arg(c.name()));
 }
 
 } // namespace

@@ -424,9 +424,13 @@ void TestLinkTestPage::thresholdColours() {
     for (const auto& [name, level] : expected) {
         auto* l = b.child<QLabel>(QLatin1String(name));
         QCOMPARE(l->property("ltLevel").toInt(), level);
-        QCOMPARE(l->autoFillBackground(), level != int(LinkTestLevel::Clear));
+        // What is drawn: the box's background left of its right-aligned value.
+        const QImage drawn = l->grab().toImage();
+        const QColor background = drawn.pixelColor(4, drawn.height() / 2);
         if (level != int(LinkTestLevel::Clear))
-            QCOMPARE(l->palette().color(QPalette::Window), colours[level]);
+            QCOMPARE(background, colours[level]);
+        else
+            QVERIFY(background != colours[1] && background != colours[2]);
     }
 }
 
