@@ -32,7 +32,7 @@ struct PageBench {
     ErrorLine errorLine{&errMsg1, &errMsg2, &errMsg3, &tabs};
     ScriptedDialogs dialogs;
     LinkTestPage page;
-    LinkTestPage::StartInputs inputs{{4, 0, 1, 1}, {}};
+    LinkTestPage::StartInputs inputs{{4, 0, 1, 1}, -1, {}, {}};
     QSignalSpy running{&page, &LinkTestPage::runningChanged};
     QSignalSpy closed{&page, &LinkTestPage::portClosedByTest};
 
