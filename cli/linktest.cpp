@@ -167,7 +167,7 @@ int runLinkTest(const QStringList& args) {
     LinkTestLogContext context;
     context.digipeaters = digipeaters;
     context.target = quint8(target.toInt());
-    context.maxLossPercent = maxLoss.value_or(100);
+    context.maxLossPercent = maxLoss;
     context.limits = limits;
     LinkTestRadio radio;
     if (parser.isSet(QStringLiteral("config"))) {

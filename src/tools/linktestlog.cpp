@@ -59,11 +59,13 @@ QStringList LinkTestLogComments(const LinkTestLogContext& c) {
             .arg(c.ownAddress >= 0 ? QString::number(c.ownAddress) : QStringLiteral("unknown")));
     lines << clean(QStringLiteral("channel plan: %1")
                        .arg(c.channelPlan.isEmpty() ? QStringLiteral("unknown") : c.channelPlan));
-    lines << clean(QStringLiteral("thresholds: battery below %1 V / RSSI below %2 dBm / lost "
-                                  "frames at most %3 %")
-                       .arg(c.thresholds.batteryVolts, 0, 'f', 2)
-                       .arg(c.thresholds.rssiDbm)
-                       .arg(c.maxLossPercent, 0, 'f', 1));
+    lines << clean(
+        QStringLiteral("thresholds: battery below %1 V / RSSI below %2 dBm / %3")
+            .arg(c.thresholds.batteryVolts, 0, 'f', 2)
+            .arg(c.thresholds.rssiDbm)
+            .arg(c.maxLossPercent
+                     ? QStringLiteral("lost frames at most %1 %").arg(*c.maxLossPercent, 0, 'f', 1)
+                     : QStringLiteral("no lost-frame limit")));
     QStringList limits;
     if (c.limits.frames > 0)
         limits << QStringLiteral("%1 frames").arg(c.limits.frames);

@@ -25,7 +25,7 @@ struct LinkTestLogContext {
     int ownAddress = -1; // -1: not known (no configuration at hand)
     QString channelPlan; // "" not known; see LinkTestChannelPlanText
     LinkTestThresholds thresholds;
-    double maxLossPercent = 0;
+    std::optional<double> maxLossPercent; // none: the run is not judged
     LinkTestLimits limits;
 };
 

@@ -461,7 +461,7 @@ void LinkTestPage::showSummary() {
 
 void LinkTestPage::showVerdict() {
     const LinkTestSummary s = SummarizeLinkTest(samples_);
-    const double maxLoss = logContext_.maxLossPercent;
+    const double maxLoss = logContext_.maxLossPercent.value_or(100);
     const LinkTestVerdict verdict = JudgeLinkTest(s.sent, s.answered, maxLoss);
     ui->LTVerdict->setText(verdict == LinkTestVerdict::NoFrames
                                ? QString()

@@ -84,7 +84,7 @@ void TestFieldToolCommands::linkTestRun() {
     QCOMPARE(rows.at(3), "# channel plan: " + LinkTestChannelPlanOf(m).toLatin1() + '\r');
     QVERIFY(LinkTestChannelPlanOf(m).contains(QLatin1String("channel 1 RX 8")));
     QCOMPARE(rows.at(4), QByteArray("# thresholds: battery below 3.30 V / RSSI below -100 dBm / "
-                                    "lost frames at most 100.0 %\r"));
+                                    "no lost-frame limit\r"));
     QCOMPARE(rows.at(5), QByteArray("# run: stop after 3 frames\r"));
     QCOMPARE(rows.at(6),
              QByteArray("time,frame,answered,remote_rssi_dbm,local_rssi_dbm,battery_v\r"));

@@ -291,6 +291,8 @@ void TestFieldToolRules::logAndSummary() {
     QCOMPARE(comments.value(1), QStringLiteral("# route: 4 (0 digipeater(s) then target 4)"));
     QCOMPARE(comments.value(2), QStringLiteral("# own address: unknown"));
     QCOMPARE(comments.value(3), QStringLiteral("# channel plan: odd  plan"));
+    QCOMPARE(comments.value(4), QStringLiteral("# thresholds: battery below 3.30 V / RSSI below "
+                                               "-100 dBm / no lost-frame limit"));
     QCOMPARE(comments.value(5), QStringLiteral("# run: stop after 10 frames or 90 s"));
 
     const LinkTestSummary s = SummarizeLinkTest(samples);
