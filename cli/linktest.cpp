@@ -245,7 +245,8 @@ int runLinkTest(const QStringList& args) {
     const LinkTestSummary summary = SummarizeLinkTest(samples);
     for (const QString& line : LinkTestSummaryLines(summary))
         out << line << "\n";
-    if (maxLoss)
+    // A run the port broke off is not judged.
+    if (maxLoss && !result.portLost)
         out << LinkTestVerdictText(summary.sent, summary.answered, *maxLoss) << "\n";
     out.flush();
     if (!csvPath.isEmpty() && samples.isEmpty()) {

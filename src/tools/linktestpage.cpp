@@ -382,7 +382,8 @@ void LinkTestPage::onFinished(const LinkTestResult& result) {
     setStopRequestColour(false);
     setIdleControls(true);
     ui->ltSwitchProgress->hide();
-    showVerdict();
+    if (!result.portLost)
+        showVerdict(); // a run the port broke off is not judged
     Q_EMIT runningChanged(false);
     Q_EMIT portClosedByTest();
 }

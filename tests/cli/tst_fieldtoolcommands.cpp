@@ -12,6 +12,7 @@
 #include "tools/systemcode.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void linkTestVerdict_data();
     void linkTestVerdict();
     void linkTestVerdictWithoutPort();
+    void linkTestUnitGoesAway();
     void counterShowsOnTheNextRead();
     void logTargetRefusedFirst_data();
     void logTargetRefusedFirst();
@@ -162,6 +164,31 @@ void TestFieldToolCommands::linkTestVerdictWithoutPort() {
                   QStringLiteral("9"), QStringLiteral("--max-loss"), QStringLiteral("10")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(!run.out.contains(QLatin1String("verdict")));
+}
+
+// The unit goes away in the middle of a judged run: no verdict, the test could not run.
+void TestFieldToolCommands::linkTestUnitGoesAway() {
+    Simulator sim({});
+    QProcess ctl;
+    ctl.start(kCtl, {QStringLiteral("linktest"), QStringLiteral("--port"), sim.path(),
+                     QStringLiteral("--target"), QStringLiteral("9"), QStringLiteral("--count"),
+                     QStringLiteral("0"), QStringLiteral("--max-loss"), QStringLiteral("50")});
+    QByteArray out;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            ctl.waitForReadyRead(100);
+            out += ctl.readAllStandardOutput();
+            return out.contains("frame 2: ");
+        },
+        20000));
+    sim.process().kill();
+    QVERIFY(ctl.waitForFinished(20000));
+    out += ctl.readAllStandardOutput();
+    const QString err = QString::fromLocal8Bit(ctl.readAllStandardError());
+    QCOMPARE(ctl.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(ctl.exitCode() == 1, qPrintable(QString::fromLocal8Bit(out) + err));
+    QVERIFY2(err.contains(QLatin1String("Link test stopped: the port was lost")), qPrintable(err));
+    QVERIFY(!out.contains("verdict"));
 }
 
 void TestFieldToolCommands::counterShowsOnTheNextRead() {

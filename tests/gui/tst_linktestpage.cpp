@@ -517,6 +517,9 @@ void TestLinkTestPage::portLostEndsTheRun() {
     QCOMPARE(b.button("LTStartTest")->text(), QStringLiteral("Start Test"));
     QVERIFY(b.button("LTCounterReset")->isEnabled());
     QCOMPARE(b.running.last().first().toBool(), false);
+    // The summary of what was measured stays; a run the port broke off is not judged.
+    QVERIFY(b.label("LTSummary").startsWith(QLatin1String("sent ")));
+    QCOMPARE(b.label("LTVerdict"), QString());
 }
 
 void TestLinkTestPage::targetColourAndExit() {
