@@ -62,7 +62,7 @@ int main(int argc, char* argv[]) {
     page.attach(
         port, [] { return 1; },
         [] {
-            return LinkTestPage::StartInputs{{1, 0, 1, 1}, {}};
+            return LinkTestPage::StartInputs{{1, 0, 1, 1}, -1, {}, {}};
         },
         errorLine, dialogs);
     page.resize(1080, 560);

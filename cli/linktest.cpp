@@ -8,10 +8,12 @@
 #include "files/rmnfile.h"
 #include "files/safefile.h"
 #include "linkrunner.h"
+#include "model/textnumbers.h"
 #include "rmnview.h"
 #include "tools/systemcode.h"
 
 #include <QEventLoop>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTextStream>
 
@@ -34,9 +36,11 @@ void onInterrupt(int) {
 // route editor shows, the power-save OFF value, the spacing and the ticked channels.
 // Without a file: the configurator's start-up state (25 kHz, channel 1, no power save,
 // system code 1).
-LinkTestRadio radioSideOf(const RmnRecord& record) {
+LinkTestRadio radioSideOf(const RmnRecord& record, LinkTestLogContext& context) {
     ConfigModel m;
     UnpackParamBlock(record.paramBlock, m);
+    context.ownAddress = m.OwnAddress;
+    context.channelPlan = LinkTestChannelPlanOf(m);
     LinkTestRadio r;
     r.systemCode = EditorSystemCode(m.OperatingMode, m.IsMaster, record.routingTable, m.SystemCode,
                                     QString::number(m.TargetAddress));
@@ -64,12 +68,15 @@ int runLinkTest(const QStringList& args) {
         "through the digipeaters given with --digi. The radio modem is switched into link-test "
         "mode (LINK, then 5 s), the test frame is sent once per cycle at 9600 baud and the "
         "remote unit's answer is evaluated: one line per cycle, then a summary (sent, "
-        "answered, share, RSSI both ways, battery). The cycle period follows the spacing, "
-        "channels and power-save OFF time of --config FILE.rmn (and its system code, as the "
-        "route editor shows it), else the configurator's start-up state. Ctrl-C stops after "
-        "the answer of the frame on its way.\n"
-        "Exit status: 0 when at least one frame was answered, 1 when none was or the port "
-        "failed, 2 for a wrong command line."));
+        "answered, lost share, RSSI both ways, battery). The run ends after --count frames or "
+        "--duration seconds, whichever comes first, or on Ctrl-C after the answer of the frame "
+        "on its way. The cycle period follows the spacing, channels and power-save OFF time "
+        "of --config FILE.rmn (and its system code, as the route editor shows it), else the "
+        "configurator's start-up state.\n"
+        "Exit status with --max-loss: 0 when at most PERCENT of the frames were lost, 3 when "
+        "more were, 1 when the test could not run (port failure, no frame sent). Without it: "
+        "0 when at least one frame was answered, 1 when none was or the port failed. 2 for a "
+        "wrong command line."));
     addLinkOptions(parser);
     parser.addOption({QStringLiteral("target"),
                       QStringLiteral("Address of the remote unit, 1..255."), QStringLiteral("N")});
@@ -81,8 +88,17 @@ int runLinkTest(const QStringList& args) {
                                      "characters of one byte."),
                       QStringLiteral("T")});
     parser.addOption({QStringLiteral("count"),
-                      QStringLiteral("Frames to send (default 10; 0 runs until Ctrl-C)."),
+                      QStringLiteral("Frames to send (default 10, none with --duration; 0 runs "
+                                     "until Ctrl-C)."),
                       QStringLiteral("K"), QStringLiteral("10")});
+    parser.addOption({QStringLiteral("duration"),
+                      QStringLiteral("Stop once S seconds have passed since the first frame "
+                                     "(1..604800)."),
+                      QStringLiteral("S")});
+    parser.addOption({QStringLiteral("max-loss"),
+                      QStringLiteral("Judge the run: pass when at most PERCENT (0..100, one "
+                                     "decimal) of the frames were lost; sets the exit status."),
+                      QStringLiteral("PERCENT")});
     parser.addOption({QStringLiteral("csv"), QStringLiteral("Write the log of the run to FILE."),
                       QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("config"),
@@ -116,18 +132,50 @@ int runLinkTest(const QStringList& args) {
         return ExitUsage;
     }
     bool countOk = false;
-    const int count = parser.value(QStringLiteral("count")).toInt(&countOk);
-    if (!countOk || count < 0) {
+    const QString countText = parser.value(QStringLiteral("count"));
+    const int count = countText.toInt(&countOk);
+    if (!countOk || count < 0 || !AllAsciiDigits(countText)) {
         err << "knet7ctl linktest: --count takes a number of frames (0: until Ctrl-C)\n";
         return ExitUsage;
     }
+    LinkTestLimits limits;
+    limits.frames = count;
+    if (parser.isSet(QStringLiteral("duration"))) {
+        const QString text = parser.value(QStringLiteral("duration"));
+        bool ok = false;
+        const qint64 seconds = text.toLongLong(&ok);
+        if (!ok || !AllAsciiDigits(text) || seconds < 1 || seconds > 604800) {
+            err << "knet7ctl linktest: --duration takes a number of seconds from 1 to 604800\n";
+            return ExitUsage;
+        }
+        limits.durationMs = seconds * 1000;
+        if (!parser.isSet(QStringLiteral("count")))
+            limits.frames = 0; // the duration alone ends the run
+    }
+    std::optional<double> maxLoss;
+    if (parser.isSet(QStringLiteral("max-loss"))) {
+        const QString text = parser.value(QStringLiteral("max-loss"));
+        static const QRegularExpression form(QStringLiteral("^[0-9]{1,3}(\\.[0-9])?$"));
+        const double value = text.toDouble();
+        if (!form.match(text).hasMatch() || value > 100) {
+            err << "knet7ctl linktest: --max-loss takes a percentage from 0 to 100 (one "
+                   "decimal at most)\n";
+            return ExitUsage;
+        }
+        maxLoss = value;
+    }
+    LinkTestLogContext context;
+    context.digipeaters = digipeaters;
+    context.target = quint8(target.toInt());
+    context.maxLossPercent = maxLoss;
+    context.limits = limits;
     LinkTestRadio radio;
     if (parser.isSet(QStringLiteral("config"))) {
         const std::optional<RmnRecord> record =
             openRecordOrReport(parser.value(QStringLiteral("config")));
         if (!record)
             return ExitFailure;
-        radio = radioSideOf(*record);
+        radio = radioSideOf(*record, context);
     }
 
     qint64 period = 0;
@@ -137,6 +185,7 @@ int runLinkTest(const QStringList& args) {
         reportError(linktexts::PeriodOutOfRange(period));
         return ExitFailure;
     }
+    setup.limits = limits;
 
     // A log that could never be written is refused before the unit is bothered.
     const QString csvPath = parser.value(QStringLiteral("csv"));
@@ -162,10 +211,6 @@ int runLinkTest(const QStringList& args) {
         if (state == LinkTest::State::Running)
             err << "knet7ctl: link test running: " << period << " ms per frame\n";
         err.flush();
-    });
-    QObject::connect(&test, &LinkTest::countersChanged, &loop, [&](qint64 sent, qint64) {
-        if (count > 0 && sent >= count)
-            test.requestStop();
     });
     QObject::connect(&test, &LinkTest::cycleEvaluated, &loop, [&](const LinkTestSample& s) {
         samples << s;
@@ -197,21 +242,37 @@ int runLinkTest(const QStringList& args) {
     if (!result.started)
         return ExitFailure;
 
-    for (const QString& line : LinkTestSummaryLines(SummarizeLinkTest(samples)))
+    const LinkTestSummary summary = SummarizeLinkTest(samples);
+    for (const QString& line : LinkTestSummaryLines(summary))
         out << line << "\n";
+    // A run the port broke off is not judged.
+    if (maxLoss && !result.portLost)
+        out << LinkTestVerdictText(summary.sent, summary.answered, *maxLoss) << "\n";
     out.flush();
     if (!csvPath.isEmpty() && samples.isEmpty()) {
         // A log of nothing does not replace an older one.
         reportError(QStringLiteral("no frame was sent: the log is not written to ") + csvPath);
     } else if (!csvPath.isEmpty()) {
-        const FileResult saved = SaveWholeFile(csvPath, LinkTestLogCsv(samples));
+        const FileResult saved = SaveWholeFile(csvPath, LinkTestLogCsv(samples, context));
         if (!saved.ok) {
             reportError(saved.errorText);
             return ExitFailure;
         }
         out << "Log saved to " << csvPath << "\n";
     }
-    return !result.portLost && test.receivedFrames() > 0 ? ExitOk : ExitFailure;
+    if (result.portLost)
+        return ExitFailure;
+    if (maxLoss) {
+        switch (JudgeLinkTest(summary.sent, summary.answered, *maxLoss)) {
+        case LinkTestVerdict::Pass:
+            return ExitOk;
+        case LinkTestVerdict::Fail:
+            return ExitDifferent;
+        case LinkTestVerdict::NoFrames:
+            return ExitFailure;
+        }
+    }
+    return test.receivedFrames() > 0 ? ExitOk : ExitFailure;
 }
 
 KNET7CTL_COMMAND("linktest", "test the radio link to a remote unit (RSSI, battery, log)",

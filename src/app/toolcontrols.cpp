@@ -52,6 +52,21 @@ ToolControls::ToolControls(Ui::Form1& form, LinkSession& link, Configuration& co
             radio.spacingCode = ui.khz12_5->isChecked() ? 0 : ui.khz25->isChecked() ? 1 : 2;
             radio.tickedChannels = int(ui.P2_Ch_0->isChecked()) + int(ui.P2_Ch_1->isChecked()) +
                                    int(ui.P2_Ch_2->isChecked());
+            // For the log: the unit's own address and its channel plan, as the form shows
+            // them.
+            const QString own = ui.P2_ItsAddr->text();
+            in.ownAddress = own.isEmpty() ? -1 : int(NumericValue(own));
+            const std::array<const QCheckBox*, 3> ticked{ui.P2_Ch_0, ui.P2_Ch_1, ui.P2_Ch_2};
+            const std::array<const QLineEdit*, 3> rx{ui.RXFreqInput_0, ui.RXFreqInput_1,
+                                                     ui.RXFreqInput_2};
+            const std::array<const QLineEdit*, 3> tx{ui.TXFreqInput_0, ui.TXFreqInput_1,
+                                                     ui.TXFreqInput_2};
+            QList<LinkTestChannel> channels;
+            for (std::size_t i = 0; i < 3; ++i)
+                if (ticked[i]->isChecked())
+                    channels << LinkTestChannel{int(i) + 1, rx[i]->text().toDouble(),
+                                                tx[i]->text().toDouble()};
+            in.channelPlan = LinkTestChannelPlanText(radio.spacingCode, channels);
             if (link_.busy())
                 in.refusal = busyText(link_.activity());
             return in;

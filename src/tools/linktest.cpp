@@ -63,6 +63,7 @@ void LinkTest::switchDone() {
     port_.setSettings(QString::fromLatin1(kLinkTestSettings));
     port_.setRThreshold(0); // the test polls: no receive events
     setState(State::Running);
+    runClock_.start();
     sendFrame();
 }
 
@@ -80,6 +81,7 @@ void LinkTest::tick() {
     LinkTestSample sample;
     sample.frame = runFrames_;
     sample.time = QDateTime::currentDateTime();
+    ++evaluated_;
     if (const auto answer = EvaluateLinkTestAnswer(received, setup_.target, setup_.text)) {
         sample.answered = true;
         sample.answer = *answer;
@@ -88,9 +90,11 @@ void LinkTest::tick() {
         Q_EMIT countersChanged(sent_, received_);
     }
     Q_EMIT cycleEvaluated(sample);
-    if (state_ == State::Stopping) {
+    const bool complete = LinkTestLimitReached(setup_.limits, runFrames_, runClock_.elapsed());
+    if (state_ == State::Stopping || complete) {
         LinkTestResult result;
         result.started = true;
+        result.completed = complete && state_ != State::Stopping;
         end(result, true);
         return;
     }
@@ -121,6 +125,7 @@ void LinkTest::abort() {
 void LinkTest::resetCounters() {
     sent_ = 0;
     received_ = 0;
+    evaluated_ = 0;
     Q_EMIT countersChanged(sent_, received_);
 }
 

@@ -8,6 +8,7 @@
 #include "link/commport.h"
 #include "tools/linktestlog.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -19,6 +20,7 @@ struct LinkTestSetup {
     quint8 target = 0;
     QByteArray text; // what the answer must carry back
     int periodMs = 0;
+    LinkTestLimits limits; // none: the run goes on until it is stopped
 };
 
 // The radio side of a test's period: the system code of its frame, the power save off
@@ -43,6 +45,7 @@ struct LinkTestResult {
     bool started = false;   // the port was opened (or found open) and "LINK" sent
     bool portLost = false;  // the device went away during the run
     bool cancelled = false; // stopped during the switch wait
+    bool completed = false; // ended by itself at its frame count or duration
 };
 
 class LinkTest : public QObject {
@@ -73,7 +76,9 @@ public:
     bool isActive() const { return state_ != State::Idle; }
     qint64 sentFrames() const { return sent_; }
     qint64 receivedFrames() const { return received_; }
-    // Both counters to 0 (only while idle).
+    // Frames whose answer time has passed (the frame in the air is not among them).
+    qint64 evaluatedFrames() const { return evaluated_; }
+    // The counters to 0 (only while idle).
     void resetCounters();
     const LinkTestSetup& setup() const { return setup_; }
 
@@ -107,7 +112,9 @@ private:
     State state_ = State::Idle;
     qint64 sent_ = 0;
     qint64 received_ = 0;
+    qint64 evaluated_ = 0;
     qint64 runFrames_ = 0;
+    QElapsedTimer runClock_; // since the run's first frame
     QMetaObject::Connection portConnection_;
 };
 

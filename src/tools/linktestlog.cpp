@@ -1,13 +1,87 @@
 #include "tools/linktestlog.h"
 
+#include "radio/frequency.h"
+
 #include <QStringList>
 
 #include <algorithm>
 
 namespace knet7 {
 
-QByteArray LinkTestLogCsv(const QList<LinkTestSample>& samples) {
-    QByteArray csv("time,frame,answered,remote_rssi_dbm,local_rssi_dbm,battery_v\r\n");
+QString LinkTestChannelPlanText(int spacingCode, const QList<LinkTestChannel>& channels) {
+    static const char* const spacings[] = {"12.5 kHz", "25 kHz", "50 kHz"};
+    QString text = spacingCode >= 0 && spacingCode <= 2 ? QLatin1String(spacings[spacingCode])
+                                                        : QStringLiteral("spacing unknown");
+    QStringList parts;
+    for (const LinkTestChannel& c : channels)
+        parts << QStringLiteral("channel %1 RX %2 TX %3 MHz")
+                     .arg(c.number)
+                     .arg(c.rxMHz, 0, 'f', 4)
+                     .arg(c.txMHz, 0, 'f', 4);
+    if (!parts.isEmpty())
+        text += QStringLiteral(": ") + parts.join(QStringLiteral(" / "));
+    return text;
+}
+
+QString LinkTestChannelPlanOf(const ConfigModel& m) {
+    ChannelPlan plan;
+    QList<LinkTestChannel> channels;
+    for (int i = 0; i < 3; ++i) {
+        if (!((m.ChannelFlags >> i) & 1))
+            continue;
+        UnpackChannelFrequencies(i, m.ChannelRegisters, plan);
+        channels << LinkTestChannel{i + 1, plan.RxFreqMHz[std::size_t(i)],
+                                    plan.TxFreqMHz[std::size_t(i)]};
+    }
+    return LinkTestChannelPlanText(m.SpacingCode, channels);
+}
+
+QStringList LinkTestLogComments(const LinkTestLogContext& c) {
+    // A spreadsheet shows each of these lines in its first cell: no commas in them.
+    auto clean = [](QString text) {
+        text.replace(QLatin1Char(','), QLatin1Char(' '));
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return QStringLiteral("# ") + text;
+    };
+    QStringList route;
+    for (quint8 d : c.digipeaters)
+        route << QString::number(d);
+    route << QString::number(c.target);
+    QStringList lines;
+    lines << clean(QStringLiteral("K-NET-7 link test log"));
+    lines << clean(QStringLiteral("route: %1 (%2 digipeater(s) then target %3)")
+                       .arg(route.join(QStringLiteral(" > ")))
+                       .arg(c.digipeaters.size())
+                       .arg(c.target));
+    lines << clean(
+        QStringLiteral("own address: %1")
+            .arg(c.ownAddress >= 0 ? QString::number(c.ownAddress) : QStringLiteral("unknown")));
+    lines << clean(QStringLiteral("channel plan: %1")
+                       .arg(c.channelPlan.isEmpty() ? QStringLiteral("unknown") : c.channelPlan));
+    lines << clean(
+        QStringLiteral("thresholds: battery below %1 V / RSSI below %2 dBm / %3")
+            .arg(c.thresholds.batteryVolts, 0, 'f', 2)
+            .arg(c.thresholds.rssiDbm)
+            .arg(c.maxLossPercent
+                     ? QStringLiteral("lost frames at most %1 %").arg(*c.maxLossPercent, 0, 'f', 1)
+                     : QStringLiteral("no lost-frame limit")));
+    QStringList limits;
+    if (c.limits.frames > 0)
+        limits << QStringLiteral("%1 frames").arg(c.limits.frames);
+    if (c.limits.durationMs > 0)
+        limits << QStringLiteral("%1 s").arg(double(c.limits.durationMs) / 1000, 0, 'g', 10);
+    lines << clean(QStringLiteral("run: %1").arg(
+        limits.isEmpty() ? QStringLiteral("until stopped")
+                         : QStringLiteral("stop after ") + limits.join(QStringLiteral(" or "))));
+    return lines;
+}
+
+QByteArray LinkTestLogCsv(const QList<LinkTestSample>& samples, const LinkTestLogContext& context) {
+    QByteArray csv;
+    for (const QString& line : LinkTestLogComments(context))
+        csv += line.toUtf8() + "\r\n";
+    csv += "time,frame,answered,remote_rssi_dbm,local_rssi_dbm,battery_v\r\n";
     for (const LinkTestSample& s : samples) {
         csv += s.time.toString(Qt::ISODateWithMs).toLatin1();
         csv += ',' + QByteArray::number(s.frame) + ',' + (s.answered ? "1" : "0") + ',';
@@ -59,10 +133,10 @@ LinkTestSummary SummarizeLinkTest(const QList<LinkTestSample>& samples) {
 
 QStringList LinkTestSummaryLines(const LinkTestSummary& s) {
     QStringList lines;
-    QString head = QStringLiteral("sent %1, answered %2").arg(s.sent).arg(s.answered);
-    if (s.sent > 0)
-        head += QStringLiteral(" (%1)").arg(AnsweredShareText(s.sent, s.answered));
-    lines << head;
+    lines << QStringLiteral("sent %1, answered %2, lost %3 %")
+                 .arg(s.sent)
+                 .arg(s.answered)
+                 .arg(LostPercent(s.sent, s.answered), 0, 'f', 1);
     if (s.answered == 0)
         return lines;
     auto range = [](const char* what, const Range& r, const char* unit, int decimals) {
@@ -75,7 +149,7 @@ QStringList LinkTestSummaryLines(const LinkTestSummary& s) {
     };
     lines << range("remote RSSI", s.remoteRssi, "dBm", 1);
     lines << range("local RSSI", s.localRssi, "dBm", 1);
-    lines << range("battery", s.battery, "V", 2);
+    lines << QStringLiteral("battery min: %1 V").arg(s.battery.min, 0, 'f', 2);
     return lines;
 }
 

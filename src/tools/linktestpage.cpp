@@ -29,6 +29,25 @@ const QColor kRemoteColour(0x1f, 0x77, 0xb4);
 const QColor kLocalColour(0x2c, 0xa0, 0x2c);
 const QColor kBatteryColour(0xd6, 0x7a, 0x00);
 const QColor kLostColour(0xc0, 0x20, 0x20);
+// A measurement near its threshold, and beyond it (dark text on both, in any theme).
+const QColor kNearColour(255, 200, 90);
+const QColor kBeyondColour(255, 120, 120);
+const QColor kPassColour(170, 230, 170);
+
+void setLevelColour(QLabel* label, LinkTestLevel level) {
+    label->setProperty("ltLevel", int(level));
+    // The value boxes draw themselves with a style sheet: the colour is added to it.
+    if (!label->property("ltSheet").isValid())
+        label->setProperty("ltSheet", label->styleSheet());
+    const QString sheet = label->property("ltSheet").toString();
+    if (level == LinkTestLevel::Clear) {
+        label->setStyleSheet(sheet);
+        return;
+    }
+    const QColor c = level == LinkTestLevel::Beyond ? kBeyondColour : kNearColour;
+    label->setStyleSheet(
+        sheet + QStringLiteral(" QLabel { background-color: %1; color: black; }").arg(c.name()));
+}
 
 } // namespace
 
@@ -166,8 +185,12 @@ private:
     }
 
     void updateAxes() {
-        const qint64 last = std::max<qint64>(lastFrame_, 10);
-        xAxis_->setRange(double(std::max<qint64>(1, last - kWindowFrames)), double(last));
+        // Whole frame numbers only, on multiples of a step that fits the run's length.
+        const LinkTestFrameAxis axis = FrameAxisFor(lastFrame_, kWindowFrames);
+        xAxis_->setRange(double(axis.first), double(axis.last));
+        xAxis_->setTickType(QValueAxis::TicksDynamic);
+        xAxis_->setTickAnchor(0);
+        xAxis_->setTickInterval(double(axis.step));
         // 10 dB and 1 V steps.
         rssiAxis_->setRange(rssiMin_, rssiMax_);
         rssiAxis_->setTickCount(int((rssiMax_ - rssiMin_) / 10) + 1);
@@ -207,6 +230,8 @@ LinkTestPage::LinkTestPage(QWidget* parent)
     connect(ui->LTTextInput, &QPlainTextEdit::textChanged, this, &LinkTestPage::limitText);
     // The text the form starts with is the one an over-long first edit goes back to.
     ui->LTTextInput->setProperty("lastText", ui->LTTextInput->toPlainText());
+    connect(ui->LTBattThreshold, &QDoubleSpinBox::valueChanged, this, &LinkTestPage::showLevels);
+    connect(ui->LTRssiThreshold, &QSpinBox::valueChanged, this, &LinkTestPage::showLevels);
     LTTargetInput_Change();
 }
 
@@ -252,7 +277,12 @@ void LinkTestPage::cancel() {
     setStopRequestColour(false);
     setIdleControls(true);
     ui->ltSwitchProgress->hide();
+    showVerdict();
     Q_EMIT runningChanged(false);
+}
+
+LinkTestThresholds LinkTestPage::thresholds() const {
+    return {ui->LTRssiThreshold->value(), ui->LTBattThreshold->value()};
 }
 
 // ---------------------------------------------------------------------------------
@@ -321,6 +351,16 @@ bool LinkTestPage::startTest() {
     }
     if (periodOverrideMs_ > 0)
         setup.periodMs = periodOverrideMs_;
+    setup.limits = {ui->LTStopFrames->value(), qint64(ui->LTStopMinutes->value()) * 60000};
+
+    logContext_ = {};
+    logContext_.digipeaters = digipeaters;
+    logContext_.target = setup.target;
+    logContext_.ownAddress = inputs.ownAddress;
+    logContext_.channelPlan = inputs.channelPlan;
+    logContext_.thresholds = thresholds();
+    logContext_.maxLossPercent = ui->LTMaxLoss->value();
+    logContext_.limits = setup.limits;
 
     samples_.clear();
     logSaved_ = false;
@@ -328,6 +368,10 @@ bool LinkTestPage::startTest() {
     ui->ltSaveLog->setEnabled(false);
     if (!test_->start(setup))
         return false; // the opening error is on the error line
+    showSummary();
+    ui->LTVerdict->clear();
+    ui->LTVerdict->setPalette(QPalette());
+    ui->LTVerdict->setAutoFillBackground(false);
     ui->LTStartTest->setText(linktexts::StopCaption);
     setIdleControls(false);
     Q_EMIT runningChanged(true);
@@ -341,6 +385,8 @@ void LinkTestPage::onFinished(const LinkTestResult& result) {
     setStopRequestColour(false);
     setIdleControls(true);
     ui->ltSwitchProgress->hide();
+    if (!result.portLost)
+        showVerdict(); // a run the port broke off is not judged
     Q_EMIT runningChanged(false);
     Q_EMIT portClosedByTest();
 }
@@ -349,6 +395,10 @@ void LinkTestPage::setIdleControls(bool idle) {
     ui->LTTextInput->setReadOnly(!idle);
     ui->LTCounterReset->setEnabled(idle);
     ui->LTExitRestore->setEnabled(idle);
+    // A run keeps the length and the verdict limit it started with.
+    ui->LTStopFrames->setEnabled(idle);
+    ui->LTStopMinutes->setEnabled(idle);
+    ui->LTMaxLoss->setEnabled(idle);
 }
 
 void LinkTestPage::setStopRequestColour(bool on) {
@@ -383,7 +433,8 @@ void LinkTestPage::showCountdown(int remainingMs, int totalMs) {
 void LinkTestPage::showCounters(qint64 sent, qint64 received) {
     ui->LTTXCounter->setText(SignedNumberText(sent));
     ui->LTRXCounter->setText(SignedNumberText(received));
-    ui->ltAnsweredShare->setText(AnsweredShareText(sent, received));
+    // Over the frames whose answer time has passed: the one in the air is not lost.
+    ui->ltAnsweredShare->setText(AnsweredShareText(test_->evaluatedFrames(), received));
 }
 
 void LinkTestPage::showAnswer(const LinkTestAnswer& answer) {
@@ -391,12 +442,53 @@ void LinkTestPage::showAnswer(const LinkTestAnswer& answer) {
     ui->LTVBattRem->setText(BatteryText(answer.batteryRaw));
     ui->LTRSSIRem->setText(RssiText(answer.remoteRssiRaw));
     ui->LTRSSILoc->setText(RssiText(answer.localRssiRaw));
+    lastAnswer_ = answer;
+    showLevels();
+}
+
+void LinkTestPage::showLevels() {
+    const LinkTestThresholds t = thresholds();
+    if (!lastAnswer_) {
+        for (QLabel* l : {ui->LTRSSIRem, ui->LTVBattRem, ui->LTRSSILoc})
+            setLevelColour(l, LinkTestLevel::Clear);
+        return;
+    }
+    setLevelColour(ui->LTRSSIRem, RssiLevel(lastAnswer_->remoteRssiRaw, t.rssiDbm));
+    setLevelColour(ui->LTRSSILoc, RssiLevel(lastAnswer_->localRssiRaw, t.rssiDbm));
+    setLevelColour(ui->LTVBattRem, BatteryLevel(lastAnswer_->batteryRaw, t.batteryVolts));
+}
+
+void LinkTestPage::showSummary() {
+    ui->LTSummary->setText(
+        LinkTestSummaryLines(SummarizeLinkTest(samples_)).join(QLatin1Char('\n')));
+}
+
+void LinkTestPage::showVerdict() {
+    const LinkTestSummary s = SummarizeLinkTest(samples_);
+    const double maxLoss = logContext_.maxLossPercent.value_or(100);
+    const LinkTestVerdict verdict = JudgeLinkTest(s.sent, s.answered, maxLoss);
+    ui->LTVerdict->setText(verdict == LinkTestVerdict::NoFrames
+                               ? QString()
+                               : LinkTestVerdictText(s.sent, s.answered, maxLoss));
+    if (verdict == LinkTestVerdict::NoFrames) {
+        ui->LTVerdict->setPalette(QPalette());
+        ui->LTVerdict->setAutoFillBackground(false);
+        return;
+    }
+    QPalette p = ui->LTVerdict->palette();
+    p.setColor(QPalette::Window, verdict == LinkTestVerdict::Pass ? kPassColour : kBeyondColour);
+    p.setColor(QPalette::WindowText, Qt::black);
+    ui->LTVerdict->setPalette(p);
+    ui->LTVerdict->setAutoFillBackground(true);
 }
 
 void LinkTestPage::onSample(const LinkTestSample& sample) {
     samples_.append(sample);
     chart_->add(sample);
     ui->ltSaveLog->setEnabled(true);
+    ui->ltAnsweredShare->setText(
+        AnsweredShareText(test_->evaluatedFrames(), test_->receivedFrames()));
+    showSummary();
 }
 
 void LinkTestPage::LTCounterReset_Click() {
@@ -404,6 +496,7 @@ void LinkTestPage::LTCounterReset_Click() {
         return;
     test_->resetCounters();
     ui->LTTextOutput->clear();
+    ui->ltAnsweredShare->clear();
 }
 
 void LinkTestPage::LTExitRestore_Click() {
@@ -456,7 +549,7 @@ void LinkTestPage::SaveLog_Click() {
                         QStringLiteral(".csv"));
     if (path.isEmpty())
         return;
-    const FileResult saved = SaveWholeFile(path, LinkTestLogCsv(samples_));
+    const FileResult saved = SaveWholeFile(path, LinkTestLogCsv(samples_, logContext_));
     if (!saved.ok) {
         dialogs_->messageBox(this, saved.errorText, StyleOkOnly | StyleCritical,
                              QStringLiteral("Save log"));

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class LinkTestPage;
@@ -32,6 +33,10 @@ public:
         // The system code as the node editor shows it for P2_TargetAddr, P2_PwSavOff,
         // the checked spacing and the ticked channels among P2_Ch_0..2.
         knet7::LinkTestRadio radio;
+        // For the log's header: the unit's own address (-1 unknown) and its channel plan
+        // (LinkTestChannelPlanText; "" unknown).
+        int ownAddress = -1;
+        QString channelPlan;
         // Not empty while the window cannot lend its port (a read, write or mode entry
         // runs): the text goes to the error line and the test does not start.
         QString refusal;
@@ -53,6 +58,9 @@ public:
     void cancel();
 
     knet7::LinkTest* linkTest() const { return test_.get(); }
+    // The thresholds the measurements are coloured by, from LTBattThreshold and
+    // LTRssiThreshold.
+    knet7::LinkTestThresholds thresholds() const;
     // Every cycle of the last run.
     const QList<knet7::LinkTestSample>& samples() const { return samples_; }
     // The last run has cycles that "Save log..." has not kept yet.
@@ -86,6 +94,9 @@ private:
     void onSample(const knet7::LinkTestSample& sample);
     void onFinished(const knet7::LinkTestResult& result);
     void showCountdown(int remainingMs, int totalMs);
+    void showLevels();
+    void showSummary();
+    void showVerdict();
     void setIdleControls(bool idle);
     void setStopRequestColour(bool on);
     void limitText();
@@ -98,6 +109,8 @@ private:
     knet7::ErrorLine* errorLine_ = nullptr;
     knet7::Dialogs* dialogs_ = nullptr;
     QList<knet7::LinkTestSample> samples_;
+    knet7::LinkTestLogContext logContext_; // of the last run
+    std::optional<knet7::LinkTestAnswer> lastAnswer_;
     int switchWaitMs_ = 0;
     int periodOverrideMs_ = 0;
     bool limitingText_ = false;

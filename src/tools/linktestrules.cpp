@@ -3,6 +3,7 @@
 #include "link/linktexts.h"
 #include "model/textnumbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace knet7 {
@@ -135,10 +136,88 @@ QString BatteryText(quint16 raw) {
         .arg(int(hundredths % 100), 2, 10, QLatin1Char('0'));
 }
 
-QString AnsweredShareText(qint64 sent, qint64 received) {
-    if (sent <= 0)
+QString AnsweredShareText(qint64 evaluated, qint64 received) {
+    if (evaluated <= 0)
         return {};
-    return QStringLiteral("%1 %").arg(100.0 * double(received) / double(sent), 0, 'f', 1);
+    return QStringLiteral("%1 %").arg(100.0 * double(received) / double(evaluated), 0, 'f', 1);
+}
+
+double LostPercent(qint64 evaluated, qint64 answered) {
+    if (evaluated <= 0)
+        return 0;
+    return 100.0 * double(evaluated - answered) / double(evaluated);
+}
+
+LinkTestFrameAxis FrameAxisFor(qint64 lastFrame, qint64 windowFrames) {
+    LinkTestFrameAxis axis;
+    axis.last = std::max<qint64>(lastFrame, 10);
+    axis.first = std::max<qint64>(1, axis.last - windowFrames);
+    const qint64 span = axis.last - axis.first;
+    // The smallest 1-2-5 step that keeps the ticks to about ten.
+    qint64 power = 1;
+    for (;;) {
+        for (qint64 f : {1, 2, 5}) {
+            if (span / (f * power) <= 10) {
+                axis.step = f * power;
+                return axis;
+            }
+        }
+        power *= 10;
+    }
+}
+
+namespace {
+
+LinkTestLevel levelOf(qint64 shown, qint64 threshold, qint64 margin) {
+    if (shown < threshold)
+        return LinkTestLevel::Beyond;
+    if (shown < threshold + margin)
+        return LinkTestLevel::Near;
+    return LinkTestLevel::Clear;
+}
+
+// Tenths of a percent, the precision a verdict limit is given in.
+qint64 permille(double percent) {
+    return qint64(std::llround(percent * 10));
+}
+
+} // namespace
+
+LinkTestLevel RssiLevel(qint16 raw, int thresholdDbm) {
+    return levelOf(RssiDbm(raw), thresholdDbm, kRssiNearMarginDb);
+}
+
+LinkTestLevel BatteryLevel(quint16 raw, double thresholdVolts) {
+    const qint64 shown = (qint64(raw) * 125 + 256) / 512; // hundredths, as BatteryText
+    return levelOf(shown, std::llround(thresholdVolts * 100), kBatteryNearMarginCentivolts);
+}
+
+bool LinkTestLimitReached(const LinkTestLimits& limits, qint64 evaluatedFrames, qint64 elapsedMs) {
+    return (limits.frames > 0 && evaluatedFrames >= limits.frames) ||
+           (limits.durationMs > 0 && elapsedMs >= limits.durationMs);
+}
+
+LinkTestVerdict JudgeLinkTest(qint64 evaluated, qint64 answered, double maxLossPercent) {
+    if (evaluated <= 0)
+        return LinkTestVerdict::NoFrames;
+    // lost / evaluated <= max / 100, in whole numbers: lost * 1000 <= max[1/10 %] * evaluated.
+    const qint64 lost = evaluated - answered;
+    return lost * 1000 <= permille(maxLossPercent) * evaluated ? LinkTestVerdict::Pass
+                                                               : LinkTestVerdict::Fail;
+}
+
+QString LinkTestVerdictText(qint64 evaluated, qint64 answered, double maxLossPercent) {
+    const QString lost = QString::number(LostPercent(evaluated, answered), 'f', 1);
+    const QString max = QString::number(double(permille(maxLossPercent)) / 10, 'f', 1);
+    switch (JudgeLinkTest(evaluated, answered, maxLossPercent)) {
+    case LinkTestVerdict::Pass:
+        return QStringLiteral("verdict: pass (lost %1 %, at most %2 % allowed)").arg(lost, max);
+    case LinkTestVerdict::Fail:
+        return QStringLiteral("verdict: fail (lost %1 %, more than %2 % allowed)").arg(lost, max);
+    case LinkTestVerdict::NoFrames:
+        break;
+    }
+    return QStringLiteral("verdict: none (no frame evaluated)");
 }
 
 namespace linktexts {

@@ -77,8 +77,56 @@ double BatteryVolts(quint16 raw);
 // "3.75": two decimals, halves rounded away from zero.
 QString BatteryText(quint16 raw);
 
-// The share of answered frames in percent, one decimal ("66.7 %"); "" before the first frame.
-QString AnsweredShareText(qint64 sent, qint64 received);
+// The share of answered frames in percent, one decimal ("66.7 %"), over the frames whose
+// answer time has passed (a frame still in the air is neither answered nor lost); ""
+// before the first answer time.
+QString AnsweredShareText(qint64 evaluated, qint64 received);
+// The share of lost frames among the evaluated ones, in percent (0 without frames).
+double LostPercent(qint64 evaluated, qint64 answered);
+
+// The frame axis of the chart: the frames shown (`first`..`last`) and whole-number ticks
+// every `step` frames, on multiples of the step, at most about ten of them.
+struct LinkTestFrameAxis {
+    qint64 first = 1;
+    qint64 last = 10;
+    qint64 step = 1;
+    bool operator==(const LinkTestFrameAxis&) const = default;
+};
+// The axis after frame `lastFrame` when the chart keeps the last `windowFrames` frames:
+// at least frames 1..10, a step of 1, 2 or 5 times a power of ten.
+LinkTestFrameAxis FrameAxisFor(qint64 lastFrame, qint64 windowFrames);
+
+// How a measurement stands against the technician's threshold: beyond it (red), within
+// a margin of it (amber: RSSI less than 10 dB above, battery less than 0.20 V above), or
+// clear of it. The values are taken as shown (whole dBm, hundredths of a volt).
+enum class LinkTestLevel { Clear, Near, Beyond };
+struct LinkTestThresholds {
+    int rssiDbm = -100;         // RSSI below this is beyond
+    double batteryVolts = 3.30; // battery below this is beyond
+    bool operator==(const LinkTestThresholds&) const = default;
+};
+inline constexpr int kRssiNearMarginDb = 10;
+inline constexpr int kBatteryNearMarginCentivolts = 20;
+LinkTestLevel RssiLevel(qint16 raw, int thresholdDbm);
+LinkTestLevel BatteryLevel(quint16 raw, double thresholdVolts);
+
+// A run of a fixed length: it ends after `frames` evaluated frames or once `durationMs`
+// have passed since the first frame, whichever comes first (0: no such limit).
+struct LinkTestLimits {
+    qint64 frames = 0;
+    qint64 durationMs = 0;
+    bool operator==(const LinkTestLimits&) const = default;
+};
+// After a frame's answer time: whether the run has reached its end.
+bool LinkTestLimitReached(const LinkTestLimits& limits, qint64 evaluatedFrames, qint64 elapsedMs);
+
+// The verdict of a run against the most lost frames allowed (percent, one decimal):
+// passed when the lost share is at most the limit; no verdict without a frame evaluated.
+enum class LinkTestVerdict { NoFrames, Pass, Fail };
+LinkTestVerdict JudgeLinkTest(qint64 evaluated, qint64 answered, double maxLossPercent);
+// "verdict: pass (lost 0.0 %, at most 10.0 % allowed)", "verdict: fail (lost 50.0 %, more
+// than 10.0 % allowed)", "verdict: none (no frame evaluated)".
+QString LinkTestVerdictText(qint64 evaluated, qint64 answered, double maxLossPercent);
 
 namespace linktexts {
 inline const QString IncorrectParameter =

@@ -7,10 +7,12 @@
 
 #include "files/rmnfile.h"
 #include "model/paramblock.h"
+#include "tools/linktestlog.h"
 #include "tools/linktestrules.h"
 #include "tools/systemcode.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +26,10 @@ class TestFieldToolCommands : public QObject {
 private Q_SLOTS:
     void linkTestRun();
     void linkTestMisbehavingRemote();
+    void linkTestVerdict_data();
+    void linkTestVerdict();
+    void linkTestVerdictWithoutPort();
+    void linkTestUnitGoesAway();
     void counterShowsOnTheNextRead();
     void logTargetRefusedFirst_data();
     void logTargetRefusedFirst();
@@ -51,9 +57,11 @@ void TestFieldToolCommands::linkTestRun() {
                                                "RSSI -81 dBm, battery 3.75 V")
                                     .arg(k)),
                  qPrintable(run.out));
-    QVERIFY(lines.contains(QStringLiteral("sent 3, answered 3 (100.0 %)")));
+    QVERIFY(lines.contains(QStringLiteral("sent 3, answered 3, lost 0.0 %")));
     QVERIFY(lines.contains(QStringLiteral("remote RSSI min/mean/max: -90.0 / -90.0 / -90.0 dBm")));
-    QVERIFY(lines.contains(QStringLiteral("battery min/mean/max: 3.75 / 3.75 / 3.75 V")));
+    QVERIFY(lines.contains(QStringLiteral("battery min: 3.75 V")));
+    // No verdict asked for: none printed.
+    QVERIFY(!run.out.contains(QLatin1String("verdict")));
 
     // The period follows the file: its spacing, channels and power-save OFF time.
     const RmnOpenResult opened = OpenRmnFile(config);
@@ -67,11 +75,22 @@ void TestFieldToolCommands::linkTestRun() {
                  QStringLiteral("knet7ctl: link test running: %1 ms per frame").arg(period)),
              qPrintable(run.err));
 
+    // The log names the route, the unit, its channel plan and the thresholds before its
+    // table.
     QFile log(csv);
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QList<QByteArray> rows = log.readAll().split('\n');
-    QCOMPARE(rows.size(), 5);
-    QVERIFY(rows.at(3).endsWith(",3,1,-90,-81,3.75\r"));
+    QCOMPARE(rows.size(), 11);
+    QCOMPARE(rows.at(1), QByteArray("# route: 3 > 7 > 12 (2 digipeater(s) then target 12)\r"));
+    QCOMPARE(rows.at(2), QByteArray("# own address: ") + QByteArray::number(m.OwnAddress) + '\r');
+    QCOMPARE(rows.at(3), "# channel plan: " + LinkTestChannelPlanOf(m).toLatin1() + '\r');
+    QVERIFY(LinkTestChannelPlanOf(m).contains(QLatin1String("channel 1 RX 8")));
+    QCOMPARE(rows.at(4), QByteArray("# thresholds: battery below 3.30 V / RSSI below -100 dBm / "
+                                    "no lost-frame limit\r"));
+    QCOMPARE(rows.at(5), QByteArray("# run: stop after 3 frames\r"));
+    QCOMPARE(rows.at(6),
+             QByteArray("time,frame,answered,remote_rssi_dbm,local_rssi_dbm,battery_v\r"));
+    QVERIFY(rows.at(9).endsWith(",3,1,-90,-81,3.75\r"));
 }
 
 void TestFieldToolCommands::linkTestMisbehavingRemote() {
@@ -83,7 +102,93 @@ void TestFieldToolCommands::linkTestMisbehavingRemote() {
     const QStringList lines = run.out.split(QLatin1Char('\n'));
     QVERIFY(lines.contains(QStringLiteral("frame 1: no answer")));
     QVERIFY(lines.contains(QStringLiteral("frame 2: no answer")));
-    QVERIFY(lines.contains(QStringLiteral("sent 2, answered 0 (0.0 %)")));
+    QVERIFY(lines.contains(QStringLiteral("sent 2, answered 0, lost 100.0 %")));
+}
+
+// --max-loss judges the run: 0 when it passed, 3 when more frames were lost, 1 when it
+// could not run at all; --duration ends the run by the clock.
+void TestFieldToolCommands::linkTestVerdict_data() {
+    QTest::addColumn<QStringList>("simArgs");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("verdict");
+    QTest::newRow("perfect link, no loss allowed")
+        << QStringList{} << QStringList{"--count", "3", "--max-loss", "0"} << 0
+        << "verdict: pass (lost 0.0 %, at most 0.0 % allowed)";
+    QTest::newRow("slow unit, 150 ms late")
+        << QStringList{"--late-ms", "150"} << QStringList{"--count", "2", "--max-loss", "0"} << 0
+        << "verdict: pass (lost 0.0 %, at most 0.0 % allowed)";
+    QTest::newRow("every frame lost")
+        << QStringList{"--lost", "100"} << QStringList{"--count", "2", "--max-loss", "99.9"} << 3
+        << "verdict: fail (lost 100.0 %, more than 99.9 % allowed)";
+    QTest::newRow("wrong answers") << QStringList{"--tools-misbehave", "wrong-target"}
+                                   << QStringList{"--count", "2", "--max-loss", "50"} << 3
+                                   << "verdict: fail (lost 100.0 %, more than 50.0 % allowed)";
+    QTest::newRow("by duration") << QStringList{}
+                                 << QStringList{"--duration", "2", "--max-loss", "10"} << 0
+                                 << "verdict: pass (lost 0.0 %, at most 10.0 % allowed)";
+}
+
+void TestFieldToolCommands::linkTestVerdict() {
+    QFETCH(QStringList, simArgs);
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, verdict);
+    Simulator sim(simArgs);
+    const Run run =
+        knet7ctl(QStringList{QStringLiteral("linktest"), QStringLiteral("--port"), sim.path(),
+                             QStringLiteral("--target"), QStringLiteral("9")} +
+                 args);
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.out + run.err));
+    const QStringList lines = run.out.split(QLatin1Char('\n'));
+    QVERIFY2(lines.contains(verdict), qPrintable(run.out));
+    // The summary counts every frame that was sent: none was left in the air.
+    const QRegularExpression sent(QStringLiteral("^frame (\\d+): "));
+    qint64 frames = 0;
+    for (const QString& line : lines)
+        if (const auto m = sent.match(line); m.hasMatch())
+            frames = m.captured(1).toLongLong();
+    QVERIFY(frames >= 1);
+    QVERIFY2(run.out.contains(QStringLiteral("sent %1, answered ").arg(frames)),
+             qPrintable(run.out));
+    if (args.contains(QLatin1String("--count")))
+        QCOMPARE(frames, args.at(args.indexOf(QLatin1String("--count")) + 1).toLongLong());
+}
+
+// A port that cannot be opened gives no verdict: the test could not run.
+void TestFieldToolCommands::linkTestVerdictWithoutPort() {
+    QTemporaryDir dir;
+    const Run run =
+        knet7ctl({QStringLiteral("linktest"), QStringLiteral("--port"),
+                  dir.filePath(QStringLiteral("no-such-device")), QStringLiteral("--target"),
+                  QStringLiteral("9"), QStringLiteral("--max-loss"), QStringLiteral("10")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(!run.out.contains(QLatin1String("verdict")));
+}
+
+// The unit goes away in the middle of a judged run: no verdict, the test could not run.
+void TestFieldToolCommands::linkTestUnitGoesAway() {
+    Simulator sim({});
+    QProcess ctl;
+    ctl.start(kCtl, {QStringLiteral("linktest"), QStringLiteral("--port"), sim.path(),
+                     QStringLiteral("--target"), QStringLiteral("9"), QStringLiteral("--count"),
+                     QStringLiteral("0"), QStringLiteral("--max-loss"), QStringLiteral("50")});
+    QByteArray out;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            ctl.waitForReadyRead(100);
+            out += ctl.readAllStandardOutput();
+            return out.contains("frame 2: ");
+        },
+        20000));
+    sim.process().kill();
+    QVERIFY(ctl.waitForFinished(20000));
+    out += ctl.readAllStandardOutput();
+    const QString err = QString::fromLocal8Bit(ctl.readAllStandardError());
+    QCOMPARE(ctl.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(ctl.exitCode() == 1, qPrintable(QString::fromLocal8Bit(out) + err));
+    QVERIFY2(err.contains(QLatin1String("Link test stopped: the port was lost")), qPrintable(err));
+    QVERIFY(!out.contains("verdict"));
 }
 
 void TestFieldToolCommands::counterShowsOnTheNextRead() {
@@ -143,6 +248,21 @@ void TestFieldToolCommands::logTargetRefusedFirst() {
 void TestFieldToolCommands::wrongCommandLines_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("message");
+    QTest::newRow("duration 0") << QStringList{"linktest", "--port",     "COM1", "--target",
+                                               "5",        "--duration", "0"}
+                                << "--duration takes a number of seconds from 1 to 604800";
+    QTest::newRow("duration in minutes")
+        << QStringList{"linktest", "--port", "COM1", "--target", "5", "--duration", "5m"}
+        << "--duration takes a number of seconds from 1 to 604800";
+    QTest::newRow("max-loss above 100")
+        << QStringList{"linktest", "--port", "COM1", "--target", "5", "--max-loss", "100.1"}
+        << "--max-loss takes a percentage from 0 to 100";
+    QTest::newRow("max-loss two decimals")
+        << QStringList{"linktest", "--port", "COM1", "--target", "5", "--max-loss", "2.55"}
+        << "--max-loss takes a percentage from 0 to 100";
+    QTest::newRow("max-loss negative")
+        << QStringList{"linktest", "--port", "COM1", "--target", "5", "--max-loss", "-1"}
+        << "--max-loss takes a percentage from 0 to 100";
     QTest::newRow("target 0") << QStringList{"linktest", "--port", "COM1", "--target", "0"}
                               << "--target takes a number from 1 to 255";
     QTest::newRow("no target") << QStringList{"linktest", "--port", "COM1"}

@@ -11,6 +11,7 @@
 
 #include <QtCharts/QChartView>
 #include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
 #include <QtTest>
 #include <QtWidgets>
 
@@ -31,7 +32,7 @@ struct PageBench {
     ErrorLine errorLine{&errMsg1, &errMsg2, &errMsg3, &tabs};
     ScriptedDialogs dialogs;
     LinkTestPage page;
-    LinkTestPage::StartInputs inputs{{4, 0, 1, 1}, {}};
+    LinkTestPage::StartInputs inputs{{4, 0, 1, 1}, -1, {}, {}};
     QSignalSpy running{&page, &LinkTestPage::runningChanged};
     QSignalSpy closed{&page, &LinkTestPage::portClosedByTest};
 
@@ -76,6 +77,10 @@ private Q_SLOTS:
     void misbehavingRemoteLeavesTheDisplay();
     void lostFramesAreGapsInTheChart();
     void saveLog();
+    void thresholdColours_data();
+    void thresholdColours();
+    void fixedRunAndVerdict_data();
+    void fixedRunAndVerdict();
     void stopDuringTheSwitchWaitAndWindowCancel();
     void portLostEndsTheRun();
     void targetColourAndExit();
@@ -207,6 +212,15 @@ void TestLinkTestPage::runShowsCountsValuesAndChart() {
 
     QTRY_VERIFY_WITH_TIMEOUT(b.page.linkTest()->receivedFrames() >= 3, 5000);
     QVERIFY(!b.child<QProgressBar>(QStringLiteral("ltSwitchProgress"))->isVisible());
+    // A frame is already in the air again: the share leaves it out until its answer time.
+    const qint64 evaluatedNow = b.page.linkTest()->evaluatedFrames();
+    const qint64 answeredNow = b.page.linkTest()->receivedFrames();
+    QCOMPARE(b.page.linkTest()->sentFrames(), evaluatedNow + 1);
+    QCOMPARE(b.label("ltAnsweredShare"), AnsweredShareText(evaluatedNow, answeredNow));
+    QVERIFY(
+        b.label("LTSummary")
+            .startsWith(
+                QStringLiteral("sent %1, answered %2, lost ").arg(evaluatedNow).arg(answeredNow)));
     QCOMPARE(b.child<QPlainTextEdit>(QStringLiteral("LTTextOutput"))->toPlainText(),
              QStringLiteral("Link test"));
     QCOMPARE(b.label("LTVBattRem"), QStringLiteral("3.62"));
@@ -239,6 +253,24 @@ void TestLinkTestPage::runShowsCountsValuesAndChart() {
     QCOMPARE(b.page.samples().size(), int(sent));
     auto* chart = b.child<QChartView>(QStringLiteral("ltChart"))->chart();
     QCOMPARE(chart->series().size(), 4); // lost-frame marks and one line of each kind
+    // Whole frame numbers on the axis: frames 1..10, one tick per frame.
+    auto* frames = qobject_cast<QValueAxis*>(chart->axes(Qt::Horizontal).value(0));
+    QVERIFY(frames);
+    QCOMPARE(frames->tickType(), QValueAxis::TicksDynamic);
+    QCOMPARE(frames->tickAnchor(), 0.0);
+    QCOMPARE(frames->tickInterval(), 1.0);
+    QCOMPARE(frames->min(), 1.0);
+    QCOMPARE(frames->max(), 10.0);
+
+    // The summary stays after the stop and counts every frame sent; no limit was set, so
+    // the verdict is against the default 10 %.
+    const QStringList summary = b.label("LTSummary").split(QLatin1Char('\n'));
+    QCOMPARE(summary.value(0), QStringLiteral("sent %1, answered %1, lost 0.0 %").arg(sent));
+    QVERIFY(summary.value(1).startsWith(QLatin1String("remote RSSI min/mean/max: ")));
+    QVERIFY(summary.value(2).startsWith(QLatin1String("local RSSI min/mean/max: ")));
+    QCOMPARE(summary.value(3), QStringLiteral("battery min: 3.62 V"));
+    QCOMPARE(b.label("LTVerdict"),
+             QStringLiteral("verdict: pass (lost 0.0 %, at most 10.0 % allowed)"));
 
     // The counters survive until reset.
     b.click("LTCounterReset");
@@ -295,6 +327,12 @@ void TestLinkTestPage::lostFramesAreGapsInTheChart() {
     const qint64 sent = b.page.linkTest()->sentFrames();
     const qint64 received = b.page.linkTest()->receivedFrames();
     QCOMPARE(qint64(lost), sent - received);
+    // Ticks on multiples of a whole step that keeps them to about ten.
+    auto* frames = qobject_cast<QValueAxis*>(chart->axes(Qt::Horizontal).value(0));
+    const LinkTestFrameAxis axis = FrameAxisFor(sent, 120);
+    QCOMPARE(frames->max(), double(axis.last));
+    QCOMPARE(frames->tickInterval(), double(axis.step));
+    QVERIFY(axis.step >= 2);
     // Each kind breaks at a lost frame: more than one line per kind.
     QVERIFY2(lines > 3, qPrintable(QString::number(lines)));
 }
@@ -302,7 +340,13 @@ void TestLinkTestPage::lostFramesAreGapsInTheChart() {
 void TestLinkTestPage::saveLog() {
     PageBench b;
     QTemporaryDir dir;
+    b.inputs.ownAddress = 17;
+    b.inputs.channelPlan = LinkTestChannelPlanText(1, {{1, 869.525, 869.525}});
+    b.child<QDoubleSpinBox>(QStringLiteral("LTBattThreshold"))->setValue(3.45);
+    b.child<QSpinBox>(QStringLiteral("LTRssiThreshold"))->setValue(-90);
+    b.child<QDoubleSpinBox>(QStringLiteral("LTMaxLoss"))->setValue(2.5);
     b.box(QStringLiteral("LTTargetInput"))->setText(QStringLiteral("9"));
+    b.box(QStringLiteral("LTDigiInput_4"))->setText(QStringLiteral("2"));
     QVERIFY(!b.button("ltSaveLog")->isEnabled());
     b.click("LTStartTest");
     QTRY_VERIFY_WITH_TIMEOUT(b.page.linkTest()->sentFrames() >= 2, 5000);
@@ -318,10 +362,18 @@ void TestLinkTestPage::saveLog() {
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = f.readAll().split('\n');
-    QCOMPARE(lines.first(),
+    // The header names the route, the unit, its plan and the limits the run had.
+    QCOMPARE(lines.value(1), QByteArray("# route: 2 > 9 (1 digipeater(s) then target 9)\r"));
+    QCOMPARE(lines.value(2), QByteArray("# own address: 17\r"));
+    QCOMPARE(lines.value(3),
+             QByteArray("# channel plan: 25 kHz: channel 1 RX 869.5250 TX 869.5250 MHz\r"));
+    QCOMPARE(lines.value(4), QByteArray("# thresholds: battery below 3.45 V / RSSI below -90 dBm / "
+                                        "lost frames at most 2.5 %\r"));
+    QCOMPARE(lines.value(5), QByteArray("# run: until stopped\r"));
+    QCOMPARE(lines.value(6),
              QByteArray("time,frame,answered,remote_rssi_dbm,local_rssi_dbm,battery_v\r"));
-    QCOMPARE(lines.size(), b.page.samples().size() + 2);
-    QVERIFY(lines.at(1).contains(",1,1,"));
+    QCOMPARE(lines.size(), b.page.samples().size() + 8);
+    QVERIFY(lines.at(7).contains(",1,1,"));
     QCOMPARE(b.errMsg1.text(), QStringLiteral("Link test log saved to ") + path);
 
     // The same name again: the log there is only replaced when the user says so.
@@ -345,6 +397,97 @@ void TestLinkTestPage::saveLog() {
     QCOMPARE(b.dialogs.boxes.size(), std::size_t(1));
     QCOMPARE(b.dialogs.boxes.front().style, int(StyleCritical));
     QVERIFY(b.dialogs.boxes.front().text.contains(QLatin1String("plain/run.csv")));
+}
+
+// The measurements against the technician's thresholds: amber near, red beyond; a
+// changed threshold recolours the values shown.
+void TestLinkTestPage::thresholdColours_data() {
+    QTest::addColumn<double>("battery");
+    QTest::addColumn<int>("rssi");
+    QTest::addColumn<int>("remote"); // LinkTestLevel of LTRSSIRem (-78 dBm)
+    QTest::addColumn<int>("local");  // LTRSSILoc (-81 dBm)
+    QTest::addColumn<int>("volts");  // LTVBattRem (3.62 V)
+    const int clear = int(LinkTestLevel::Clear), near = int(LinkTestLevel::Near),
+              beyond = int(LinkTestLevel::Beyond);
+    QTest::newRow("defaults") << 3.3 << -100 << clear << clear << clear;
+    QTest::newRow("near both ways") << 3.45 << -85 << near << near << near;
+    QTest::newRow("local beyond") << 3.62 << -80 << near << beyond << near;
+    QTest::newRow("all beyond") << 3.7 << -70 << beyond << beyond << beyond;
+}
+
+void TestLinkTestPage::thresholdColours() {
+    QFETCH(double, battery);
+    QFETCH(int, rssi);
+    QFETCH(int, remote);
+    QFETCH(int, local);
+    QFETCH(int, volts);
+    PageBench b;
+    LinkTestOptions o;
+    o.noiseDb = 0;
+    b.modem.setLinkTestOptions(o);
+    b.box(QStringLiteral("LTTargetInput"))->setText(QStringLiteral("9"));
+    b.child<QSpinBox>(QStringLiteral("LTStopFrames"))->setValue(1);
+    b.click("LTStartTest");
+    QVERIFY(b.waitForEnd());
+    QCOMPARE(b.label("LTRSSIRem"), QStringLiteral("-78"));
+    // The run showed them under the defaults; the thresholds change afterwards.
+    b.child<QDoubleSpinBox>(QStringLiteral("LTBattThreshold"))->setValue(battery);
+    b.child<QSpinBox>(QStringLiteral("LTRssiThreshold"))->setValue(rssi);
+    const QColor colours[] = {QColor(), QColor(255, 200, 90), QColor(255, 120, 120)};
+    const std::pair<const char*, int> expected[] = {
+        {"LTRSSIRem", remote}, {"LTRSSILoc", local}, {"LTVBattRem", volts}};
+    for (const auto& [name, level] : expected) {
+        auto* l = b.child<QLabel>(QLatin1String(name));
+        QCOMPARE(l->property("ltLevel").toInt(), level);
+        // What is drawn: the box's background left of its right-aligned value.
+        const QImage drawn = l->grab().toImage();
+        const QColor background = drawn.pixelColor(4, drawn.height() / 2);
+        if (level != int(LinkTestLevel::Clear))
+            QCOMPARE(background, colours[level]);
+        else
+            QVERIFY(background != colours[1] && background != colours[2]);
+    }
+}
+
+// A run of a fixed count ends by itself and judges itself; its summary and verdict stay.
+void TestLinkTestPage::fixedRunAndVerdict_data() {
+    QTest::addColumn<int>("lostPercent");
+    QTest::addColumn<double>("maxLoss");
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<QString>("verdict");
+    QTest::newRow("pass") << 0 << 0.0 << "sent 4, answered 4, lost 0.0 %"
+                          << "verdict: pass (lost 0.0 %, at most 0.0 % allowed)";
+    QTest::newRow("fail") << 100 << 50.0 << "sent 4, answered 0, lost 100.0 %"
+                          << "verdict: fail (lost 100.0 %, more than 50.0 % allowed)";
+}
+
+void TestLinkTestPage::fixedRunAndVerdict() {
+    QFETCH(int, lostPercent);
+    QFETCH(double, maxLoss);
+    QFETCH(QString, head);
+    QFETCH(QString, verdict);
+    PageBench b;
+    LinkTestOptions o;
+    o.lostPercent = lostPercent;
+    b.modem.setLinkTestOptions(o);
+    b.box(QStringLiteral("LTTargetInput"))->setText(QStringLiteral("9"));
+    b.child<QSpinBox>(QStringLiteral("LTStopFrames"))->setValue(4);
+    b.child<QDoubleSpinBox>(QStringLiteral("LTMaxLoss"))->setValue(maxLoss);
+    b.click("LTStartTest");
+    QCOMPARE(b.label("LTVerdict"), QString());
+    for (const char* name : {"LTStopFrames", "LTStopMinutes", "LTMaxLoss"})
+        QVERIFY(!b.child<QWidget>(QLatin1String(name))->isEnabled());
+    QVERIFY(b.closed.wait(5000));
+    QCOMPARE(b.button("LTStartTest")->text(), QStringLiteral("Start Test"));
+    QVERIFY(!b.port->PortOpen());
+    QCOMPARE(b.page.linkTest()->sentFrames(), 4);
+    QCOMPARE(b.label("LTSummary").split(QLatin1Char('\n')).value(0), head);
+    QCOMPARE(b.label("LTVerdict"), verdict);
+    for (const char* name : {"LTStopFrames", "LTStopMinutes", "LTMaxLoss"})
+        QVERIFY(b.child<QWidget>(QLatin1String(name))->isEnabled());
+    // The counters' reset leaves the run's summary.
+    b.click("LTCounterReset");
+    QCOMPARE(b.label("LTSummary").split(QLatin1Char('\n')).value(0), head);
 }
 
 void TestLinkTestPage::stopDuringTheSwitchWaitAndWindowCancel() {
@@ -389,6 +532,9 @@ void TestLinkTestPage::portLostEndsTheRun() {
     QCOMPARE(b.button("LTStartTest")->text(), QStringLiteral("Start Test"));
     QVERIFY(b.button("LTCounterReset")->isEnabled());
     QCOMPARE(b.running.last().first().toBool(), false);
+    // The summary of what was measured stays; a run the port broke off is not judged.
+    QVERIFY(b.label("LTSummary").startsWith(QLatin1String("sent ")));
+    QCOMPARE(b.label("LTVerdict"), QString());
 }
 
 void TestLinkTestPage::targetColourAndExit() {

@@ -39,6 +39,16 @@ private Q_SLOTS:
     void shownValues_data();
     void shownValues();
     void logAndSummary();
+    void answeredShare_data();
+    void answeredShare();
+    void frameAxis_data();
+    void frameAxis();
+    void thresholdLevels_data();
+    void thresholdLevels();
+    void limitsAndVerdict_data();
+    void limitsAndVerdict();
+    void verdict_data();
+    void verdict();
 
     void counterFrame_data();
     void counterFrame();
@@ -243,14 +253,47 @@ void TestFieldToolRules::logAndSummary() {
     samples << LinkTestSample{1, t0, true, {12, -416, 1536, -500, "x"}};
     samples << LinkTestSample{2, t0.addMSecs(665), false, {}};
     samples << LinkTestSample{3, t0.addMSecs(1330), true, {12, -400, 1024, -480, "x"}};
-    const QByteArray csv = LinkTestLogCsv(samples);
+    LinkTestLogContext context;
+    context.digipeaters = {7, 9};
+    context.target = 12;
+    context.ownAddress = 5;
+    context.channelPlan = LinkTestChannelPlanText(1, {{1, 869.525, 869.5}, {3, 869.6, 869.6125}});
+    context.thresholds = {-95, 3.4};
+    context.maxLossPercent = 12.5;
+    context.limits = {100, 0};
+    const QByteArray csv = LinkTestLogCsv(samples, context);
     const QList<QByteArray> lines = csv.split('\n');
-    QCOMPARE(lines.value(0),
+    QCOMPARE(lines.value(0), QByteArray("# K-NET-7 link test log\r"));
+    QCOMPARE(lines.value(1), QByteArray("# route: 7 > 9 > 12 (2 digipeater(s) then target 12)\r"));
+    QCOMPARE(lines.value(2), QByteArray("# own address: 5\r"));
+    QCOMPARE(lines.value(3), QByteArray("# channel plan: 25 kHz: channel 1 RX 869.5250 TX "
+                                        "869.5000 MHz / channel 3 RX 869.6000 TX 869.6125 MHz\r"));
+    QCOMPARE(lines.value(4), QByteArray("# thresholds: battery below 3.40 V / RSSI below -95 dBm "
+                                        "/ lost frames at most 12.5 %\r"));
+    QCOMPARE(lines.value(5), QByteArray("# run: stop after 100 frames\r"));
+    // The comment lines are one cell each; the table follows as before.
+    for (int i = 0; i < 6; ++i)
+        QVERIFY2(lines.value(i).startsWith('#') && !lines.value(i).contains(','),
+                 lines.value(i).constData());
+    QCOMPARE(lines.value(6),
              QByteArray("time,frame,answered,remote_rssi_dbm,local_rssi_dbm,battery_v\r"));
-    QCOMPARE(lines.value(1), QByteArray("2024-05-06T10:00:00.250,1,1,-26,-31,3.75\r"));
-    QCOMPARE(lines.value(2), QByteArray("2024-05-06T10:00:00.915,2,0,,,\r"));
-    QCOMPARE(lines.value(3), QByteArray("2024-05-06T10:00:01.580,3,1,-25,-30,2.50\r"));
-    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines.value(7), QByteArray("2024-05-06T10:00:00.250,1,1,-26,-31,3.75\r"));
+    QCOMPARE(lines.value(8), QByteArray("2024-05-06T10:00:00.915,2,0,,,\r"));
+    QCOMPARE(lines.value(9), QByteArray("2024-05-06T10:00:01.580,3,1,-25,-30,2.50\r"));
+    QCOMPARE(lines.size(), 11);
+
+    // Unknown unit and plan, a duration, and a comma from outside kept out of the cells.
+    LinkTestLogContext bare;
+    bare.target = 4;
+    bare.channelPlan = QStringLiteral("odd, plan");
+    bare.limits = {10, 90000};
+    const QStringList comments = LinkTestLogComments(bare);
+    QCOMPARE(comments.value(1), QStringLiteral("# route: 4 (0 digipeater(s) then target 4)"));
+    QCOMPARE(comments.value(2), QStringLiteral("# own address: unknown"));
+    QCOMPARE(comments.value(3), QStringLiteral("# channel plan: odd  plan"));
+    QCOMPARE(comments.value(4), QStringLiteral("# thresholds: battery below 3.30 V / RSSI below "
+                                               "-100 dBm / no lost-frame limit"));
+    QCOMPARE(comments.value(5), QStringLiteral("# run: stop after 10 frames or 90 s"));
 
     const LinkTestSummary s = SummarizeLinkTest(samples);
     QCOMPARE(s.sent, 3);
@@ -260,11 +303,158 @@ void TestFieldToolRules::logAndSummary() {
     QCOMPARE(s.remoteRssi.mean, -25.5);
     QCOMPARE(s.battery.min, 2.5);
     const QStringList text = LinkTestSummaryLines(s);
-    QCOMPARE(text.value(0), QStringLiteral("sent 3, answered 2 (66.7 %)"));
-    QCOMPARE(text.value(1), QStringLiteral("remote RSSI min/mean/max: -26.0 / -25.5 / -25.0 dBm"));
-    QCOMPARE(text.value(3), QStringLiteral("battery min/mean/max: 2.50 / 3.13 / 3.75 V"));
+    QCOMPARE(text,
+             (QStringList{QStringLiteral("sent 3, answered 2, lost 33.3 %"),
+                          QStringLiteral("remote RSSI min/mean/max: -26.0 / -25.5 / -25.0 dBm"),
+                          QStringLiteral("local RSSI min/mean/max: -31.3 / -30.6 / -30.0 dBm"),
+                          QStringLiteral("battery min: 2.50 V")}));
     QCOMPARE(LinkTestSummaryLines(SummarizeLinkTest({})),
-             QStringList{QStringLiteral("sent 0, answered 0")});
+             QStringList{QStringLiteral("sent 0, answered 0, lost 0.0 %")});
+}
+
+void TestFieldToolRules::answeredShare_data() {
+    QTest::addColumn<qint64>("evaluated");
+    QTest::addColumn<qint64>("answered");
+    QTest::addColumn<QString>("share");
+    QTest::addColumn<double>("lost");
+    QTest::newRow("nothing evaluated yet") << qint64(0) << qint64(0) << QString() << 0.0;
+    QTest::newRow("perfect link") << qint64(13) << qint64(13) << "100.0 %" << 0.0;
+    QTest::newRow("one of three") << qint64(3) << qint64(1) << "33.3 %" << 200.0 / 3;
+    QTest::newRow("none") << qint64(4) << qint64(0) << "0.0 %" << 100.0;
+}
+
+void TestFieldToolRules::answeredShare() {
+    QFETCH(qint64, evaluated);
+    QFETCH(qint64, answered);
+    QFETCH(QString, share);
+    QFETCH(double, lost);
+    QCOMPARE(AnsweredShareText(evaluated, answered), share);
+    QCOMPARE(LostPercent(evaluated, answered), lost);
+}
+
+void TestFieldToolRules::frameAxis_data() {
+    QTest::addColumn<qint64>("lastFrame");
+    QTest::addColumn<qint64>("first");
+    QTest::addColumn<qint64>("last");
+    QTest::addColumn<qint64>("step");
+    QTest::newRow("first frame") << qint64(1) << qint64(1) << qint64(10) << qint64(1);
+    QTest::newRow("ten frames") << qint64(10) << qint64(1) << qint64(10) << qint64(1);
+    QTest::newRow("eleven") << qint64(11) << qint64(1) << qint64(11) << qint64(1);
+    QTest::newRow("twelve") << qint64(12) << qint64(1) << qint64(12) << qint64(2);
+    QTest::newRow("forty") << qint64(40) << qint64(1) << qint64(40) << qint64(5);
+    QTest::newRow("a hundred") << qint64(100) << qint64(1) << qint64(100) << qint64(10);
+    QTest::newRow("window full") << qint64(121) << qint64(1) << qint64(121) << qint64(20);
+    QTest::newRow("window slides") << qint64(1000) << qint64(880) << qint64(1000) << qint64(20);
+}
+
+void TestFieldToolRules::frameAxis() {
+    QFETCH(qint64, lastFrame);
+    QFETCH(qint64, first);
+    QFETCH(qint64, last);
+    QFETCH(qint64, step);
+    const LinkTestFrameAxis axis = FrameAxisFor(lastFrame, 120);
+    QCOMPARE(axis, (LinkTestFrameAxis{first, last, step}));
+    QVERIFY((axis.last - axis.first) / axis.step <= 10);
+}
+
+void TestFieldToolRules::thresholdLevels_data() {
+    QTest::addColumn<bool>("battery");
+    QTest::addColumn<int>("raw");
+    QTest::addColumn<double>("threshold");
+    QTest::addColumn<int>("level");
+    const int clear = int(LinkTestLevel::Clear), near = int(LinkTestLevel::Near),
+              beyond = int(LinkTestLevel::Beyond);
+    // RSSI in 1/16 dB, compared as shown (whole dBm, halves to even).
+    QTest::newRow("rssi -90 clear") << false << -90 * 16 << -100.0 << clear;
+    QTest::newRow("rssi -91 near") << false << -91 * 16 << -100.0 << near;
+    QTest::newRow("rssi -100 near") << false << -100 * 16 << -100.0 << near;
+    QTest::newRow("rssi -100.5 shows -100") << false << -1608 << -100.0 << near;
+    QTest::newRow("rssi -101 beyond") << false << -101 * 16 << -100.0 << beyond;
+    QTest::newRow("rssi own threshold") << false << -85 * 16 << -80.0 << beyond;
+    // Battery: 1024 = 2.5 V, compared in the hundredths shown.
+    QTest::newRow("battery 3.75 clear") << true << 1536 << 3.3 << clear;
+    QTest::newRow("battery 3.50 clear") << true << 1434 << 3.3 << clear;
+    QTest::newRow("battery 3.49 near") << true << 1430 << 3.3 << near;
+    QTest::newRow("battery 3.30 near") << true << 1352 << 3.3 << near;
+    QTest::newRow("battery shows 3.30 from 3.298") << true << 1351 << 3.3 << near;
+    QTest::newRow("battery 3.29 beyond") << true << 1347 << 3.3 << beyond;
+    QTest::newRow("battery own threshold") << true << 1536 << 3.8 << beyond;
+}
+
+void TestFieldToolRules::thresholdLevels() {
+    QFETCH(bool, battery);
+    QFETCH(int, raw);
+    QFETCH(double, threshold);
+    QFETCH(int, level);
+    const LinkTestLevel got =
+        battery ? BatteryLevel(quint16(raw), threshold) : RssiLevel(qint16(raw), int(threshold));
+    QCOMPARE(int(got), level);
+}
+
+void TestFieldToolRules::limitsAndVerdict_data() {
+    QTest::addColumn<qint64>("frames");
+    QTest::addColumn<qint64>("durationMs");
+    QTest::addColumn<qint64>("evaluated");
+    QTest::addColumn<qint64>("elapsedMs");
+    QTest::addColumn<bool>("reached");
+    QTest::newRow("no limit") << qint64(0) << qint64(0) << qint64(100000) << qint64(1e9) << false;
+    QTest::newRow("count not yet") << qint64(10) << qint64(0) << qint64(9) << qint64(1e6) << false;
+    QTest::newRow("count reached") << qint64(10) << qint64(0) << qint64(10) << qint64(5) << true;
+    QTest::newRow("duration not yet")
+        << qint64(0) << qint64(60000) << qint64(500) << qint64(59999) << false;
+    QTest::newRow("duration reached")
+        << qint64(0) << qint64(60000) << qint64(3) << qint64(60000) << true;
+    QTest::newRow("both, count first")
+        << qint64(5) << qint64(60000) << qint64(5) << qint64(10) << true;
+    QTest::newRow("both, time first")
+        << qint64(500) << qint64(60000) << qint64(5) << qint64(61000) << true;
+}
+
+void TestFieldToolRules::limitsAndVerdict() {
+    QFETCH(qint64, frames);
+    QFETCH(qint64, durationMs);
+    QFETCH(qint64, evaluated);
+    QFETCH(qint64, elapsedMs);
+    QFETCH(bool, reached);
+    QCOMPARE(LinkTestLimitReached({frames, durationMs}, evaluated, elapsedMs), reached);
+}
+
+void TestFieldToolRules::verdict_data() {
+    QTest::addColumn<qint64>("evaluated");
+    QTest::addColumn<qint64>("answered");
+    QTest::addColumn<double>("maxLoss");
+    QTest::addColumn<int>("verdict");
+    QTest::addColumn<QString>("text");
+    const int pass = int(LinkTestVerdict::Pass), fail = int(LinkTestVerdict::Fail);
+    QTest::newRow("perfect, no loss allowed")
+        << qint64(10) << qint64(10) << 0.0 << pass
+        << "verdict: pass (lost 0.0 %, at most 0.0 % allowed)";
+    QTest::newRow("one lost, none allowed")
+        << qint64(10) << qint64(9) << 0.0 << fail
+        << "verdict: fail (lost 10.0 %, more than 0.0 % allowed)";
+    QTest::newRow("exactly at the limit") << qint64(10) << qint64(9) << 10.0 << pass
+                                          << "verdict: pass (lost 10.0 %, at most 10.0 % allowed)";
+    // 1 of 3 is 33.33...: above 33.3, not above 33.4.
+    QTest::newRow("a third against 33.3")
+        << qint64(3) << qint64(2) << 33.3 << fail
+        << "verdict: fail (lost 33.3 %, more than 33.3 % allowed)";
+    QTest::newRow("a third against 33.4") << qint64(3) << qint64(2) << 33.4 << pass
+                                          << "verdict: pass (lost 33.3 %, at most 33.4 % allowed)";
+    QTest::newRow("all lost, all allowed")
+        << qint64(4) << qint64(0) << 100.0 << pass
+        << "verdict: pass (lost 100.0 %, at most 100.0 % allowed)";
+    QTest::newRow("no frames") << qint64(0) << qint64(0) << 50.0 << int(LinkTestVerdict::NoFrames)
+                               << "verdict: none (no frame evaluated)";
+}
+
+void TestFieldToolRules::verdict() {
+    QFETCH(qint64, evaluated);
+    QFETCH(qint64, answered);
+    QFETCH(double, maxLoss);
+    QFETCH(int, verdict);
+    QFETCH(QString, text);
+    QCOMPARE(int(JudgeLinkTest(evaluated, answered, maxLoss)), verdict);
+    QCOMPARE(LinkTestVerdictText(evaluated, answered, maxLoss), text);
 }
 
 void TestFieldToolRules::counterFrame_data() {

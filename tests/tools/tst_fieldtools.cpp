@@ -45,6 +45,8 @@ private Q_SLOTS:
     void misbehavingRemoteLeavesTheDisplay_data();
     void misbehavingRemoteLeavesTheDisplay();
     void lostFramesKeepTheCountersApart();
+    void fixedRunEndsByItself_data();
+    void fixedRunEndsByItself();
     void stopDuringTheSwitchWait();
     void openingErrors();
     void portLostEndsTheRun();
@@ -90,6 +92,8 @@ void TestFieldTools::answeredFramesCountedAndStopEvaluatesTheLast() {
     QVERIFY(QTest::qWaitFor([&] { return test.sentFrames() >= 3; }, 5000));
     QCOMPARE(bench.port->Settings(), QStringLiteral("9600,n,8,1"));
     QCOMPARE(bench.port->RThreshold(), 0);
+    // The frame in the air is not yet evaluated: it is neither answered nor lost.
+    QCOMPARE(test.evaluatedFrames(), test.sentFrames() - 1);
     QVERIFY(!countdown.isEmpty());
     QCOMPARE(countdown.first().at(0).toInt(), kSwitchMs);
     QCOMPARE(countdown.last().at(0).toInt(), 0);
@@ -178,6 +182,48 @@ void TestFieldTools::lostFramesKeepTheCountersApart() {
     test.resetCounters();
     QCOMPARE(test.sentFrames(), 0);
     QCOMPARE(test.receivedFrames(), 0);
+    QCOMPARE(test.evaluatedFrames(), 0);
+}
+
+// A run of a fixed count or duration ends by itself after the last frame's answer time,
+// closes the port and counts every frame it sent as evaluated.
+void TestFieldTools::fixedRunEndsByItself_data() {
+    QTest::addColumn<bool>("overPty");
+    QTest::addColumn<qint64>("frames");
+    QTest::addColumn<qint64>("durationMs");
+    QTest::newRow("4 frames, in-process") << false << qint64(4) << qint64(0);
+    QTest::newRow("4 frames, pseudo-terminal") << true << qint64(4) << qint64(0);
+    QTest::newRow("duration, in-process") << false << qint64(0) << qint64(150);
+}
+
+void TestFieldTools::fixedRunEndsByItself() {
+    QFETCH(bool, overPty);
+    QFETCH(qint64, frames);
+    QFETCH(qint64, durationMs);
+    ModemLine bench(overPty);
+    bench.modem.heard.clear();
+    LinkTest test(*bench.port);
+    test.setSwitchWaitMs(kSwitchMs);
+    QSignalSpy evaluated(&test, &LinkTest::cycleEvaluated);
+    QSignalSpy finished(&test, &LinkTest::finished);
+    LinkTestSetup setup = setupFor(42, "abc", 40);
+    setup.limits = {frames, durationMs};
+    QVERIFY(test.start(setup));
+    QVERIFY(finished.wait(8000));
+    const auto result = finished.first().first().value<LinkTestResult>();
+    QVERIFY(result.completed && result.text.isEmpty());
+    QCOMPARE(test.state(), LinkTest::State::Idle);
+    QVERIFY(!bench.port->PortOpen());
+    if (frames > 0)
+        QCOMPARE(test.sentFrames(), frames);
+    QVERIFY(test.sentFrames() >= 1);
+    QCOMPARE(test.evaluatedFrames(), test.sentFrames());
+    QCOMPARE(evaluated.size(), int(test.sentFrames()));
+    QTest::qWait(30);
+    QByteArray expected("LINK");
+    for (qint64 i = 0; i < test.sentFrames(); ++i)
+        expected += setup.frame;
+    QCOMPARE(bench.modem.heard, expected);
 }
 
 void TestFieldTools::stopDuringTheSwitchWait() {
