@@ -209,9 +209,13 @@ bool insideScrollArea(QWidget* w, QWidget* top) {
 QList<QWidget*> formWidgets(QWidget* page) {
     QList<QWidget*> result;
     const auto all = page->findChildren<QWidget*>();
-    for (QWidget* w : all)
+    for (QWidget* w : all) {
+        // The line edit inside a spin box is the spin box's own part, laid out by it.
+        if (qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            continue;
         if (!insideScrollArea(w, page) && w->isVisibleTo(page))
             result.append(w);
+    }
     return result;
 }
 
