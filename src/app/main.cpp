@@ -14,6 +14,7 @@
 #include "service/accesscode.h"
 #include "sim/radiomodem.h"
 #include "ui/dialogs.h"
+#include "ui/firstpaint.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -138,6 +139,7 @@ int main(int argc, char* argv[]) {
     // A second start brings this window to the front.
     QObject::connect(&instance, &SingleInstance::activationRequested, &window,
                      &Form1::bringToFront);
+    ExitAfterFirstPaint::install(&window);
     window.show();
     // The exit flow closes the window; the program ends with it.
     return app.exec();
