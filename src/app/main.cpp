@@ -22,6 +22,7 @@
 #include <QSettings>
 #include <QTextStream>
 
+#include <future>
 #include <optional>
 
 using namespace knet7;
@@ -110,6 +111,10 @@ int main(int argc, char* argv[]) {
     if (helpWanted(argc, argv))
         return showHelp(argc, argv);
 
+    // Listing the serial devices takes tens of milliseconds (udev); it runs while the
+    // toolkit starts and the window is built.
+    std::future<QList<SerialDeviceInfo>> devices =
+        std::async(std::launch::async, SystemSerialDevices);
     QApplication app(argc, argv);
     QApplication::setApplicationName(kProgramName);
     // The desktop entry the window belongs to (icon and name in the task bar).
@@ -126,7 +131,7 @@ int main(int argc, char* argv[]) {
     // The program's state: the built-in simulated radio modem, the link to the chosen
     // port, the configuration and the channel plan the window edits.
     RadioModem builtInModem;
-    LinkSession link(overrides, &builtInModem);
+    LinkSession link(devices.get(), overrides, &builtInModem);
     Configuration config;
     ChannelPlan plan;
     // What the window remembers between runs (place and size, last folder, recent files,

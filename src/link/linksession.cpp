@@ -13,6 +13,15 @@ LinkSession::LinkSession(const QList<PortOverride>& overrides, SimulatedDevice* 
     build();
 }
 
+LinkSession::LinkSession(const QList<SerialDeviceInfo>& devices,
+                         const QList<PortOverride>& overrides, SimulatedDevice* simulated,
+                         QObject* parent)
+    : QObject(parent),
+      ownMap_(std::make_unique<PortMap>(PortMap::Build(devices, overrides, simulated))),
+      map_(ownMap_.get()), overrides_(overrides), simulated_(simulated) {
+    build();
+}
+
 LinkSession::LinkSession(const PortMap& map, QObject* parent) : QObject(parent), map_(&map) {
     build();
 }

@@ -42,6 +42,10 @@ public:
     // null); renewPortMap() builds it again.
     LinkSession(const QList<PortOverride>& overrides, SimulatedDevice* simulated,
                 QObject* parent = nullptr);
+    // The same over `devices` listed by the caller (SystemSerialDevices()), so that the
+    // listing can run while the program starts; renewPortMap() lists them anew.
+    LinkSession(const QList<SerialDeviceInfo>& devices, const QList<PortOverride>& overrides,
+                SimulatedDevice* simulated, QObject* parent = nullptr);
     // A map given by the caller, kept as it is.
     explicit LinkSession(const PortMap& map, QObject* parent = nullptr);
     ~LinkSession() override;

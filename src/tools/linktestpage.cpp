@@ -10,12 +10,15 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QtCharts/QChart>
+#include <QtCharts/QChartView>
 #include <QtCharts/QLegend>
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
+#include <QShowEvent>
 #include <QTextCursor>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -219,7 +222,6 @@ private:
 LinkTestPage::LinkTestPage(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::LinkTestPage>()) {
     ui->setupUi(this);
-    chart_ = std::make_unique<LinkTestChart>(ui->ltChart);
     ui->ltSaveLog->setEnabled(false);
     ui->ltSwitchProgress->hide();
     connect(ui->LTStartTest, &QPushButton::clicked, this, &LinkTestPage::LTStartTest_Click);
@@ -233,6 +235,25 @@ LinkTestPage::LinkTestPage(QWidget* parent)
     connect(ui->LTBattThreshold, &QDoubleSpinBox::valueChanged, this, &LinkTestPage::showLevels);
     connect(ui->LTRssiThreshold, &QSpinBox::valueChanged, this, &LinkTestPage::showLevels);
     LTTargetInput_Change();
+}
+
+void LinkTestPage::showEvent(QShowEvent* event) {
+    ensureChart();
+    QWidget::showEvent(event);
+}
+
+void LinkTestPage::ensureChart() {
+    if (chart_)
+        return;
+    auto* view = new QChartView(ui->ltChartArea);
+    view->setObjectName(QStringLiteral("ltChart"));
+    auto* layout = new QVBoxLayout(ui->ltChartArea);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+    chart_ = std::make_unique<LinkTestChart>(view);
+    // A run may have begun while the page was hidden.
+    for (const LinkTestSample& sample : std::as_const(samples_))
+        chart_->add(sample);
 }
 
 LinkTestPage::~LinkTestPage() {
@@ -364,7 +385,8 @@ bool LinkTestPage::startTest() {
 
     samples_.clear();
     logSaved_ = false;
-    chart_->clear();
+    if (chart_)
+        chart_->clear();
     ui->ltSaveLog->setEnabled(false);
     if (!test_->start(setup))
         return false; // the opening error is on the error line
@@ -484,7 +506,8 @@ void LinkTestPage::showVerdict() {
 
 void LinkTestPage::onSample(const LinkTestSample& sample) {
     samples_.append(sample);
-    chart_->add(sample);
+    if (chart_)
+        chart_->add(sample);
     ui->ltSaveLog->setEnabled(true);
     ui->ltAnsweredShare->setText(
         AnsweredShareText(test_->evaluatedFrames(), test_->receivedFrames()));

@@ -87,6 +87,11 @@ Q_SIGNALS:
     // "Turn ON".
     void portClosedByTest();
 
+protected:
+    // The chart is built when the page is first shown: the charts module costs tens of
+    // milliseconds at its first use, which a window that opens on another page need not pay.
+    void showEvent(QShowEvent* event) override;
+
 private:
     bool startTest();
     void showCounters(qint64 sent, qint64 received);
@@ -100,6 +105,7 @@ private:
     void setIdleControls(bool idle);
     void setStopRequestColour(bool on);
     void limitText();
+    void ensureChart();
 
     std::unique_ptr<Ui::LinkTestPage> ui;
     std::unique_ptr<knet7::LinkTest> test_;

@@ -36,12 +36,16 @@ struct PageBench {
     QSignalSpy running{&page, &LinkTestPage::runningChanged};
     QSignalSpy closed{&page, &LinkTestPage::portClosedByTest};
 
-    explicit PageBench(bool overPty = false) : line(overPty) {
+    explicit PageBench(bool overPty = false, bool shown = true) : line(overPty) {
         page.attach(
             *port, [] { return 1; }, [this] { return inputs; }, errorLine, dialogs);
         page.setSwitchWaitMs(60);
         page.setPeriodOverrideMs(70);
         page.resize(1080, 560);
+        if (shown)
+            showPage();
+    }
+    void showPage() {
         page.show();
         QApplication::setActiveWindow(&page);
     }
@@ -75,6 +79,7 @@ private Q_SLOTS:
     void runShowsCountsValuesAndChart();
     void misbehavingRemoteLeavesTheDisplay_data();
     void misbehavingRemoteLeavesTheDisplay();
+    void lostFramesAreGapsInTheChart_data();
     void lostFramesAreGapsInTheChart();
     void saveLog();
     void thresholdColours_data();
@@ -304,8 +309,16 @@ void TestLinkTestPage::misbehavingRemoteLeavesTheDisplay() {
     QCOMPARE(b.child<QPlainTextEdit>(QStringLiteral("LTTextOutput"))->toPlainText(), QString());
 }
 
+void TestLinkTestPage::lostFramesAreGapsInTheChart_data() {
+    // The chart is built when the page is first shown, with what a run has measured.
+    QTest::addColumn<bool>("shownDuringTheRun");
+    QTest::newRow("shown during the run") << true;
+    QTest::newRow("shown after the run") << false;
+}
+
 void TestLinkTestPage::lostFramesAreGapsInTheChart() {
-    PageBench b;
+    QFETCH(bool, shownDuringTheRun);
+    PageBench b(false, shownDuringTheRun);
     LinkTestOptions o;
     o.lostPercent = 50;
     b.modem.setLinkTestOptions(o);
@@ -315,6 +328,8 @@ void TestLinkTestPage::lostFramesAreGapsInTheChart() {
     QTRY_VERIFY_WITH_TIMEOUT(b.page.linkTest()->sentFrames() >= 20, 8000);
     b.click("LTStartTest");
     QVERIFY(b.waitForEnd());
+    QCOMPARE(b.page.findChild<QChartView*>() != nullptr, shownDuringTheRun);
+    b.showPage();
     auto* chart = b.child<QChartView>(QStringLiteral("ltChart"))->chart();
     int lost = 0;
     int lines = 0;
