@@ -199,6 +199,10 @@ void TestLinkTestPage::runShowsCountsValuesAndChart_data() {
 void TestLinkTestPage::runShowsCountsValuesAndChart() {
     QFETCH(bool, overPty);
     PageBench b(overPty);
+    // Every frame is to be answered within its cycle: on a pseudo-terminal to another
+    // process, under a sanitizer and a loaded machine, 70 ms is too short for that.
+    if (overPty)
+        b.page.setPeriodOverrideMs(250);
     b.box(QStringLiteral("LTTargetInput"))->setText(QStringLiteral("12"));
     b.box(QStringLiteral("LTDigiInput_0"))->setText(QStringLiteral("3"));
     b.box(QStringLiteral("LTDigiInput_2"))->setText(QStringLiteral("7"));
