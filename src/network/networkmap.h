@@ -74,7 +74,7 @@ struct NetworkMap {
 
 // How the picture is drawn, shared by the window and the SVG text ("#rrggbb").
 namespace MapStyle {
-inline constexpr double NodeWidth = 176;
+inline constexpr double NodeWidth = 204;
 inline constexpr double NodeHeight = 60;
 inline constexpr const char* MasterFill = "#dbe8f7";
 inline constexpr const char* SlaveFill = "#f4f4f4";
