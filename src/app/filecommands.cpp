@@ -109,6 +109,12 @@ void FileCommands::openRecent(const QString& path) {
     openPath(path);
 }
 
+void FileCommands::openFile(const QString& path) {
+    if (!offerToSaveBeforeOpen())
+        return;
+    openPath(path);
+}
+
 void FileCommands::openPath(const QString& path) {
     if (!hasRmnExtension(path)) {
         // The refused name does not become the active file: a later Save must not write

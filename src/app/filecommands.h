@@ -46,6 +46,9 @@ public:
     void open_Click();
     // Opens a file of the recent list; one that has gone is dropped with a message.
     void openRecent(const QString& path);
+    // Opens the file at `path` (a unit of the network window), first offering to save a
+    // changed configuration.
+    void openFile(const QString& path);
     // True when the file was saved. Without a file to save to (nothing opened yet, or a
     // read from a unit since) Save asks for a name as Save As does.
     bool save_Click();

@@ -29,6 +29,7 @@
 #include "modes/modetables.h"
 #include "modes/statushints.h"
 #include "radio/frequency.h"
+#include "network/networkwindow.h"
 #include "routing/routeeditor.h"
 #include "routing/rt_form.h"
 #include "routing/rt_view.h"
@@ -117,6 +118,7 @@ void Form1::onMenuClick(QAction* item, std::function<void()> handler) {
 void Form1::wireControls() {
     // Menus.
     onMenuClick(ui->open, [this] { open_Click(); });
+    onMenuClick(ui->opennetwork, [this] { opennetwork_Click(); });
     onMenuClick(ui->save, [this] { save_Click(); });
     onMenuClick(ui->saveas, [this] { saveas_Click(); });
     onMenuClick(ui->exit, [this] { RequestExit(); });
@@ -530,6 +532,24 @@ void Form1::DisableLinkButtons() {
 
 void Form1::open_Click() {
     files_->open_Click();
+}
+
+void Form1::opennetwork_Click() {
+    const QString folder = dialogs().folderName(this, QString(), QStringLiteral("Open network"));
+    if (folder.isEmpty())
+        return;
+    if (!network_) {
+        network_ = new NetworkWindow(dialogs(), this);
+        network_->setWindowFlag(Qt::Window);
+        connect(network_, &NetworkWindow::openUnitRequested, this, [this](const QString& path) {
+            bringToFront();
+            files_->openFile(path);
+        });
+    }
+    network_->showNetwork({folder});
+    network_->show();
+    network_->raise();
+    network_->activateWindow();
 }
 
 void Form1::save_Click() {

@@ -48,6 +48,7 @@ class FileCommands;
 class LinkControls;
 class LinkStatusArea;
 class ModeControls;
+class NetworkWindow;
 class QSettings;
 class WindowSettings;
 class StatusLine;
@@ -105,6 +106,10 @@ public:
     void open_Click();
     void save_Click();
     void saveas_Click();
+    // File > "Open network...": a folder of units shown in the network window, which
+    // stays open beside this one; a unit double-clicked there is opened here.
+    void opennetwork_Click();
+    NetworkWindow* networkWindow() const { return network_; }
     // Leaving: the exit check; a save that is cancelled or fails keeps the window open.
     void RequestExit();
     // The session ends (logout): the exit check runs, then the window closes whatever
@@ -229,6 +234,7 @@ private:
     StatusLine* statusLine_ = nullptr;
     ToolControls* tools_ = nullptr;
     UndoControls* undo_ = nullptr;
+    NetworkWindow* network_ = nullptr;
 
     int refreshDepth_ = 0;              // RefreshForm is running
     bool serialInterfaceGuard_ = false; // ApplySerialInterface sets its own options

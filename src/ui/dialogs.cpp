@@ -88,6 +88,16 @@ QString WidgetDialogs::saveFileName(QWidget* parent, const QString& preset, cons
                                         nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
+QString WidgetDialogs::folderName(QWidget* parent, const QString& preset, const QString& title) {
+    return QFileDialog::getExistingDirectory(parent, title, preset);
+}
+
+QStringList WidgetDialogs::openFileNames(QWidget* parent, const QString& preset,
+                                         const FileKind& kind) {
+    return QFileDialog::getOpenFileNames(parent, orDefault(kind.title, "Open configurations"),
+                                         preset, kind.filter.isEmpty() ? kRmnFilter : kind.filter);
+}
+
 int WidgetDialogs::exec(QDialog& window) {
     return window.exec();
 }
@@ -129,6 +139,26 @@ QString FolderRememberingDialogs::openFileName(QWidget* parent, const QString& p
 QString FolderRememberingDialogs::saveFileName(QWidget* parent, const QString& preset,
                                                const FileKind& kind) {
     return remember(inner_.saveFileName(parent, inLastFolder(preset), kind));
+}
+
+QString FolderRememberingDialogs::folderName(QWidget* parent, const QString& preset,
+                                             const QString& title) {
+    const QString chosen = inner_.folderName(
+        parent, preset.isEmpty() && QFileInfo(lastFolder_).isDir() ? lastFolder_ : preset, title);
+    if (!chosen.isEmpty() && chosen != lastFolder_) {
+        lastFolder_ = chosen;
+        if (changed_)
+            changed_();
+    }
+    return chosen;
+}
+
+QStringList FolderRememberingDialogs::openFileNames(QWidget* parent, const QString& preset,
+                                                    const FileKind& kind) {
+    const QStringList chosen = inner_.openFileNames(parent, inLastFolder(preset), kind);
+    if (!chosen.isEmpty())
+        remember(chosen.first());
+    return chosen;
 }
 
 int FolderRememberingDialogs::exec(QDialog& window) {

@@ -45,6 +45,11 @@ public:
                                  const FileKind& kind = {}) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& preset,
                                  const FileKind& kind = {}) = 0;
+    // An existing folder (its full path), or "" when the user cancels.
+    virtual QString folderName(QWidget* parent, const QString& preset, const QString& title) = 0;
+    // Several existing files of `kind` (full paths), or none when the user cancels.
+    virtual QStringList openFileNames(QWidget* parent, const QString& preset,
+                                      const FileKind& kind) = 0;
     // Shows a modal window of the program (the port selector, the route editor, ...) and
     // returns its result (QDialog::Accepted or Rejected).
     virtual int exec(QDialog& window) = 0;
@@ -59,6 +64,9 @@ public:
                          const FileKind& kind = {}) override;
     QString saveFileName(QWidget* parent, const QString& preset,
                          const FileKind& kind = {}) override;
+    QString folderName(QWidget* parent, const QString& preset, const QString& title) override;
+    QStringList openFileNames(QWidget* parent, const QString& preset,
+                              const FileKind& kind) override;
     int exec(QDialog& window) override;
 };
 
@@ -75,6 +83,9 @@ public:
                          const FileKind& kind = {}) override;
     QString saveFileName(QWidget* parent, const QString& preset,
                          const FileKind& kind = {}) override;
+    QString folderName(QWidget* parent, const QString& preset, const QString& title) override;
+    QStringList openFileNames(QWidget* parent, const QString& preset,
+                              const FileKind& kind) override;
     int exec(QDialog& window) override;
 
 private:

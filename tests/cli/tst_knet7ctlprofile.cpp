@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <sys/stat.h>
 
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void checkCleanAndBroken();
     void checkFolderWithBadFiles();
     void checkEmptyFolderAndUsage();
+    void checkWritesTheMap();
 };
 
 void TestKnet7ctlProfile::exportToStdoutLeavesTheKeyOut() {
@@ -276,6 +278,58 @@ void TestKnet7ctlProfile::checkEmptyFolderAndUsage() {
     QCOMPARE(knet7ctl({"check"}).exitCode, 2);
     QCOMPARE(knet7ctl({"check", "--colour", path("empty")}).exitCode, 2);
     QCOMPARE(knet7ctl({"check", path("no-such-file.rmn")}).exitCode, 1);
+}
+
+void TestKnet7ctlProfile::checkWritesTheMap() {
+    // Twelve units with a relay that is no unit and AES on one unit only.
+    const QString net = kData + "/network";
+    const QString svg = path("map.svg");
+    Run r = knet7ctl({"check", net, "--svg", svg});
+    QCOMPARE(r.exitCode, kExitDifferent);
+    QCOMPARE(r.out.count(u'\n'), 2);
+    QVERIFY(r.err.isEmpty());
+    QXmlStreamReader xml(fileBytes(svg));
+    QStringList units;
+    bool inUnit = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"g")
+            inUnit = xml.attributes().value(QStringLiteral("class")) == u"unit";
+        else if (xml.isStartElement() && xml.name() == u"title" && inUnit)
+            units << xml.readElementText();
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QStringList expected;
+    for (const QString& name : QDir(net).entryList({"*.yaml"}, QDir::Files, QDir::Name))
+        expected << net + u'/' + name;
+    QCOMPARE(units, expected);
+    QVERIFY(fileBytes(svg).contains("address 9")); // the relay no unit holds
+
+    // A file that cannot be read among good ones: reported, and the others drawn.
+    const QString mixed = path("mixed-map");
+    QDir(mixed).removeRecursively();
+    QVERIFY(QDir().mkpath(mixed));
+    QVERIFY(writeAll(mixed + "/a.yaml", kRadioA));
+    QVERIFY(writeAll(mixed + "/b.rmn", "no configuration"));
+    r = knet7ctl({"check", mixed, "--svg", svg});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(r.err.contains(mixed + "/b.rmn"));
+    QVERIFY(fileBytes(svg).contains((mixed + "/a.yaml").toUtf8()));
+    QVERIFY(!fileBytes(svg).contains("b.rmn"));
+
+    // Where the picture cannot be written: the findings are printed, the reason given,
+    // and a file that was there is left as it was.
+    const QByteArray before = fileBytes(svg);
+    QVERIFY(makeSpecial(Special::Fifo, path("map-fifo.svg")));
+    r = knet7ctl({"check", net, "--svg", path("map-fifo.svg")});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.out.count(u'\n'), 2);
+    QVERIFY2(r.err.contains("knet7ctl: " + path("map-fifo.svg") + ": "), qPrintable(r.err));
+    r = knet7ctl({"check", net, "--svg", path("no-such-folder/map.svg")});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(r.err.startsWith("knet7ctl: " + path("no-such-folder/map.svg") + ": "));
+    QCOMPARE(fileBytes(svg), before);
+    QCOMPARE(knet7ctl({"check", net, "--svg"}).exitCode, 2);
 }
 
 QTEST_GUILESS_MAIN(TestKnet7ctlProfile)

@@ -28,7 +28,9 @@ public:
     std::vector<Box> boxes;        // every message box shown, in order
     std::deque<Answer> answers;    // next answers to Yes/No(/Cancel) boxes (default: No)
     std::deque<QString> fileNames; // next paths returned by file dialogs (default: "")
-    QStringList fileDialogs;       // "open" or "save" per dialog shown
+    // Next lists returned by the dialogs for several files (default: none).
+    std::deque<QStringList> fileLists;
+    QStringList fileDialogs;       // "open", "save", "folder" or "files" per dialog shown
     QStringList fileTitles;        // the title of each file dialog ("" for a .rmn file)
     QStringList filePresets;       // the preset (folder and name pattern) of each file dialog
     QStringList windows;           // objectName of every modal window shown
@@ -47,6 +49,9 @@ public:
                          const FileKind& kind = {}) override;
     QString saveFileName(QWidget* parent, const QString& preset,
                          const FileKind& kind = {}) override;
+    QString folderName(QWidget* parent, const QString& preset, const QString& title) override;
+    QStringList openFileNames(QWidget* parent, const QString& preset,
+                              const FileKind& kind) override;
     int exec(QDialog& window) override;
 
 private:
@@ -96,6 +101,25 @@ inline QString ScriptedDialogs::saveFileName(QWidget*, const QString& preset,
     filePresets << preset;
     fileTitles << kind.title;
     return nextFileName();
+}
+
+inline QString ScriptedDialogs::folderName(QWidget*, const QString& preset, const QString& title) {
+    fileDialogs << QStringLiteral("folder");
+    filePresets << preset;
+    fileTitles << title;
+    return nextFileName();
+}
+
+inline QStringList ScriptedDialogs::openFileNames(QWidget*, const QString& preset,
+                                                  const FileKind& kind) {
+    fileDialogs << QStringLiteral("files");
+    filePresets << preset;
+    fileTitles << kind.title;
+    if (fileLists.empty())
+        return {};
+    QStringList l = fileLists.front();
+    fileLists.pop_front();
+    return l;
 }
 
 inline int ScriptedDialogs::exec(QDialog& window) {

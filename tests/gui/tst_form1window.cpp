@@ -460,6 +460,14 @@ void TestForm1Window::rememberedFolderAndRecentFiles() {
     recent->actions()[1]->trigger();
     QCOMPARE(w.config.dataFileName, a);
     QVERIFY(w.config.configLoaded);
+    // Open network... starts in the last folder, and the folder chosen is the last one.
+    w.dialogs.fileNames = {dir.path()};
+    w.child<QAction>("opennetwork")->trigger();
+    QCOMPARE(w.dialogs.fileDialogs.last(), QStringLiteral("folder"));
+    QCOMPARE(w.dialogs.filePresets.last(), units);
+    w.dialogs.fileNames = {QString()};
+    w.child<QAction>("open")->trigger();
+    QCOMPARE(w.dialogs.filePresets.last(), QDir(dir.path()).filePath(QStringLiteral("*.rmn")));
 }
 
 void TestForm1Window::recentFileThatHasGone() {

@@ -26,10 +26,11 @@ QString shownText(const ManualWindow& window) {
     return window.findChild<QTextBrowser*>(QStringLiteral("manualText"))->toPlainText();
 }
 
-// The pages a manual page links to ("[text](page.md)").
+// The pages a manual page links to ("[text](page.md)"; not the pictures it shows,
+// "![text](picture.png)").
 QStringList linkedPages(const QString& markdown) {
     QStringList pages;
-    static const QRegularExpression link(QStringLiteral(R"(\]\(([^)#]+)\))"));
+    static const QRegularExpression link(QStringLiteral(R"((?<!!)\[[^\]]*\]\(([^)#]+)\))"));
     for (const QRegularExpressionMatch& m : link.globalMatch(markdown))
         pages << m.captured(1);
     return pages;
@@ -214,7 +215,13 @@ void TestHelpWindows::everyLinkOfTheManualOpensAPage() {
     for (const QString& page : pages) {
         QFile file(dir.filePath(page));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const QStringList links = linkedPages(QString::fromUtf8(file.readAll()));
+        const QString markdown = QString::fromUtf8(file.readAll());
+        const QStringList links = linkedPages(markdown);
+        // Every picture a page shows is beside it.
+        static const QRegularExpression picture(QStringLiteral(R"(!\[[^\]]*\]\(([^)]+)\))"));
+        for (const QRegularExpressionMatch& m : picture.globalMatch(markdown))
+            QVERIFY2(!QImage(dir.filePath(m.captured(1))).isNull(),
+                     qPrintable(page + " shows " + m.captured(1)));
         if (page != QLatin1String("index.md"))
             QVERIFY2(links.contains(QStringLiteral("index.md")), qPrintable(page));
         for (const QString& link : links) {
