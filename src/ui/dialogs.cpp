@@ -88,6 +88,10 @@ QString WidgetDialogs::saveFileName(QWidget* parent, const QString& preset, cons
                                         nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
+QString WidgetDialogs::folderName(QWidget* parent, const QString& preset, const QString& title) {
+    return QFileDialog::getExistingDirectory(parent, title, preset);
+}
+
 int WidgetDialogs::exec(QDialog& window) {
     return window.exec();
 }
@@ -129,6 +133,11 @@ QString FolderRememberingDialogs::openFileName(QWidget* parent, const QString& p
 QString FolderRememberingDialogs::saveFileName(QWidget* parent, const QString& preset,
                                                const FileKind& kind) {
     return remember(inner_.saveFileName(parent, inLastFolder(preset), kind));
+}
+
+QString FolderRememberingDialogs::folderName(QWidget* parent, const QString& preset,
+                                             const QString& title) {
+    return remember(inner_.folderName(parent, inLastFolder(preset), title));
 }
 
 int FolderRememberingDialogs::exec(QDialog& window) {

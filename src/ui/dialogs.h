@@ -45,6 +45,8 @@ public:
                                  const FileKind& kind = {}) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& preset,
                                  const FileKind& kind = {}) = 0;
+    // A folder (existing or made in the dialog), or "" when the user cancels.
+    virtual QString folderName(QWidget* parent, const QString& preset, const QString& title) = 0;
     // Shows a modal window of the program (the port selector, the route editor, ...) and
     // returns its result (QDialog::Accepted or Rejected).
     virtual int exec(QDialog& window) = 0;
@@ -59,6 +61,7 @@ public:
                          const FileKind& kind = {}) override;
     QString saveFileName(QWidget* parent, const QString& preset,
                          const FileKind& kind = {}) override;
+    QString folderName(QWidget* parent, const QString& preset, const QString& title) override;
     int exec(QDialog& window) override;
 };
 
@@ -75,6 +78,7 @@ public:
                          const FileKind& kind = {}) override;
     QString saveFileName(QWidget* parent, const QString& preset,
                          const FileKind& kind = {}) override;
+    QString folderName(QWidget* parent, const QString& preset, const QString& title) override;
     int exec(QDialog& window) override;
 
 private:

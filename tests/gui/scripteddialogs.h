@@ -28,7 +28,7 @@ public:
     std::vector<Box> boxes;        // every message box shown, in order
     std::deque<Answer> answers;    // next answers to Yes/No(/Cancel) boxes (default: No)
     std::deque<QString> fileNames; // next paths returned by file dialogs (default: "")
-    QStringList fileDialogs;       // "open" or "save" per dialog shown
+    QStringList fileDialogs;       // "open", "save" or "folder" per dialog shown
     QStringList fileTitles;        // the title of each file dialog ("" for a .rmn file)
     QStringList filePresets;       // the preset (folder and name pattern) of each file dialog
     QStringList windows;           // objectName of every modal window shown
@@ -47,6 +47,7 @@ public:
                          const FileKind& kind = {}) override;
     QString saveFileName(QWidget* parent, const QString& preset,
                          const FileKind& kind = {}) override;
+    QString folderName(QWidget* parent, const QString& preset, const QString& title) override;
     int exec(QDialog& window) override;
 
 private:
@@ -95,6 +96,14 @@ inline QString ScriptedDialogs::saveFileName(QWidget*, const QString& preset,
     fileDialogs << QStringLiteral("save");
     filePresets << preset;
     fileTitles << kind.title;
+    return nextFileName();
+}
+
+inline QString ScriptedDialogs::folderName(QWidget*, const QString& preset,
+                                           const QString& title) {
+    fileDialogs << QStringLiteral("folder");
+    filePresets << preset;
+    fileTitles << title;
     return nextFileName();
 }
 
