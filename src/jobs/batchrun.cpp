@@ -95,11 +95,15 @@ BatchRun::BatchRun(LinkSession& link, QObject* parent)
     connect(&program_, &ProgramUnit::stepStarted, this, [this](UnitStep step) {
         if (state_ != State::Programming)
             return;
-        if (step == UnitStep::Write)
+        // The read is a third of the unit, the write and the read-back a third each.
+        if (step == UnitStep::Write) {
             setStatus(BatchStep::Writing, current_.unit, current_.row, QStringLiteral("Writing..."));
-        else if (step == UnitStep::ReadBack)
+            Q_EMIT unitProgress(33);
+        } else if (step == UnitStep::ReadBack) {
             setStatus(BatchStep::ReadingBack, current_.unit, current_.row,
                       QStringLiteral("Reading back..."));
+            Q_EMIT unitProgress(67);
+        }
     });
     connect(&link_, &LinkSession::progress, this, &BatchRun::linkProgress);
 }

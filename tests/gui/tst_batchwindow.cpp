@@ -54,21 +54,24 @@ struct BatchBench {
     QString listPath;
     QString runDir;
 
-    explicit BatchBench(QList<BenchUnit> units)
+    // `folder`: where the files go (a temporary folder by default).
+    explicit BatchBench(QList<BenchUnit> units, QString folder = {})
         : bench(units, {30, 30, 0}), fx(PortMap::Build({}, {}, &bench), durations()) {
+        if (folder.isEmpty())
+            folder = dir.path();
         for (int i = 0; i < bench.unitCount(); ++i)
             bench.unit(i).setDribbleIntervalMs(0);
         RmnRecord record;
         record.comPortNumber = 1;
         record.paramBlock = DefaultModemParamBlock();
         record.routingTable = GeneratedRoutingTable(2);
-        templatePath = dir.filePath("template.rmn");
+        templatePath = folder + "/template.rmn";
         if (!SaveRmnFile(templatePath, record).ok)
             qFatal("template not saved");
-        listPath = dir.filePath("units.csv");
+        listPath = folder + "/units.csv";
         if (!SaveWholeFile(listPath, "OwnAddress,SystemCode\n21,9\n22,9\n23,9\n").ok)
             qFatal("list not saved");
-        runDir = dir.filePath("run");
+        runDir = folder + "/run";
     }
 
     static LinkSession::Durations durations() {
@@ -274,7 +277,12 @@ void TestBatchWindow::screenshot() {
         QSKIP("KNET7_BATCH_SCREENSHOT names no file");
     QList<BenchUnit> units = GeneratedBenchUnits(8);
     units[1].fault = BenchUnit::Fault::Nak;
-    BatchBench b(units);
+    // Files named as a technician would name them.
+    QDir folder(QDir::temp().filePath("knet7-batch-screenshot/north-pumping-stations"));
+    folder.removeRecursively();
+    QVERIFY(folder.mkpath("."));
+    BatchBench b(units, folder.path());
+    b.runDir = folder.filePath("run-2026-05-04");
     QByteArray list = "OwnAddress,SystemCode\n";
     for (int i = 0; i < 8; ++i)
         list += QByteArray::number(21 + i) + ",9\n";
@@ -288,14 +296,18 @@ void TestBatchWindow::screenshot() {
         connect(&w.run(), &BatchRun::statusChanged, &w, [&](const BatchStatus& s) {
             if (s.step == BatchStep::Confirm)
                 QTimer::singleShot(50, &w, [&] { win.click("StartRun"); });
-            if (s.step == BatchStep::Writing && s.unit == 4 && !saved) {
+        });
+        connect(&w.run(), &BatchRun::unitProgress, &w, [&](int percent) {
+            const BatchStatus& s = w.run().status();
+            if (s.step == BatchStep::Writing && s.unit == 4 && percent > 0 && !saved) {
                 saved = w.grab().save(path);
-                QGuiApplication::primaryScreen()->grabWindow(0).save(path + "-screen.png");
                 w.run().stop();
             }
         });
         win.click("StartRun");
         QVERIFY(until([&] { return !w.isRunning(); }));
+        QTest::qWait(200);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(path + "-screen.png");
     });
     QVERIFY(saved);
 }

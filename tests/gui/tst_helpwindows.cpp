@@ -26,12 +26,14 @@ QString shownText(const ManualWindow& window) {
     return window.findChild<QTextBrowser*>(QStringLiteral("manualText"))->toPlainText();
 }
 
-// The pages a manual page links to ("[text](page.md)").
-QStringList linkedPages(const QString& markdown) {
+// The pages a manual page links to ("[text](page.md)"), or with `images` the pictures it
+// shows ("![text](picture.png)").
+QStringList linkedPages(const QString& markdown, bool images = false) {
     QStringList pages;
-    static const QRegularExpression link(QStringLiteral(R"(\]\(([^)#]+)\))"));
+    static const QRegularExpression link(QStringLiteral(R"((!?)\[[^\]]*\]\(([^)#]+)\))"));
     for (const QRegularExpressionMatch& m : link.globalMatch(markdown))
-        pages << m.captured(1);
+        if (m.captured(1).isEmpty() != images)
+            pages << m.captured(2);
     return pages;
 }
 
@@ -214,7 +216,11 @@ void TestHelpWindows::everyLinkOfTheManualOpensAPage() {
     for (const QString& page : pages) {
         QFile file(dir.filePath(page));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const QStringList links = linkedPages(QString::fromUtf8(file.readAll()));
+        const QString text = QString::fromUtf8(file.readAll());
+        const QStringList links = linkedPages(text);
+        // A picture a page shows is beside the pages.
+        for (const QString& picture : linkedPages(text, true))
+            QVERIFY2(QFileInfo(dir.filePath(picture)).isFile(), qPrintable(page + ": " + picture));
         if (page != QLatin1String("index.md"))
             QVERIFY2(links.contains(QStringLiteral("index.md")), qPrintable(page));
         for (const QString& link : links) {
