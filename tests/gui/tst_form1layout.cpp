@@ -318,8 +318,9 @@ void TestForm1Layout::menus_data() {
     QTest::addColumn<QStringList>("items");
     QTest::newRow("file") << "file"
                           << "&File"
-                          << QStringList{"open",         "recentfiles",  "save",       "saveas",
-                                         "exportroutes", "importroutes", "separator1", "exit"};
+                          << QStringList{"open",         "recentfiles",  "save",     "saveas",
+                                         "exportroutes", "importroutes", "batchrun", "separator1",
+                                         "exit"};
     QTest::newRow("options") << "options"
                              << "&Options"
                              << QStringList{"modello",          "configport", "canalization",
@@ -354,7 +355,7 @@ void TestForm1Layout::menus() {
         names << (a->menu() ? a->menu()->objectName() : a->objectName());
     QCOMPARE(names, items);
     if (menu == "file")
-        QVERIFY(m->actions().at(6)->isSeparator());
+        QVERIFY(m->actions().at(7)->isSeparator());
 }
 
 void TestForm1Layout::menuItems_data() {
@@ -371,6 +372,8 @@ void TestForm1Layout::menuItems_data() {
                                   << "Export routing table..." << false;
     QTest::newRow("importroutes") << "importroutes"
                                   << "Import routing table..." << false;
+    QTest::newRow("batchrun") << "batchrun"
+                              << "Program many units..." << false;
     QTest::newRow("exit") << "exit"
                           << "&Exit" << false;
     QTest::newRow("verifyafterwrite") << "verifyafterwrite"
