@@ -136,6 +136,7 @@ private Q_SLOTS:
     void runFillsTheTable();
     void stop_data();
     void stop();
+    void skipAndPause();
     void screenshot();
 };
 
@@ -267,6 +268,42 @@ void TestBatchWindow::stop() {
         QCOMPARE(b.bench.unit(i).writesStored(), 1);
         QCOMPARE(ownAddressOf(b.bench.unit(i).paramBlock()), 21 + i);
     }
+}
+
+// "Skip this row" skips the row the step line names, or the row selected; Pause holds the
+// run before the next unit until Resume.
+void TestBatchWindow::skipAndPause() {
+    BatchBench b(GeneratedBenchUnits(3));
+    QString afterSkip;
+    QString paused;
+    b.openWindow([&](BatchWindow& w) {
+        const Window win{w};
+        win.chooseInputs(b);
+        win.click("StartRun");
+        QCOMPARE(win.step(), "Connect unit 1 (OwnAddress 21)");
+        QVERIFY(win.button("SkipRow")->isEnabled());
+        win.click("SkipRow");
+        afterSkip = win.step();
+        win.table()->selectRow(2);
+        QVERIFY(win.button("SkipRow")->isEnabled());
+        win.click("SkipRow");
+        QCOMPARE(win.states(), QStringList({"skipped", "waiting", "skipped"}));
+        win.table()->selectRow(2);
+        QVERIFY(!win.button("SkipRow")->isEnabled()); // skipped already
+        win.click("PauseRun");
+        QCOMPARE(win.button("PauseRun")->text(), "Resume");
+        paused = win.step();
+        QTest::qWait(200);
+        QCOMPARE(b.bench.unit(0).modeEntryAnswers(), 0);
+        win.click("PauseRun");
+        QVERIFY(until([&] { return !w.isRunning(); }));
+        QCOMPARE(win.states(), QStringList({"skipped", "verified", "skipped"}));
+        QCOMPARE(win.count(), "1 of 3 verified, 0 failed, 2 skipped");
+    });
+    QCOMPARE(afterSkip, "Connect unit 1 (OwnAddress 22)");
+    QCOMPARE(paused, "Paused — Resume goes on");
+    QCOMPARE(ownAddressOf(b.bench.unit(0).paramBlock()), 22);
+    QCOMPARE(b.bench.unit(1).modeEntryAnswers(), 0);
 }
 
 // With KNET7_BATCH_SCREENSHOT=PATH: the window during a run (unit 2 failed its write, unit
