@@ -33,6 +33,7 @@
 #include "routing/routeeditor.h"
 #include "routing/rt_form.h"
 #include "routing/rt_view.h"
+#include "tools/batchwindow.h"
 #include "tools/linktestpage.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -194,6 +195,7 @@ void Form1::wireControls() {
         {this, ui->ReadData, ui->WriteData, ui->LabOption}, dialogs(), link_.portMap(),
         link_.port(), errorLine(), [this] { return config.comPortNumber; }, this);
     connect(service, &ServiceAccess::panelOpening, linkControls_, &LinkControls::closeLink);
+    onMenuClick(ui->batchrun, [this] { batchrun_Click(); });
     onMenuClick(ui->importroutes, [this] {
         if (RoutingFileCommands(config, dialogs(), this).importRoutingTable())
             recordStep(QStringLiteral("Import Routing Table"));
@@ -434,6 +436,34 @@ void Form1::SSTab1_Click(int tab) {
     // Page 2 exists only once a configuration was read, opened or begun.
     if (tab == 1 && !config.configLoaded)
         ui->SSTab1->setCurrentIndex(0);
+}
+
+void Form1::batchrun_Click() {
+    if (linkBusy()) {
+        errorLine_->setMessage1(QStringLiteral("Wait - the port is in use"),
+                                MessageTone::Failure);
+        return;
+    }
+    // The run takes the port: the window's link closes first.
+    linkControls_->closeLink();
+    BatchWindow::Setup setup;
+    setup.comPortNumber = config.comPortNumber;
+    setup.model = isLumetModel() ? ModemModel::Lumet : ModemModel::Sorvik;
+    setup.portName = QStringLiteral("COM%1").arg(config.comPortNumber);
+    setup.portLabel = PortMap::ComLabel(config.comPortNumber);
+    if (const QString device = link_.portMap().deviceLabel(config.comPortNumber);
+        !device.isEmpty())
+        setup.portLabel += QStringLiteral(" - ") + device;
+    BatchWindow window(link_, dialogs(), setup, this);
+    connect(&window, &BatchWindow::runningChanged, this, &Form1::setBatchRunning);
+    dialogs().exec(window);
+    setBatchRunning(false);
+}
+
+void Form1::setBatchRunning(bool running) {
+    linkControls_->setLent(running);
+    ui->configport->setEnabled(!running);
+    ui->SSTab1->setTabEnabled(2, !running && linkTestWanted_);
 }
 
 void Form1::setLinkTestAvailable(bool available) {

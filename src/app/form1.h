@@ -129,6 +129,8 @@ public:
     void bringToFront();
     // View > Messages: the history of the error line.
     void messages_Click();
+    // File > "Program many units...": the batch window, on the window's port.
+    void batchrun_Click();
 
     // ---- Channel plan ----
     void BandItem_Click(int band);           // banda_uno .. banda_sette
@@ -198,6 +200,8 @@ private:
     void gatherAndPack();
     QString conditionalHint(const QString& control) const;
     void openRouteEditor();
+    // A batch run has the link: the window's link commands rest meanwhile.
+    void setBatchRunning(bool running);
     // The undo history's view of the configuration.
     knet7::ConfigurationState gatheredState();
     void restoreState(const knet7::ConfigurationState& state);

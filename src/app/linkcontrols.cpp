@@ -56,6 +56,19 @@ LinkControls::LinkControls(Ui::Form1& form, LinkSession& link, Configuration& co
     hideProgress();
 }
 
+void LinkControls::setLent(bool lent) {
+    if (lent_ == lent)
+        return;
+    lent_ = lent;
+    ui.TurnOnOff->setEnabled(!lent);
+    ui.TurnOnOff2->setEnabled(!lent);
+    hideProgress();
+    if (lent || link_.state() != LinkSession::State::Open || link_.busy())
+        DisableLinkButtons();
+    else
+        EnableLinkButtons();
+}
+
 void LinkControls::showState(LinkSession::State state) {
     ui.TurnOnOff->setText(caption(state));
     ui.TurnOnOff2->setText(caption(state));
@@ -103,6 +116,8 @@ void LinkControls::closeLink() {
 }
 
 void LinkControls::modeEntryFinished(const ModeEntryResult& result) {
+    if (lent_)
+        return;
     if (!result.ok() || result.portLost) {
         errorLine_.setMessage1(LinkEndText(result), MessageTone::Failure);
         return;
@@ -112,6 +127,8 @@ void LinkControls::modeEntryFinished(const ModeEntryResult& result) {
 }
 
 void LinkControls::portLost(const LinkResult& result) {
+    if (lent_)
+        return;
     // The configuration in the window is untouched; the link is back at "Turn ON".
     errorLine_.setMessage1(LinkEndText(result), MessageTone::Failure);
 }
@@ -142,8 +159,9 @@ void LinkControls::ReadData_Click() {
 }
 
 void LinkControls::readFinished(const ReadResult& result) {
-    // The reads of a write with its options are the write job's.
-    if (lastCommand_ != Command::Read)
+    // The reads of a write with its options are the write job's, those of a batch run
+    // the run's.
+    if (lastCommand_ != Command::Read || lent_)
         return;
     if (result.ok() && !result.portLost)
         Q_EMIT configurationRead(result);
@@ -176,6 +194,8 @@ void LinkControls::startWrite(const WriteOptions& options) {
 }
 
 void LinkControls::showProgress(const LinkProgress& progress) {
+    if (lent_)
+        return;
     for (QProgressBar* bar : {ui.LinkProgress1, ui.LinkProgress2}) {
         bar->setRange(0, qMax(1, progress.bytesTotal));
         bar->setValue(qBound(0, progress.bytesDone, bar->maximum()));
@@ -233,7 +253,7 @@ void LinkControls::FocusLinkButton() {
 void LinkControls::lineEvent(int code) {
     // Line events and errors are shown only while the link is open and nothing runs on
     // it, which the read buttons offer (the write buttons also want a configuration).
-    if (!buttons_.read)
+    if (!buttons_.read || lent_)
         return;
     const QString text = CommEventText(code);
     if (!text.isEmpty())

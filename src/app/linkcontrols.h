@@ -46,6 +46,9 @@ public:
     void FocusLinkButton();
     // The form shows a configuration: with the link on, it can be written.
     void offerWrite();
+    // Another job (a batch run) has the link: Turn ON/OFF, read and write rest, and the
+    // link's ends are that job's, not the window's. False gives them back.
+    void setLent(bool lent);
 
 Q_SIGNALS:
     // A read succeeded: the window takes the configuration it brought.
@@ -79,4 +82,5 @@ private:
     enum class Command { Read, Write };
     Command lastCommand_ = Command::Read;
     knet7::ProgramUnit job_; // a write, with its backup and read-back
+    bool lent_ = false;
 };

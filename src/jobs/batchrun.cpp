@@ -34,6 +34,32 @@ QString timeText(const QDateTime& when) {
 
 } // namespace
 
+QString BatchRowStateText(BatchRowState state) {
+    switch (state) {
+    case BatchRowState::Waiting:
+        break;
+    case BatchRowState::InProgress:
+        return QStringLiteral("in progress");
+    case BatchRowState::Verified:
+        return QStringLiteral("verified");
+    case BatchRowState::Failed:
+        return QStringLiteral("failed");
+    case BatchRowState::Skipped:
+        return QStringLiteral("skipped");
+    }
+    return QStringLiteral("waiting");
+}
+
+QString BatchCountText(const BatchCounts& counts) {
+    QString text = counts.rows > 0
+                       ? QStringLiteral("%1 of %2 verified").arg(counts.verified).arg(counts.rows)
+                       : QStringLiteral("%1 verified").arg(counts.verified);
+    text += QStringLiteral(", %1 failed").arg(counts.failed);
+    if (counts.skipped > 0)
+        text += QStringLiteral(", %1 skipped").arg(counts.skipped);
+    return text;
+}
+
 bool ReadBatchLog(const QByteArray& text, QSet<int>& verifiedRows, int& units, QString& error) {
     verifiedRows.clear();
     units = 0;
@@ -50,7 +76,9 @@ bool ReadBatchLog(const QByteArray& text, QSet<int>& verifiedRows, int& units, Q
         // offered again.
         if (!SplitCsvLine(QString::fromUtf8(lines[i]), cells) || cells.size() != 8)
             continue;
-        ++units;
+        // A row the technician skipped is no unit.
+        if (cells[6] != QLatin1String("skipped: ") + QLatin1String(kSkippedByTechnician))
+            ++units;
         if (cells[6] == QLatin1String("verified") && cells[2].toInt() > 0)
             verifiedRows.insert(cells[2].toInt());
     }
@@ -64,6 +92,20 @@ BatchRun::BatchRun(LinkSession& link, QObject* parent)
     connect(&link_, &LinkSession::readFinished, this, &BatchRun::readEnded);
     connect(&program_, &ProgramUnit::finished, this, &BatchRun::programEnded);
     connect(&program_, &ProgramUnit::message, this, &BatchRun::message);
+    connect(&program_, &ProgramUnit::stepStarted, this, [this](UnitStep step) {
+        if (state_ != State::Programming)
+            return;
+        // The read is a third of the unit, the write and the read-back a third each.
+        if (step == UnitStep::Write) {
+            setStatus(BatchStep::Writing, current_.unit, current_.row, QStringLiteral("Writing..."));
+            Q_EMIT unitProgress(33);
+        } else if (step == UnitStep::ReadBack) {
+            setStatus(BatchStep::ReadingBack, current_.unit, current_.row,
+                      QStringLiteral("Reading back..."));
+            Q_EMIT unitProgress(67);
+        }
+    });
+    connect(&link_, &LinkSession::progress, this, &BatchRun::linkProgress);
 }
 
 bool BatchRun::start(const BatchRequest& request) {
@@ -77,6 +119,11 @@ bool BatchRun::start(const BatchRequest& request) {
     unitNumber_ = 0;
     unitsThisRun_ = 0;
     stopAsked_ = false;
+    paused_ = false;
+    parked_ = false;
+    skippedRows_.clear();
+    rowStates_.clear();
+    lastDoneText_.clear();
     state_ = State::Technician; // running, until the checks below pass
 
     if (request_.runDir.isEmpty() || !QDir().mkpath(request_.runDir)) {
@@ -121,12 +168,17 @@ bool BatchRun::start(const BatchRequest& request) {
             return false;
         }
     }
+    if (request_.list)
+        for (const UnitRow& r : request_.list->rows)
+            rowStates_ << (usedRows_.contains(r.number) ? BatchRowState::Verified
+                                                         : BatchRowState::Waiting);
     if (request_.list && !rowsLeft()) {
         endRun(QStringLiteral("Every row of the list is verified already"));
         return false;
     }
     state_ = State::WaitUnit;
     Q_EMIT message(QStringLiteral("Connect and power the first unit"), MessageTone::Progress);
+    showConnect();
     QTimer::singleShot(0, this, &BatchRun::nextEntry);
     return true;
 }
@@ -135,6 +187,7 @@ void BatchRun::fail(const QString& text) {
     result_.ok = false;
     result_.text = text;
     state_ = State::Idle;
+    setStatus(BatchStep::Idle, 0, 0, text);
     Q_EMIT finished(result_);
 }
 
@@ -154,25 +207,185 @@ void BatchRun::goOn() {
         return afterUnit();
     state_ = State::WaitGone;
     Q_EMIT message(QStringLiteral("Waiting for the last unit to go"), MessageTone::Progress);
+    setStatus(BatchStep::LastToGo, current_.unit, 0, lastDoneText_);
     nextEntry();
 }
 
+bool BatchRun::betweenUnits() const {
+    return state_ == State::Technician || state_ == State::WaitGone ||
+           state_ == State::WaitUnit || state_ == State::CheckingGone;
+}
+
+void BatchRun::endBetweenUnits(const QString& text) {
+    if (link_.activity() == LinkSession::Activity::ModeEntry ||
+        link_.activity() == LinkSession::Activity::Read)
+        link_.turnOff();
+    endRun(text);
+}
+
 void BatchRun::stop() {
-    if (!isRunning())
+    if (!isRunning() || (stopAsked_ && !betweenUnits()))
         return;
     stopAsked_ = true;
-    if (state_ == State::Technician || state_ == State::WaitGone || state_ == State::WaitUnit ||
-        state_ == State::CheckingGone) {
-        if (link_.activity() == LinkSession::Activity::ModeEntry ||
-            link_.activity() == LinkSession::Activity::Read)
-            link_.turnOff();
-        endRun(QStringLiteral("Stopped"));
+    if (betweenUnits())
+        return endBetweenUnits(QStringLiteral("Stopped"));
+    // A unit on the line: its step's line says the run ends after it.
+    setStatus(status_.step, status_.unit, status_.row, status_.text);
+}
+
+void BatchRun::pause() {
+    if (!isRunning() || paused_)
+        return;
+    paused_ = true;
+    if (betweenUnits() && status_.step != BatchStep::Paused) {
+        beforePause_ = status_;
+        setStatus(BatchStep::Paused, status_.unit, status_.row,
+                  QStringLiteral("Paused — Resume goes on"));
     }
+}
+
+void BatchRun::resume() {
+    if (!paused_)
+        return;
+    paused_ = false;
+    if (status_.step == BatchStep::Paused) {
+        if (state_ == State::WaitUnit)
+            showConnect();
+        else
+            setStatus(beforePause_.step, beforePause_.unit, beforePause_.row, beforePause_.text);
+    }
+    if (parked_) {
+        parked_ = false;
+        nextEntry();
+    }
+}
+
+bool BatchRun::skipRow(int row) {
+    const int index = rowIndex(row);
+    if (!isRunning() || index < 0 || rowStates_[index] != BatchRowState::Waiting)
+        return false;
+    usedRows_.insert(row);
+    skippedRows_.insert(row);
+    BatchUnitResult skipped;
+    skipped.row = row;
+    skipped.outcome = BatchOutcome::Skipped;
+    skipped.reason = QString::fromLatin1(kSkippedByTechnician);
+    skipped.values = RowValuesText(request_.list->columns, request_.list->rows[index].values);
+    skipped.logLine = logLine(skipped);
+    ++result_.skipped;
+    setRowState(row, BatchRowState::Skipped);
+    const FileResult logged = AppendToFile(logPath_, skipped.logLine.toUtf8());
+    if (!logged.ok) {
+        // Nothing more is written without its line in the log.
+        stopAsked_ = true;
+        if (betweenUnits())
+            endBetweenUnits(QStringLiteral("Stopped: the log cannot be written - ") +
+                            logged.errorText);
+        return true;
+    }
+    if (!rowsLeft() && betweenUnits())
+        endBetweenUnits(QStringLiteral("Run complete"));
+    else if (status_.step == BatchStep::Connect)
+        showConnect();
+    return true;
+}
+
+BatchCounts BatchRun::counts() const {
+    BatchCounts c;
+    c.failed = result_.failed;
+    c.skipped = result_.skipped;
+    if (request_.list) {
+        c.rows = int(request_.list->rows.size());
+        c.verified = int(rowStates_.count(BatchRowState::Verified));
+    } else {
+        c.verified = result_.verified;
+    }
+    return c;
+}
+
+int BatchRun::rowIndex(int row) const {
+    if (!request_.list)
+        return -1;
+    for (int i = 0; i < request_.list->rows.size(); ++i)
+        if (request_.list->rows[i].number == row)
+            return i;
+    return -1;
+}
+
+int BatchRun::nextRowIndex() const {
+    if (!request_.list || request_.matchAddress)
+        return -1;
+    for (int i = 0; i < request_.list->rows.size(); ++i)
+        if (!usedRows_.contains(request_.list->rows[i].number))
+            return i;
+    return -1;
+}
+
+void BatchRun::showConnect() {
+    const int unit = unitNumber_ + 1;
+    QString text = QStringLiteral("Connect unit %1").arg(unit);
+    int row = 0;
+    if (const int index = nextRowIndex(); index >= 0) {
+        const UnitRow& r = request_.list->rows[index];
+        row = r.number;
+        const qsizetype column = request_.list->columns.indexOf(QStringLiteral("OwnAddress"));
+        text += column >= 0 ? QStringLiteral(" (OwnAddress %1)").arg(r.values[column])
+                            : QStringLiteral(" (row %1)").arg(r.number);
+    }
+    setStatus(BatchStep::Connect, unit, row, text);
+}
+
+void BatchRun::setStatus(BatchStep step, int unit, int row, const QString& text) {
+    BatchStatus s{step, unit, row, text};
+    const QString stopping = QStringLiteral(" — the run stops after this unit");
+    const bool onUnit =
+        step == BatchStep::Reading || step == BatchStep::Writing || step == BatchStep::ReadingBack;
+    if (onUnit && stopAsked_ && !s.text.endsWith(stopping))
+        s.text += stopping;
+    else if (onUnit && paused_ && !stopAsked_ && !s.text.endsWith(QStringLiteral(" — pausing after this unit")))
+        s.text += QStringLiteral(" — pausing after this unit");
+    status_ = s;
+    Q_EMIT statusChanged(status_);
+}
+
+void BatchRun::setRowState(int row, BatchRowState state) {
+    const int index = rowIndex(row);
+    if (index < 0 || rowStates_[index] == state)
+        return;
+    rowStates_[index] = state;
+    Q_EMIT rowChanged(index, state);
+}
+
+void BatchRun::linkProgress(const LinkProgress& progress) {
+    if ((state_ != State::Reading && state_ != State::Programming) || progress.bytesTotal <= 0)
+        return;
+    int base = 0;
+    int span = 33;
+    if (status_.step == BatchStep::Writing) {
+        base = 33;
+        span = 34;
+    } else if (status_.step == BatchStep::ReadingBack) {
+        base = 67;
+    } else if (status_.step != BatchStep::Reading) {
+        return;
+    }
+    const int done = qBound(0, progress.bytesDone, progress.bytesTotal);
+    Q_EMIT unitProgress(base + int(qint64(span) * done / progress.bytesTotal));
 }
 
 void BatchRun::nextEntry() {
     if (state_ != State::WaitGone && state_ != State::WaitUnit)
         return;
+    if (paused_) {
+        // Held between units: nothing is asked until resume().
+        parked_ = true;
+        if (status_.step != BatchStep::Paused) {
+            beforePause_ = status_;
+            setStatus(BatchStep::Paused, status_.unit, status_.row,
+                      QStringLiteral("Paused — Resume goes on"));
+        }
+        return;
+    }
     // A port that cannot be opened is reported through entryEnded(), which ends the run.
     if (!link_.turnOn(request_.comPortNumber, request_.model) &&
         (state_ == State::WaitGone || state_ == State::WaitUnit))
@@ -199,10 +412,13 @@ void BatchRun::entryEnded(const ModeEntryResult& entry) {
         state_ = State::WaitUnit;
         Q_EMIT message(QStringLiteral("Waiting for the next unit to answer"),
                        MessageTone::Progress);
+        if (!paused_)
+            showConnect();
         QTimer::singleShot(0, this, &BatchRun::nextEntry);
         return;
     }
-    if (!entry.accepted) {
+    if (!entry.accepted || paused_) {
+        // Paused: a unit that answers is taken once the run goes on.
         QTimer::singleShot(0, this, &BatchRun::nextEntry);
         return;
     }
@@ -212,6 +428,8 @@ void BatchRun::entryEnded(const ModeEntryResult& entry) {
     current_.unit = ++unitNumber_;
     ++unitsThisRun_;
     Q_EMIT message(QStringLiteral("Unit %1: reading").arg(current_.unit), MessageTone::Progress);
+    setStatus(BatchStep::Reading, current_.unit, 0, QStringLiteral("Reading..."));
+    Q_EMIT unitProgress(0);
     if (!link_.read(request_.comPortNumber, {}, {})) {
         if (state_ == State::Reading) {
             current_.reason = QStringLiteral("the read could not start");
@@ -239,11 +457,19 @@ void BatchRun::readEnded(const ReadResult& read) {
             QTimer::singleShot(0, this, &BatchRun::nextEntry);
             return;
         }
+        if (paused_) {
+            // Another unit, but the run is held: it is taken once the run goes on.
+            state_ = State::WaitUnit;
+            QTimer::singleShot(0, this, &BatchRun::nextEntry);
+            return;
+        }
         // Another unit: the read just made is its read.
         state_ = State::Reading;
         current_ = {};
         current_.unit = ++unitNumber_;
         ++unitsThisRun_;
+        setStatus(BatchStep::Reading, current_.unit, 0, QStringLiteral("Reading..."));
+        Q_EMIT unitProgress(0);
         return unitRead(read);
     }
     if (state_ != State::Reading)
@@ -251,11 +477,48 @@ void BatchRun::readEnded(const ReadResult& read) {
     unitRead(read);
 }
 
+int BatchRun::verifiedRowHeld(const ReadResult& read) const {
+    if (!request_.list)
+        return 0;
+    const UnitList& list = *request_.list;
+    RmnRecord record;
+    record.paramBlock = read.paramBlock;
+    const int address = UnitConfigFromRecord(record).model.OwnAddress;
+    const qsizetype column = list.columns.indexOf(QStringLiteral("OwnAddress"));
+    for (int i = 0; i < list.rows.size(); ++i) {
+        if (rowStates_.value(i) != BatchRowState::Verified ||
+            (column >= 0 && list.rows[i].values[column].trimmed() != QString::number(address)))
+            continue;
+        const auto built = UnitFromRow(request_.templ, list.columns, list.rows[i].values);
+        if (const auto* unit = std::get_if<UnitConfig>(&built);
+            unit && ReadBackDifferences(PackedForWrite(RecordFromUnitConfig(*unit).paramBlock),
+                                        request_.templ.routingTable, read.paramBlock,
+                                        read.routingTable)
+                        .isEmpty())
+            return list.rows[i].number;
+    }
+    return 0;
+}
+
 void BatchRun::unitRead(const ReadResult& read) {
     if (!read.ok()) {
         current_.outcome = BatchOutcome::Failed;
         current_.reason = QStringLiteral("read: ") + LinkEndText(read);
         return unitDone(current_);
+    }
+    if (const int row = verifiedRowHeld(read); row > 0) {
+        // A unit done already (before a stop), still on the line: it is no new unit.
+        --unitNumber_;
+        --unitsThisRun_;
+        lastRead_ = read;
+        lastSent_.reset();
+        lastDoneText_ =
+            QStringLiteral("The unit of row %1 is verified already — connect the next unit")
+                .arg(row);
+        state_ = State::WaitGone;
+        setStatus(BatchStep::LastToGo, unitNumber_, row, lastDoneText_);
+        QTimer::singleShot(0, this, &BatchRun::nextEntry);
+        return;
     }
     RmnRecord record;
     record.comPortNumber = quint8(request_.comPortNumber);
@@ -282,6 +545,12 @@ void BatchRun::unitRead(const ReadResult& read) {
         return unitDone(current_);
     }
     current_.backupPath = backup;
+    if (stopAsked_) {
+        // Stopped while the unit was read: it is not written, and its row stays free.
+        current_.outcome = BatchOutcome::Skipped;
+        current_.reason = QStringLiteral("the run was stopped before the write");
+        return unitDone(current_);
+    }
 
     // The unit's configuration: the template with its row.
     UnitConfig wanted = request_.templ;
@@ -296,6 +565,7 @@ void BatchRun::unitRead(const ReadResult& read) {
         const UnitRow& row = request_.list->rows[index];
         current_.row = row.number;
         usedRows_.insert(row.number);
+        setRowState(row.number, BatchRowState::InProgress);
         current_.values = RowValuesText(request_.list->columns, row.values);
         const auto built = UnitFromRow(request_.templ, request_.list->columns, row.values);
         if (const auto* p = std::get_if<RowProblem>(&built)) {
@@ -329,6 +599,12 @@ int BatchRun::pickRow(int ownAddress, QString& why) const {
         const int index = list.rowOfOwnAddress(ownAddress);
         if (index < 0) {
             why = QStringLiteral("no row for own address %1").arg(ownAddress);
+            return -1;
+        }
+        if (skippedRows_.contains(list.rows[index].number)) {
+            why = QStringLiteral("row %1 of own address %2 is skipped")
+                      .arg(list.rows[index].number)
+                      .arg(ownAddress);
             return -1;
         }
         if (usedRows_.contains(list.rows[index].number)) {
@@ -399,6 +675,11 @@ void BatchRun::unitDone(BatchUnitResult unit) {
         break;
     }
     result_.units << unit;
+    if (unit.row)
+        setRowState(unit.row, unit.outcome == BatchOutcome::Verified ? BatchRowState::Verified
+                              : unit.outcome == BatchOutcome::Failed ? BatchRowState::Failed
+                                                                     : BatchRowState::Skipped);
+    Q_EMIT unitProgress(100);
     const FileResult logged = AppendToFile(logPath_, unit.logLine.toUtf8());
     Q_EMIT unitFinished(unit);
     if (!logged.ok) {
@@ -412,8 +693,23 @@ void BatchRun::unitDone(BatchUnitResult unit) {
     const QString text = QStringLiteral("Unit %1 done: connect the next unit").arg(unit.unit);
     Q_EMIT message(text, unit.outcome == BatchOutcome::Verified ? MessageTone::Success
                                                                 : MessageTone::Failure);
+    switch (unit.outcome) {
+    case BatchOutcome::Verified:
+        lastDoneText_ = QStringLiteral("Verified — connect the next unit");
+        break;
+    case BatchOutcome::Failed:
+        lastDoneText_ = QStringLiteral("Failed: %1 — connect the next unit").arg(unit.reason);
+        break;
+    case BatchOutcome::Skipped:
+        lastDoneText_ = QStringLiteral("Skipped: %1 — connect the next unit").arg(unit.reason);
+        break;
+    }
+    const bool confirm = request_.waitForTechnician ||
+                         (request_.confirmFailures && unit.outcome != BatchOutcome::Verified);
+    setStatus(confirm ? BatchStep::Confirm : BatchStep::LastToGo, unit.unit, unit.row,
+              lastDoneText_);
     Q_EMIT waitingForTechnician(text);
-    if (!request_.waitForTechnician)
+    if (!confirm)
         QTimer::singleShot(0, this, &BatchRun::goOn);
 }
 
@@ -427,19 +723,15 @@ void BatchRun::endRun(const QString& text) {
     if (!isRunning())
         return;
     state_ = State::Idle;
+    paused_ = false;
+    parked_ = false;
     if (request_.list) {
         // Every row verified, in this run or in the runs the log tells of.
-        QSet<int> verified = usedRows_;
-        for (const BatchUnitResult& u : result_.units)
-            if (u.outcome != BatchOutcome::Verified)
-                verified.remove(u.row);
-        for (const BatchUnitResult& u : result_.units)
-            if (u.outcome == BatchOutcome::Verified)
-                verified.insert(u.row);
         result_.complete = !rowsLeft();
-        result_.ok = true;
-        for (const UnitRow& r : request_.list->rows)
-            result_.ok = result_.ok && verified.contains(r.number);
+        result_.ok = !rowStates_.contains(BatchRowState::Waiting) &&
+                     !rowStates_.contains(BatchRowState::InProgress) &&
+                     !rowStates_.contains(BatchRowState::Failed) &&
+                     !rowStates_.contains(BatchRowState::Skipped);
     } else {
         result_.complete = request_.maxUnits > 0 && !rowsLeft();
         result_.ok = result_.failed == 0 && result_.skipped == 0 && result_.verified > 0;
@@ -452,6 +744,7 @@ void BatchRun::endRun(const QString& text) {
                        .arg(logPath_);
     if (link_.state() != LinkSession::State::Closed && !link_.busy())
         link_.turnOff();
+    setStatus(BatchStep::Idle, 0, 0, text);
     Q_EMIT finished(result_);
 }
 

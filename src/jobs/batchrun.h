@@ -40,9 +40,51 @@ struct BatchRequest {
     bool waitForTechnician = true;
     // Without a list: end after this many units (0: until stop()).
     int maxUnits = 0;
+    // Going on by itself (waitForTechnician false): still wait for goOn() after a unit
+    // that failed or was skipped, so the technician sees it before the next one.
+    bool confirmFailures = false;
 };
 
 enum class BatchOutcome { Verified, Failed, Skipped };
+
+// A row of the list as the run has got it so far.
+enum class BatchRowState { Waiting, InProgress, Verified, Failed, Skipped };
+// "waiting", "in progress", "verified", "failed", "skipped".
+QString BatchRowStateText(BatchRowState state);
+
+// What the run does now.
+enum class BatchStep {
+    Idle,        // not running (the text is the end's)
+    Connect,     // waiting for the next unit to answer
+    LastToGo,    // a unit is done; waiting for it to leave the line
+    Reading,     // reading the unit (its backup)
+    Writing,     // writing it
+    ReadingBack, // reading it back to compare
+    Confirm,     // a unit failed or was skipped: waiting for goOn()
+    Paused,      // paused between units: waiting for resume()
+};
+
+struct BatchStatus {
+    BatchStep step = BatchStep::Idle;
+    int unit = 0; // the unit the step is about (for Connect: the next one)
+    int row = 0;  // its row (0: none, or not known before the unit is read)
+    // The window's current-step line: "Connect unit 4 (OwnAddress 7)", "Writing...",
+    // "Verified — connect the next unit".
+    QString text;
+};
+
+struct BatchCounts {
+    int verified = 0; // rows verified (with those of a resumed log), or units without a list
+    int failed = 0;   // units that failed in this run
+    int skipped = 0;  // units and rows skipped in this run
+    int rows = 0;     // rows of the list (0: no list)
+};
+// "7 of 20 verified, 1 failed" (", 2 skipped" when some were); "7 verified, 1 failed"
+// without a list.
+QString BatchCountText(const BatchCounts& counts);
+
+// The reason a row the technician skipped is logged with.
+inline constexpr char kSkippedByTechnician[] = "by the technician";
 
 struct BatchUnitResult {
     int unit = 0;        // 1, 2, ... in the log
@@ -88,8 +130,22 @@ public:
     bool isRunning() const { return state_ != State::Idle; }
     // The technician connected the next unit (or confirmed a failure): go on.
     void goOn();
-    // End the run now between units, or after the unit on the line.
+    // End the run now between units, or after the unit on the line (a unit being read is
+    // then not written; a write runs to its end and is read back).
     void stop();
+    // Hold the run before the next unit (after the unit on the line, if any); resume()
+    // goes on.
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+    // The technician skips row `row` (its number): it is not offered in this run and is
+    // logged as skipped. False when the row is not waiting.
+    bool skipRow(int row);
+
+    const BatchStatus& status() const { return status_; }
+    // Every row of the list in order (empty without a list).
+    const QList<BatchRowState>& rowStates() const { return rowStates_; }
+    BatchCounts counts() const;
 
     // For tests only: the clock of the log lines and the backups' names.
     void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
@@ -102,6 +158,12 @@ Q_SIGNALS:
     // waits for the technician.
     void waitingForTechnician(const QString& text);
     void finished(const knet7::BatchResult& result);
+    // The current step changed (see status()).
+    void statusChanged(const knet7::BatchStatus& status);
+    // Row `index` (0-based in the list) changed its state.
+    void rowChanged(int index, knet7::BatchRowState state);
+    // The unit in progress, 0..100: its read, write and read-back in turn.
+    void unitProgress(int percent);
 
 private:
     enum class State { Idle, Technician, WaitGone, CheckingGone, WaitUnit, Reading, Programming };
@@ -112,6 +174,9 @@ private:
     void readEnded(const ReadResult& read);
     void unitRead(const ReadResult& read);
     bool isLastUnit(const ReadResult& read) const;
+    // The row already verified whose configuration the unit holds (a unit done before a
+    // stop, still on the line when the run goes on), or 0.
+    int verifiedRowHeld(const ReadResult& read) const;
     void programEnded(const ProgramUnitResult& result);
     void unitDone(BatchUnitResult unit);
     void afterUnit();
@@ -119,6 +184,17 @@ private:
     int pickRow(int ownAddress, QString& why) const;
     bool rowsLeft() const;
     QString logLine(const BatchUnitResult& unit) const;
+    void setStatus(BatchStep step, int unit, int row, const QString& text);
+    bool betweenUnits() const;
+    void setRowState(int row, BatchRowState state);
+    int rowIndex(int row) const;
+    // The row offered to the next unit (in order), -1 when it is not known before the
+    // unit is read (rows by address) or none is left.
+    int nextRowIndex() const;
+    void showConnect();
+    void linkProgress(const LinkProgress& progress);
+    // Ends the run between units: an entry or a check read on the way stops.
+    void endBetweenUnits(const QString& text);
 
     LinkSession& link_;
     ProgramUnit program_;
@@ -130,6 +206,13 @@ private:
     int unitNumber_ = 0;
     int unitsThisRun_ = 0;
     bool stopAsked_ = false;
+    bool paused_ = false;
+    bool parked_ = false; // paused, and no entry runs
+    QSet<int> skippedRows_;
+    QList<BatchRowState> rowStates_;
+    BatchStatus status_;
+    BatchStatus beforePause_;
+    QString lastDoneText_; // "Verified — connect the next unit", ...
     BatchUnitResult current_;
     // The last unit as it was read and as it was written, to know it when it still answers.
     std::optional<ReadResult> lastRead_;

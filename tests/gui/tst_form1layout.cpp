@@ -318,9 +318,10 @@ void TestForm1Layout::menus_data() {
     QTest::addColumn<QStringList>("items");
     QTest::newRow("file") << "file"
                           << "&File"
-                          << QStringList{"open",       "recentfiles",  "opennetwork",
-                                         "save",       "saveas",       "exportroutes",
-                                         "importroutes", "separator1", "exit"};
+                          << QStringList{"open",         "recentfiles",  "opennetwork",
+                                         "save",         "saveas",       "exportroutes",
+                                         "importroutes", "batchrun",     "separator1",
+                                         "exit"};
     QTest::newRow("options") << "options"
                              << "&Options"
                              << QStringList{"modello",          "configport", "canalization",
@@ -374,6 +375,8 @@ void TestForm1Layout::menuItems_data() {
                                   << "Export routing table..." << false;
     QTest::newRow("importroutes") << "importroutes"
                                   << "Import routing table..." << false;
+    QTest::newRow("batchrun") << "batchrun"
+                              << "Program many units..." << false;
     QTest::newRow("exit") << "exit"
                           << "&Exit" << false;
     QTest::newRow("verifyafterwrite") << "verifyafterwrite"

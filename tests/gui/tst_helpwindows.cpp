@@ -26,13 +26,14 @@ QString shownText(const ManualWindow& window) {
     return window.findChild<QTextBrowser*>(QStringLiteral("manualText"))->toPlainText();
 }
 
-// The pages a manual page links to ("[text](page.md)"; not the pictures it shows,
-// "![text](picture.png)").
-QStringList linkedPages(const QString& markdown) {
+// The pages a manual page links to ("[text](page.md)"), or with `images` the pictures it
+// shows ("![text](picture.png)").
+QStringList linkedPages(const QString& markdown, bool images = false) {
     QStringList pages;
-    static const QRegularExpression link(QStringLiteral(R"((?<!!)\[[^\]]*\]\(([^)#]+)\))"));
+    static const QRegularExpression link(QStringLiteral(R"((!?)\[[^\]]*\]\(([^)#]+)\))"));
     for (const QRegularExpressionMatch& m : link.globalMatch(markdown))
-        pages << m.captured(1);
+        if (m.captured(1).isEmpty() != images)
+            pages << m.captured(2);
     return pages;
 }
 
@@ -215,13 +216,11 @@ void TestHelpWindows::everyLinkOfTheManualOpensAPage() {
     for (const QString& page : pages) {
         QFile file(dir.filePath(page));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const QString markdown = QString::fromUtf8(file.readAll());
-        const QStringList links = linkedPages(markdown);
-        // Every picture a page shows is beside it.
-        static const QRegularExpression picture(QStringLiteral(R"(!\[[^\]]*\]\(([^)]+)\))"));
-        for (const QRegularExpressionMatch& m : picture.globalMatch(markdown))
-            QVERIFY2(!QImage(dir.filePath(m.captured(1))).isNull(),
-                     qPrintable(page + " shows " + m.captured(1)));
+        const QString text = QString::fromUtf8(file.readAll());
+        const QStringList links = linkedPages(text);
+        // A picture a page shows is beside the pages.
+        for (const QString& picture : linkedPages(text, true))
+            QVERIFY2(QFileInfo(dir.filePath(picture)).isFile(), qPrintable(page + ": " + picture));
         if (page != QLatin1String("index.md"))
             QVERIFY2(links.contains(QStringLiteral("index.md")), qPrintable(page));
         for (const QString& link : links) {

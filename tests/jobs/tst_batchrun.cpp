@@ -82,6 +82,15 @@ QList<QStringList> logLines(const QString& dir) {
     return lines;
 }
 
+// Runs the event loop until `done` holds (at most 5 s).
+bool SimulatedLinkWait(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 5000)
+        QTest::qWait(5);
+    return done();
+}
+
 int ownAddressOf(const ParamBlock& block) {
     RmnRecord record;
     record.paramBlock = block;
@@ -100,10 +109,14 @@ private Q_SLOTS:
     void unitFailsItsRead();
     void resumeAfterStop();
     void unitStillAnsweringIsNotTakenTwice();
+    void resumedWithTheLastUnitOnTheLine();
     void fullDiskStopsTheRun();
     void runFolderRefused();
     void badLists_data();
     void badLists();
+    void stepsAndProgress();
+    void technicianControls_data();
+    void technicianControls();
 };
 
 void TestBatchRun::assignment_data() {
@@ -321,6 +334,41 @@ void TestBatchRun::unitStillAnsweringIsNotTakenTwice() {
     QCOMPARE(logLines(dir.path()).size(), 1);
 }
 
+// Stopped after a unit and started again at once, before the technician took that unit
+// off: the unit answers, holds its row's configuration, and is not written again.
+void TestBatchRun::resumedWithTheLastUnitOnTheLine() {
+    RadioModem modem;
+    const PortMap map = PortMap::Build({}, {}, &modem);
+    LinkSession link(map);
+    LinkSession::Durations d;
+    d.modeEntryFirstTickMs = 1;
+    d.modeEntryTickMs = 3;
+    d.readTimeoutMs = 300;
+    d.writeTimeoutMs = 300;
+    link.setDurations(d);
+    QTemporaryDir dir;
+    BatchRequest r = requestFor(dir.path());
+    r.list = listOf("OwnAddress\n41\n42\n");
+    {
+        BatchRun run(link);
+        connect(&run, &BatchRun::unitFinished, &run, [&] { run.stop(); });
+        QCOMPARE(runToEnd(run, r).verified, 1);
+    }
+    r.resume = true;
+    BatchRun again(link);
+    QList<BatchStatus> seen;
+    connect(&again, &BatchRun::statusChanged, this, [&](const BatchStatus& s) { seen << s; });
+    QVERIFY(again.start(r));
+    QVERIFY(SimulatedLinkWait([&] { return modem.modeEntryAnswers() > 5; }));
+    QCOMPARE(modem.writesStored(), 1);
+    QVERIFY(std::any_of(seen.begin(), seen.end(), [](const BatchStatus& s) {
+        return s.text == "The unit of row 1 is verified already — connect the next unit";
+    }));
+    again.stop();
+    QCOMPARE(logLines(dir.path()).size(), 1);
+    QCOMPARE(again.counts().verified, 1);
+}
+
 void TestBatchRun::fullDiskStopsTheRun() {
     Bench b(GeneratedBenchUnits(12));
     FullFolder full;
@@ -411,6 +459,158 @@ void TestBatchRun::badLists() {
     const auto* e = std::get_if<UnitListError>(&parsed);
     QVERIFY(e);
     QVERIFY2(e->text.startsWith(error), qPrintable(e->text));
+}
+
+// What a window shows of a run: the current step's line, the unit's progress, the rows'
+// states and the count.
+void TestBatchRun::stepsAndProgress() {
+    Bench b(GeneratedBenchUnits(2));
+    QTemporaryDir dir;
+    BatchRun run(b.link);
+    QStringList lines;
+    connect(&run, &BatchRun::statusChanged, this, [&](const BatchStatus& s) {
+        if (lines.isEmpty() || lines.back() != s.text)
+            lines << s.text;
+    });
+    QList<int> progress;
+    connect(&run, &BatchRun::unitProgress, this, [&](int p) { progress << p; });
+    QStringList rows;
+    connect(&run, &BatchRun::rowChanged, this, [&](int index, BatchRowState state) {
+        rows << QStringLiteral("%1 %2").arg(index).arg(BatchRowStateText(state));
+    });
+    BatchRequest r = requestFor(dir.path());
+    r.list = listOf("OwnAddress\n21\n22\n");
+    const BatchResult result = runToEnd(run, r);
+    QVERIFY2(result.ok, qPrintable(result.text));
+    // Unit 2 may answer before the run saw unit 1 go (then no line asks to connect it).
+    const qsizetype asked = lines.removeAll("Connect unit 2 (OwnAddress 22)");
+    QVERIFY(asked <= 1);
+    const QStringList unit = {"Reading...", "Writing...", "Reading back...",
+                              "Verified — connect the next unit"};
+    QCOMPARE(lines, QStringList{"Connect unit 1 (OwnAddress 21)"} + unit + unit.mid(0, 3) +
+                        QStringList{"Run complete"});
+    QCOMPARE(rows,
+             QStringList({"0 in progress", "0 verified", "1 in progress", "1 verified"}));
+    QCOMPARE(BatchCountText(run.counts()), "2 of 2 verified, 0 failed");
+    QCOMPARE(run.status().step, BatchStep::Idle);
+    // Each unit from 0 to 100, never going back.
+    QCOMPARE(progress.first(), 0);
+    QCOMPARE(progress.last(), 100);
+    int units = 1;
+    for (int i = 1; i < progress.size(); ++i) {
+        if (progress[i] < progress[i - 1]) {
+            // The next unit begins where the last one ended.
+            QCOMPARE(progress[i], 0);
+            QCOMPARE(progress[i - 1], 100);
+            ++units;
+        }
+    }
+    QCOMPARE(units, 2);
+}
+
+void TestBatchRun::technicianControls_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("states"); // of the rows at the end
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QStringList>("outcomes"); // of the log's lines
+    QTest::addColumn<int>("written");          // units of the bench written
+    QTest::newRow("skip row 2 while unit 1 is written")
+        << "skip"
+        << "verified skipped verified"
+        << "2 of 3 verified, 0 failed, 1 skipped"
+        << QStringList{"skipped: by the technician", "verified", "verified"} << 2;
+    QTest::newRow("stop while unit 2 is read")
+        << "stop-reading"
+        << "verified waiting waiting"
+        << "1 of 3 verified, 0 failed, 1 skipped"
+        << QStringList{"verified", "skipped: the run was stopped before the write"} << 1;
+    QTest::newRow("stop while unit 2 is written: the write ends and is verified")
+        << "stop-writing"
+        << "verified verified waiting"
+        << "2 of 3 verified, 0 failed" << QStringList{"verified", "verified"} << 2;
+    QTest::newRow("pause after unit 1, then resume")
+        << "pause"
+        << "verified verified verified"
+        << "3 of 3 verified, 0 failed" << QStringList{"verified", "verified", "verified"} << 3;
+    QTest::newRow("a failed unit waits for the technician")
+        << "confirm"
+        << "verified failed verified"
+        << "2 of 3 verified, 1 failed"
+        << QStringList{"verified", "failed: write: ", "verified"} << 2;
+}
+
+void TestBatchRun::technicianControls() {
+    QFETCH(QString, action);
+    QFETCH(QString, states);
+    QFETCH(QString, count);
+    QFETCH(QStringList, outcomes);
+    QFETCH(int, written);
+    QList<BenchUnit> units = GeneratedBenchUnits(3);
+    if (action == "confirm")
+        units[1].fault = BenchUnit::Fault::Nak;
+    Bench b(units);
+    QTemporaryDir dir;
+    BatchRun run(b.link);
+    int answersWhilePaused = -1;
+    int confirms = 0;
+    connect(&run, &BatchRun::statusChanged, this, [&](const BatchStatus& s) {
+        if (action == "skip" && s.step == BatchStep::Writing && s.unit == 1) {
+            QVERIFY(!run.skipRow(1)); // in progress
+            QVERIFY(run.skipRow(2));
+            QVERIFY(!run.skipRow(2));
+        } else if (action == "stop-reading" && s.step == BatchStep::Reading && s.unit == 2) {
+            run.stop();
+        } else if (action == "stop-writing" && s.step == BatchStep::Writing && s.unit == 2) {
+            run.stop();
+            QVERIFY(run.isRunning()); // the write goes on
+        } else if (action == "pause" && s.step == BatchStep::LastToGo && s.unit == 1 &&
+                   !run.isPaused() && answersWhilePaused < 0) {
+            run.pause();
+            // Held long after the next unit is on the bench: nobody asks it anything.
+            QTimer::singleShot(300, &run, [&] {
+                QCOMPARE(run.status().step, BatchStep::Paused);
+                answersWhilePaused = b.bench.unit(1).modeEntryAnswers();
+                run.resume();
+            });
+        } else if (action == "confirm" && s.step == BatchStep::Confirm) {
+            ++confirms;
+            QVERIFY(s.text.startsWith("Failed: write: "));
+            QTimer::singleShot(100, &run, [&] {
+                QCOMPARE(run.status().step, BatchStep::Confirm);
+                run.goOn();
+            });
+        }
+    });
+    BatchRequest r = requestFor(dir.path());
+    r.list = listOf("OwnAddress\n21\n22\n23\n");
+    r.confirmFailures = true;
+    runToEnd(run, r);
+    QStringList got;
+    for (BatchRowState s : run.rowStates())
+        got << BatchRowStateText(s);
+    QCOMPARE(got.join(' '), states);
+    QCOMPARE(BatchCountText(run.counts()), count);
+    const QList<QStringList> lines = logLines(dir.path());
+    QCOMPARE(lines.size(), outcomes.size());
+    for (int i = 0; i < lines.size(); ++i)
+        QVERIFY2(lines[i][6].startsWith(outcomes[i]), qPrintable(lines[i][6]));
+    int writes = 0;
+    for (int i = 0; i < 3; ++i)
+        writes += b.bench.unit(i).writesStored();
+    QCOMPARE(writes, written);
+    if (action == "pause")
+        QCOMPARE(answersWhilePaused, 0);
+    if (action == "confirm")
+        QCOMPARE(confirms, 1);
+    if (action == "skip") {
+        // A resumed run offers the skipped row again, to the next unit.
+        QSet<int> verified;
+        int logged = 0;
+        QString error;
+        QVERIFY(ReadBatchLog(readAll(dir.filePath(kBatchLogName)), verified, logged, error));
+        QCOMPARE(logged, 2);
+        QCOMPARE(verified, (QSet<int>{1, 3}));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBatchRun)
