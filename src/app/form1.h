@@ -124,6 +124,8 @@ public:
     void bringToFront();
     // View > Messages: the history of the error line.
     void messages_Click();
+    // View > Compare with...: the form against a file or the unit.
+    void compare_Click();
 
     // ---- Channel plan ----
     void BandItem_Click(int band);           // banda_uno .. banda_sette
