@@ -33,6 +33,7 @@
 #include "routing/rt_form.h"
 #include "routing/rt_view.h"
 #include "tools/comparewindow.h"
+#include "tools/linemonitorwindow.h"
 #include "tools/linktestpage.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -363,6 +364,7 @@ void Form1::startUp() {
 void Form1::wireWindowOptions() {
     onMenuClick(ui->messages, [this] { messages_Click(); });
     onMenuClick(ui->compare, [this] { compare_Click(); });
+    onMenuClick(ui->linemonitor, [this] { linemonitor_Click(); });
     // The two write options: check marks remembered between runs.
     const std::pair<QAction*, bool Remembered::*> options[] = {
         {ui->verifyafterwrite, &Remembered::verifyAfterWrite},
@@ -429,6 +431,10 @@ void Form1::compare_Click() {
     form.routingTable = state.routingTable;
     CompareWindow window(form, link_, *dialogs_, this);
     dialogs_->exec(window);
+}
+
+void Form1::linemonitor_Click() {
+    LineMonitorWindow::ShowFor(link_.port(), *dialogs_, this);
 }
 
 void Form1::updatePageAvailability() {

@@ -126,6 +126,8 @@ public:
     void messages_Click();
     // View > Compare with...: the form against a file or the unit.
     void compare_Click();
+    // View > Line monitor: the bytes on the link's port, live.
+    void linemonitor_Click();
 
     // ---- Channel plan ----
     void BandItem_Click(int band);           // banda_uno .. banda_sette

@@ -326,7 +326,7 @@ void TestForm1Layout::menus_data() {
                                             "bansel",           "separator2", "verifyafterwrite",
                                             "backupbeforewrite"};
     QTest::newRow("view") << "view"
-                          << "&View" << QStringList{"messages", "compare"};
+                          << "&View" << QStringList{"messages", "compare", "linemonitor"};
     QTest::newRow("modello") << "modello"
                              << "&Model" << QStringList{"nolumet", "lumet"};
     QTest::newRow("canalization") << "canalization"
@@ -381,6 +381,8 @@ void TestForm1Layout::menuItems_data() {
                               << "&Messages" << false;
     QTest::newRow("compare") << "compare"
                              << "Compare with..." << false;
+    QTest::newRow("linemonitor") << "linemonitor"
+                                 << "Line monitor" << false;
     QTest::newRow("nolumet") << "nolumet"
                              << "Sorvik" << true;
     QTest::newRow("lumet") << "lumet"
