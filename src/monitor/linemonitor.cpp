@@ -120,14 +120,12 @@ QString LineDecoder::name(LineDirection direction, const QByteArray& bytes, int 
 }
 
 QString LineRecordText(const LineRecord& record) {
-    QString text = record.time.toString(QStringLiteral("HH:mm:ss.zzz")) + QStringLiteral("  ") +
-                   (record.direction == LineDirection::Sent ? QStringLiteral("sent    ")
-                                                            : QStringLiteral("received")) +
-                   QStringLiteral("  ") +
-                   QString::fromLatin1(record.bytes.toHex(' ').toUpper());
-    if (!record.name.isEmpty())
-        text += QStringLiteral("  ") + record.name;
-    return text;
+    // The name before the bytes, so that a long frame does not push it out of sight.
+    return record.time.toString(QStringLiteral("HH:mm:ss.zzz")) + QStringLiteral("  ") +
+           (record.direction == LineDirection::Sent ? QStringLiteral("sent    ")
+                                                    : QStringLiteral("received")) +
+           QStringLiteral("  ") + record.name.leftJustified(kLineNameWidth) +
+           QStringLiteral("  ") + QString::fromLatin1(record.bytes.toHex(' ').toUpper());
 }
 
 LineMonitor::LineMonitor(QObject* parent) : QObject(parent) {}

@@ -45,7 +45,10 @@ struct LineRecord {
     QString name;
 };
 
-// One line of the monitor: "15:28:25.123  sent      03 05 41  read request".
+// One line of the monitor: the time, the direction, the name in a column of
+// kLineNameWidth characters (longer names push the bytes on), then the bytes:
+// "15:28:25.123  sent      read request                03 05 41".
+inline constexpr int kLineNameWidth = 26;
 QString LineRecordText(const LineRecord& record);
 
 class LineMonitor : public QObject, public LineTap {

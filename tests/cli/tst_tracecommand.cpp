@@ -33,11 +33,11 @@ void TestTraceCommand::readIsTraced() {
     const Run run = knet7ctl(before + QStringList{"--port", sim.path(), "-o", out});
     QCOMPARE(run.exitCode, 0);
     const QRegularExpression line(
-        QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d{3}  (sent    |received)  [0-9A-F ]+(  (.*))?$"),
+        QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d{3}  (sent    |received)  (.{26}.*?)  [0-9A-F ]+$"),
         QRegularExpression::MultilineOption);
     QStringList names;
     for (auto it = line.globalMatch(run.err); it.hasNext();)
-        names << it.next().captured(3);
+        names << it.next().captured(2).trimmed();
     if (!traced) {
         QCOMPARE(names, QStringList());
         return;
@@ -48,7 +48,7 @@ void TestTraceCommand::readIsTraced() {
                                 "entries: \\d+\\|ACK\\|frame 1/\\d( \\(part\\))?"))),
              qPrintable(run.err));
     QVERIFY2(names.last() == QLatin1String("ACK"), qPrintable(run.err));
-    QVERIFY(run.err.contains(QStringLiteral("  sent      03 05 41  read request\n")));
+    QVERIFY(run.err.contains(QStringLiteral("  sent      read request                03 05 41\n")));
 }
 
 QTEST_GUILESS_MAIN(TestTraceCommand)

@@ -34,6 +34,19 @@ QStringList rows(QDialog& window) {
     return out;
 }
 
+// With KNET7_SHOTS set to a folder, the window as shown is saved there as `name`
+// (the pictures of docs/).
+void shoot(QWidget& window, const char* name) {
+    const QString folder = qEnvironmentVariable("KNET7_SHOTS");
+    if (folder.isEmpty())
+        return;
+    window.resize(760, 400);
+    window.show();
+    QApplication::processEvents();
+    window.grab().save(folder + u'/' + QLatin1String(name));
+    window.hide();
+}
+
 } // namespace
 
 class TestCompareWindow : public QObject {
@@ -62,6 +75,7 @@ void TestCompareWindow::withAFile() {
         in<QPushButton>(window, "CompareFile")->click();
         shown = rows(window);
         verdict = in<QLabel>(window, "CompareVerdict")->text();
+        shoot(window, "compare-window.png");
         return int(QDialog::Rejected);
     };
     fx.child<QAction>("compare")->trigger();

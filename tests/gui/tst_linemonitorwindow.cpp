@@ -34,6 +34,17 @@ LineMonitorWindow* openMonitor(SimulatedLink& link) {
     return window;
 }
 
+// With KNET7_SHOTS set to a folder, the window as shown is saved there as `name`
+// (the pictures of docs/).
+void shoot(QWidget& window, const char* name) {
+    const QString folder = qEnvironmentVariable("KNET7_SHOTS");
+    if (folder.isEmpty())
+        return;
+    window.resize(900, 420);
+    QApplication::processEvents();
+    window.grab().save(folder + u'/' + QLatin1String(name));
+}
+
 QString shown(LineMonitorWindow* window) {
     return control<QPlainTextEdit>(*window, "LineMonitorText")->toPlainText();
 }
@@ -48,13 +59,17 @@ void TestLineMonitorWindow::showsARead() {
     QVERIFY(control<QPlainTextEdit>(*window, "LineMonitorText")->isReadOnly());
     QVERIFY(link.port().lineTap() != nullptr);
     QVERIFY(link.turnOn());
+    // The routes make the read two frames long.
+    link.modem.setImage(link.modem.paramBlock(), GeneratedRoutingTable(120));
     QVERIFY(link.read());
+    shoot(*window, "line-monitor.png");
     const QStringList lines = shown(window).split(u'\n');
     // In order: the entry and its answer, the request, the count, then frame and ACK.
     QStringList names;
-    const QRegularExpression named(QStringLiteral("^\\S+  (sent    |received)  [0-9A-F ]+(  (.*))?$"));
+    const QRegularExpression named(
+        QStringLiteral("^\\S+  (sent    |received)  (.{26}.*?)  [0-9A-F ]+$"));
     for (const QString& line : lines)
-        names << named.match(line).captured(3);
+        names << named.match(line).captured(2).trimmed();
     const qsizetype entry = names.indexOf(QStringLiteral("mode entry"));
     const qsizetype request = names.indexOf(QStringLiteral("read request"));
     QVERIFY2(entry >= 0 && request > entry, qPrintable(shown(window)));

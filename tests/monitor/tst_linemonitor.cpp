@@ -123,11 +123,13 @@ void TestLineMonitor::lineText() {
     r.direction = LineDirection::Sent;
     r.bytes = ReadRequest();
     r.name = QStringLiteral("read request");
-    QCOMPARE(LineRecordText(r), QStringLiteral("15:28:25.123  sent      03 05 41  read request"));
+    QCOMPARE(LineRecordText(r),
+             QStringLiteral("15:28:25.123  sent      read request                03 05 41"));
     r.direction = LineDirection::Received;
     r.bytes = QByteArray("\xFF\x00", 2);
     r.name.clear();
-    QCOMPARE(LineRecordText(r), QStringLiteral("15:28:25.123  received  FF 00"));
+    QCOMPARE(LineRecordText(r),
+             QStringLiteral("15:28:25.123  received                              FF 00"));
 }
 
 // A read against the simulated modem, through the port's tap: every byte both ways, in
