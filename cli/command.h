@@ -25,6 +25,11 @@ struct Command {
 
 bool registerCommand(const Command& command);
 
+// --trace, given anywhere on the command line: every byte on the port of the command
+// goes to stderr as the configurator's line monitor shows it.
+void setTraceRequested(bool on);
+bool traceRequested();
+
 } // namespace knet7ctl
 
 // Registers a command at program start: KNET7CTL_COMMAND("show", "...", runShow)

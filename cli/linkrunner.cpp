@@ -167,6 +167,15 @@ bool LinkRunner::setUp(const QCommandLineParser& parser, int& status) {
         return false;
     }
     timing_ = parser.isSet(QStringLiteral("timing"));
+    if (traceRequested()) {
+        trace_ = std::make_unique<knet7::LineMonitor>();
+        trace_->attach(link_->port());
+        QObject::connect(trace_.get(), &knet7::LineMonitor::recorded,
+                         [](const knet7::LineRecord& record) {
+                             QTextStream err(stderr);
+                             err << knet7::LineRecordText(record) << "\n";
+                         });
+    }
     return true;
 }
 

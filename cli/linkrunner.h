@@ -6,6 +6,7 @@
 
 #include "jobs/programunit.h"
 #include "link/linksession.h"
+#include "monitor/linemonitor.h"
 #include "sim/radiomodem.h"
 
 #include <QCommandLineParser>
@@ -49,6 +50,7 @@ public:
 private:
     knet7::RadioModem simulated_;
     std::unique_ptr<knet7::LinkSession> link_;
+    std::unique_ptr<knet7::LineMonitor> trace_; // --trace: the port's bytes on stderr
     int comPortNumber_ = 1;
     knet7::ModemModel model_ = knet7::ModemModel::Lumet;
     bool timing_ = false;

@@ -21,6 +21,16 @@ bool registerCommand(const Command& command) {
     return true;
 }
 
+static bool traceOn = false;
+
+void setTraceRequested(bool on) {
+    traceOn = on;
+}
+
+bool traceRequested() {
+    return traceOn;
+}
+
 } // namespace knet7ctl
 
 using namespace knet7ctl;
@@ -51,6 +61,10 @@ int main(int argc, char* argv[]) {
     QTextStream out(stdout);
     QTextStream err(stderr);
 
+    // --trace belongs to every command, wherever it is given.
+    const qsizetype given = args.size();
+    args.removeAll(QStringLiteral("--trace"));
+    setTraceRequested(args.size() != given);
     if (args.size() < 2) {
         printUsage(err);
         return ExitUsage;

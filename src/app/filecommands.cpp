@@ -3,7 +3,7 @@
 #include "ui_form1.h"
 #include "windowsettings.h"
 
-#include "files/recorddiff.h"
+#include "profile/configdiff.h"
 #include "files/rmnfile.h"
 #include "files/writechecks.h"
 #include "link/portmap.h"
@@ -66,7 +66,7 @@ bool FileCommands::offerToSaveBeforeOpen() {
         &window_,
         QStringLiteral("Configuration has changed. Save to File before opening another ?"),
         StyleYesNoCancel | StyleExclamation, kChangeTitle,
-        ConfigurationChanges(config_).join(QLatin1Char('\n')));
+        DifferenceLines(ConfigurationChanges(config_)).join(QLatin1Char('\n')));
     switch (answer) {
     case Answer::Yes:
         // Only a saved configuration gives way to the file.
@@ -275,7 +275,7 @@ bool FileCommands::offerToSaveChanges() {
     const Answer answer =
         dialogs_.messageBox(&window_, QStringLiteral("Configuration has changed. Save to File ?"),
                             StyleYesNoCancel | StyleExclamation | StyleDefaultButton2, kChangeTitle,
-                            (ConfigurationChanges(config_) +
+                            (DifferenceLines(ConfigurationChanges(config_)) +
                              (hooks_.otherLosses ? hooks_.otherLosses() : QStringList()))
                                 .join(QLatin1Char('\n')));
     switch (answer) {

@@ -34,6 +34,8 @@
 #include "routing/rt_form.h"
 #include "routing/rt_view.h"
 #include "tools/batchwindow.h"
+#include "tools/comparewindow.h"
+#include "tools/linemonitorwindow.h"
 #include "tools/linktestpage.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -365,6 +367,8 @@ void Form1::startUp() {
 
 void Form1::wireWindowOptions() {
     onMenuClick(ui->messages, [this] { messages_Click(); });
+    onMenuClick(ui->compare, [this] { compare_Click(); });
+    onMenuClick(ui->linemonitor, [this] { linemonitor_Click(); });
     // The two write options: check marks remembered between runs.
     const std::pair<QAction*, bool Remembered::*> options[] = {
         {ui->verifyafterwrite, &Remembered::verifyAfterWrite},
@@ -417,6 +421,24 @@ void Form1::bringToFront() {
 
 void Form1::messages_Click() {
     MessageHistory::ShowFor(*messageLog_, this);
+}
+
+void Form1::compare_Click() {
+    // The form as it stands, gathered without changing the image; the counter is the
+    // unit's own, which a gathering packs as 0: it keeps the value last read or opened.
+    const ConfigurationState state = gatheredState();
+    RmnRecord form;
+    form.comPortNumber = quint8(config.comPortNumber);
+    form.paramBlock = state.paramBlock;
+    std::copy(config.paramBlock.begin() + 32, config.paramBlock.begin() + 36,
+              form.paramBlock.begin() + 32);
+    form.routingTable = state.routingTable;
+    CompareWindow window(form, link_, *dialogs_, this);
+    dialogs_->exec(window);
+}
+
+void Form1::linemonitor_Click() {
+    LineMonitorWindow::ShowFor(link_.port(), *dialogs_, this);
 }
 
 void Form1::updatePageAvailability() {

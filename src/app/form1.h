@@ -131,6 +131,10 @@ public:
     void messages_Click();
     // File > "Program many units...": the batch window, on the window's port.
     void batchrun_Click();
+    // View > Compare with...: the form against a file or the unit.
+    void compare_Click();
+    // View > Line monitor: the bytes on the link's port, live.
+    void linemonitor_Click();
 
     // ---- Channel plan ----
     void BandItem_Click(int band);           // banda_uno .. banda_sette

@@ -153,16 +153,19 @@ void LinkControls::configport_Click() {
 void LinkControls::ReadData_Click() {
     DisableLinkButtons();
     lastCommand_ = Command::Read;
+    readPending_ = true;
     errorLine_.setMessage1(texts::ReadInProgress, MessageTone::Progress);
     // What arrives is staged; the image changes only when the whole read succeeded.
     link_.read(config_.comPortNumber, config_.paramBlock, config_.routingTable);
 }
 
 void LinkControls::readFinished(const ReadResult& result) {
-    // The reads of a write with its options are the write job's, those of a batch run
-    // the run's.
-    if (lastCommand_ != Command::Read || lent_)
+    // The reads of a write with its options are the write job's, a comparison's read is
+    // the comparison window's, those of a batch run the run's: only the window's own
+    // read ends here.
+    if (!readPending_)
         return;
+    readPending_ = false;
     if (result.ok() && !result.portLost)
         Q_EMIT configurationRead(result);
     finish(LinkEndText(result), result.ok() ? MessageTone::Success : MessageTone::Failure,
@@ -194,8 +197,8 @@ void LinkControls::startWrite(const WriteOptions& options) {
 }
 
 void LinkControls::showProgress(const LinkProgress& progress) {
-    if (lent_)
-        return;
+    if (lent_ || (!readPending_ && !job_.isRunning()))
+        return; // another window's exchange shows its own progress
     for (QProgressBar* bar : {ui.LinkProgress1, ui.LinkProgress2}) {
         bar->setRange(0, qMax(1, progress.bytesTotal));
         bar->setValue(qBound(0, progress.bytesDone, bar->maximum()));

@@ -81,6 +81,7 @@ private:
     // (backup, read-back) belong to the write.
     enum class Command { Read, Write };
     Command lastCommand_ = Command::Read;
+    bool readPending_ = false; // the window's own read runs
     knet7::ProgramUnit job_; // a write, with its backup and read-back
     bool lent_ = false;
 };

@@ -1,7 +1,5 @@
 #include "files/recorddiff.h"
 
-#include "modes/setbyform.h"
-
 #include <algorithm>
 
 #include "model/modelfields.h"
@@ -11,14 +9,6 @@
 
 namespace knet7 {
 namespace {
-
-QString entryFieldName(int field) {
-    if (field == SystemCodeField)
-        return QStringLiteral("SystemCode");
-    if (field == TargetField)
-        return QStringLiteral("Target");
-    return QStringLiteral("D%1").arg(field - FirstDigipeaterField + 1);
-}
 
 QString entryText(const RoutingEntry& e) {
     QStringList digipeaters;
@@ -42,6 +32,47 @@ std::map<int, std::vector<RoutingEntry>> entriesByNode(const RoutingTable& table
 
 QStringList routingDifferences(const RoutingTable& a, const RoutingTable& b) {
     QStringList lines;
+    for (const RouteDifference& d : RoutingDifferences(a, b)) {
+        const QString prefix = QStringLiteral("RoutingTable node %1").arg(d.node);
+        switch (d.kind) {
+        case RouteDifference::Added:
+            lines << prefix + QStringLiteral(" added: ") + entryText(d.b);
+            break;
+        case RouteDifference::Removed:
+            lines << prefix + QStringLiteral(" removed: ") + entryText(d.a);
+            break;
+        case RouteDifference::Changed: {
+            QStringList changes;
+            for (int f = SystemCodeField; f <= TargetField; ++f)
+                if (d.a[f] != d.b[f])
+                    changes << QStringLiteral("%1 %2 -> %3")
+                                   .arg(RoutingEntryFieldName(f))
+                                   .arg(d.a[f])
+                                   .arg(d.b[f]);
+            lines << prefix + QStringLiteral(" changed: ") + changes.join(QStringLiteral(", "));
+            break;
+        }
+        case RouteDifference::Moved:
+            lines << QStringLiteral("RoutingTable: same entries, but at other positions or with "
+                                    "other bytes in free entries");
+            break;
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+QString RoutingEntryFieldName(int field) {
+    if (field == SystemCodeField)
+        return QStringLiteral("SystemCode");
+    if (field == TargetField)
+        return QStringLiteral("Target");
+    return QStringLiteral("D%1").arg(field - FirstDigipeaterField + 1);
+}
+
+QList<RouteDifference> RoutingDifferences(const RoutingTable& a, const RoutingTable& b) {
+    QList<RouteDifference> found;
     const auto byNodeA = entriesByNode(a);
     const auto byNodeB = entriesByNode(b);
     std::map<int, bool> nodes;
@@ -56,33 +87,31 @@ QStringList routingDifferences(const RoutingTable& a, const RoutingTable& b) {
         const auto itB = byNodeB.find(node);
         const auto& inA = itA == byNodeA.end() ? none : itA->second;
         const auto& inB = itB == byNodeB.end() ? none : itB->second;
-        const QString prefix = QStringLiteral("RoutingTable node %1").arg(node);
         for (std::size_t k = 0; k < std::max(inA.size(), inB.size()); ++k) {
+            RouteDifference d;
+            d.node = node;
             if (k >= inA.size()) {
-                lines << prefix + QStringLiteral(" added: ") + entryText(inB[k]);
+                d.kind = RouteDifference::Added;
+                d.b = inB[k];
             } else if (k >= inB.size()) {
-                lines << prefix + QStringLiteral(" removed: ") + entryText(inA[k]);
+                d.kind = RouteDifference::Removed;
+                d.a = inA[k];
             } else if (inA[k] != inB[k]) {
-                QStringList changes;
-                for (int f = SystemCodeField; f <= TargetField; ++f)
-                    if (inA[k][f] != inB[k][f])
-                        changes << QStringLiteral("%1 %2 -> %3")
-                                       .arg(entryFieldName(f))
-                                       .arg(inA[k][f])
-                                       .arg(inB[k][f]);
-                lines << prefix + QStringLiteral(" changed: ") + changes.join(QStringLiteral(", "));
+                d.kind = RouteDifference::Changed;
+                d.a = inA[k];
+                d.b = inB[k];
+            } else {
+                continue;
             }
+            found << d;
         }
     }
     // Same entries per node, yet the tables differ: the order, a gap (a write stops at
     // the first free entry) or bytes left in free entries.
-    if (lines.isEmpty() && !(a == b))
-        lines << QStringLiteral("RoutingTable: same entries, but at other positions or with "
-                                "other bytes in free entries");
-    return lines;
+    if (found.isEmpty() && !(a == b))
+        found << RouteDifference{RouteDifference::Moved, 0, {}, {}};
+    return found;
 }
-
-} // namespace
 
 QStringList RecordDifferences(const RmnRecord& a, const RmnRecord& b) {
     QStringList lines;
@@ -113,47 +142,6 @@ QStringList RecordDifferences(const RmnRecord& a, const RmnRecord& b) {
 
     lines << routingDifferences(a.routingTable, b.routingTable);
     return lines;
-}
-
-QStringList ConfigurationChanges(const Configuration& config) {
-    RmnRecord reference;
-    reference.comPortNumber = quint8(config.reference.comPortNumber());
-    reference.paramBlock = config.reference.paramBlock();
-    reference.routingTable = config.reference.routingTable();
-    ConfigModel loaded;
-    ConfigModel shown;
-    UnpackParamBlock(reference.paramBlock, loaded);
-    UnpackParamBlock(config.paramBlock, shown);
-    // The user's edits first, then what the form's own rules set.
-    QStringList edits;
-    QStringList byForm;
-    QString checksum;
-    qsizetype checksumAt = 0; // its place among the edits
-    for (const QString& line : RecordDifferences(reference, RecordFromConfiguration(config))) {
-        const QString name = line.section(QLatin1Char(':'), 0, 0);
-        if (name == QLatin1String("Checksum")) {
-            checksum = line;
-            checksumAt = edits.size();
-            continue;
-        }
-        const QString reason = SetByFormReason(name, loaded, shown);
-        if (reason.isEmpty())
-            edits << line;
-        else
-            byForm << line + QStringLiteral(" (set by the form: ") + reason + QLatin1Char(')');
-    }
-    // The checksum follows the block: an edit's when the user changed a value of it.
-    const bool blockEdited = std::any_of(edits.cbegin(), edits.cend(), [](const QString& l) {
-        return !l.startsWith(QLatin1String("RoutingTable")) &&
-               !l.startsWith(QLatin1String("ComPortNumber"));
-    });
-    if (!checksum.isEmpty()) {
-        if (blockEdited || byForm.isEmpty())
-            edits.insert(checksumAt, checksum);
-        else
-            byForm << checksum;
-    }
-    return edits + byForm;
 }
 
 } // namespace knet7

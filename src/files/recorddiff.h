@@ -1,10 +1,12 @@
 #pragma once
-// The comparison of two configurations, field by field: what `knet7ctl diff` prints, what
-// a verified write names, and what the configurator's exit question lists as its details.
+// The comparison of two configurations, field by field, under the model's own names
+// (`knet7ctl diff --json` and the tests use it); the comparison a technician reads, in
+// the form's captions and units, is built on it (profile/configdiff.h).
 
 #include "files/rmnfile.h"
 #include "model/configuration.h"
 
+#include <QList>
 #include <QStringList>
 
 namespace knet7 {
@@ -15,10 +17,23 @@ namespace knet7 {
 // that differ). Empty when they hold the same configuration.
 QStringList RecordDifferences(const RmnRecord& a, const RmnRecord& b);
 
-// What changed since the reference was taken (last read, opened or saved), as the lines
-// of RecordDifferences from the reference to the image as it stands; the caller gathers
-// and packs the form first. The user's edits come first; a difference that a rule of the
-// form sets (SetByFormReason) follows, marked "(set by the form: <rule>)".
-QStringList ConfigurationChanges(const Configuration& config);
+// A difference of two routing tables by node address.
+struct RouteDifference {
+    enum Kind {
+        Added,   // `b` holds an entry for the node that `a` does not
+        Removed, // `a` holds an entry for the node that `b` does not
+        Changed, // both hold it, with other fields (`a` and `b` are the two entries)
+        Moved,   // same entries per node, but at other positions or with other bytes in
+                 // free entries (a write stops at the first free entry); node 0
+    };
+    Kind kind = Changed;
+    int node = 0;
+    RoutingEntry a{};
+    RoutingEntry b{};
+};
+QList<RouteDifference> RoutingDifferences(const RoutingTable& a, const RoutingTable& b);
+
+// The fields of a routing entry by name: "SystemCode", "D1".."D8", "Target".
+QString RoutingEntryFieldName(int field);
 
 } // namespace knet7

@@ -34,8 +34,8 @@ QString UnitBackupPath(const QString& file, const QString& fallbackFolder, const
     return QDir(fallbackFolder).filePath(name);
 }
 
-QStringList ReadBackDifferences(const ParamBlock& sentBlock, const RoutingTable& sentTable,
-                                const ParamBlock& backBlock, const RoutingTable& backTable) {
+ReadBackRecords ReadBackComparison(const ParamBlock& sentBlock, const RoutingTable& sentTable,
+                                   const ParamBlock& backBlock, const RoutingTable& backTable) {
     RmnRecord expected;
     expected.paramBlock = sentBlock;
     expected.routingTable = sentTable;
@@ -48,7 +48,13 @@ QStringList ReadBackDifferences(const ParamBlock& sentBlock, const RoutingTable&
     RmnRecord actual = expected;
     actual.paramBlock = withoutCounter(backBlock);
     actual.routingTable = backTable;
-    return RecordDifferences(expected, actual);
+    return {expected, actual};
+}
+
+QStringList ReadBackDifferences(const ParamBlock& sentBlock, const RoutingTable& sentTable,
+                                const ParamBlock& backBlock, const RoutingTable& backTable) {
+    const ReadBackRecords r = ReadBackComparison(sentBlock, sentTable, backBlock, backTable);
+    return RecordDifferences(r.sent, r.back);
 }
 
 } // namespace knet7

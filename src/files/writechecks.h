@@ -3,6 +3,7 @@
 // configurator's write alike: where the backup of the unit's configuration goes, and the
 // comparison of what was sent with what the unit gives back.
 
+#include "files/rmnfile.h"
 #include "model/paramblock.h"
 #include "model/routingtable.h"
 
@@ -24,5 +25,14 @@ QString UnitBackupPath(const QString& file, const QString& fallbackFolder, const
 // when the unit holds what was sent.
 QStringList ReadBackDifferences(const ParamBlock& sentBlock, const RoutingTable& sentTable,
                                 const ParamBlock& backBlock, const RoutingTable& backTable);
+
+// The two records ReadBackDifferences compares: what was sent and what came back, each
+// as the comparison sees it (the counter left out, free entries as nothing sent).
+struct ReadBackRecords {
+    RmnRecord sent;
+    RmnRecord back;
+};
+ReadBackRecords ReadBackComparison(const ParamBlock& sentBlock, const RoutingTable& sentTable,
+                                   const ParamBlock& backBlock, const RoutingTable& backTable);
 
 } // namespace knet7

@@ -633,7 +633,7 @@ void BatchRun::programEnded(const ProgramUnitResult& result) {
         if (last.outcome == StepOutcome::Differs) {
             current_.differences = last.differences;
             current_.reason =
-                QStringLiteral("read-back differs: ") + last.differences.join(QStringLiteral("; "));
+                QStringLiteral("read-back differs: ") + last.summary;
         } else if (last.step == UnitStep::ReadBack) {
             current_.reason = QStringLiteral("read-back: ") + last.text;
         } else {

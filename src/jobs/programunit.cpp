@@ -1,8 +1,10 @@
 #include "jobs/programunit.h"
 
+#include "files/recorddiff.h"
 #include "files/rmnfile.h"
 #include "files/writechecks.h"
 #include "link/linktexts.h"
+#include "profile/configdiff.h"
 
 namespace knet7 {
 
@@ -142,17 +144,22 @@ void ProgramUnit::readEnded(const ReadResult& read) {
         endStep(s);
         return endJob(s.text, MessageTone::Failure);
     }
-    s.differences =
-        ReadBackDifferences(sentBlock_, request_.routingTable, read.paramBlock, read.routingTable);
-    if (s.differences.isEmpty()) {
+    const ReadBackRecords compared =
+        ReadBackComparison(sentBlock_, request_.routingTable, read.paramBlock, read.routingTable);
+    const QStringList bytewise = RecordDifferences(compared.sent, compared.back);
+    if (bytewise.isEmpty()) {
         s.text = written + QStringLiteral(" and verified") + backupNote_;
         endStep(s);
         return endJob(s.text, MessageTone::Success);
     }
     s.outcome = StepOutcome::Differs;
+    const QList<ConfigDifference> labelled = CompareConfigurations(compared.sent, compared.back);
+    // Bytes that no value of the form shows (a stored sum alone) are named as they are.
+    s.differences = labelled.isEmpty() ? bytewise : DifferenceLines(labelled);
+    s.summary = labelled.isEmpty() ? bytewise.join(QStringLiteral("; ")) : DifferenceSummary(labelled);
     s.text = QStringLiteral("Verify after write: the radio modem holds a different configuration "
                             "(written -> read back): ") +
-             s.differences.join(QStringLiteral("; ")) + backupNote_;
+             s.summary + backupNote_;
     endStep(s);
     endJob(s.text, MessageTone::Failure);
 }

@@ -35,8 +35,10 @@ struct UnitStepResult {
     LinkResult link;
     // ModeEntry: the unit answered (an entry may also end by running out of ticks).
     bool modeEntryAnswered = false;
-    // ReadBack: every difference, written -> read back.
+    // ReadBack: every difference, written -> read back, as DifferenceLines lists them
+    // (profile/configdiff.h), and the same on one line.
     QStringList differences;
+    QString summary;
     // BackupSave: where the backup went; on a failure the reason of the save.
     QString backupPath;
     QString saveError;

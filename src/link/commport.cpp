@@ -91,8 +91,11 @@ void CommPort::setRThreshold(int threshold) {
 }
 
 void CommPort::Output(const QByteArray& bytes) {
-    if (open_ && !bytes.isEmpty())
-        writeDevice(bytes);
+    if (!open_ || bytes.isEmpty())
+        return;
+    if (tap_)
+        tap_->onLine(LineDirection::Sent, bytes);
+    writeDevice(bytes);
 }
 
 QByteArray CommPort::Input() {
@@ -124,6 +127,8 @@ void CommPort::setRTSEnable(bool on) {
 void CommPort::deliverReceived(const QByteArray& bytes) {
     if (!open_ || bytes.isEmpty())
         return;
+    if (tap_)
+        tap_->onLine(LineDirection::Received, bytes);
     inBuffer_.append(bytes);
     checkReceive();
 }

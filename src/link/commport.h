@@ -67,6 +67,17 @@ struct LineSettings {
     bool operator==(const LineSettings&) const = default;
 };
 
+// Which way bytes crossed the line.
+enum class LineDirection { Sent, Received };
+
+// What listens to the bytes on a port (the line monitor): every byte sent, as each
+// Output() gives it, and every byte received, as the device delivers it.
+class LineTap {
+public:
+    virtual ~LineTap() = default;
+    virtual void onLine(LineDirection direction, const QByteArray& bytes) = 0;
+};
+
 // The port object. Bytes travel as QByteArray; every value 0..255 passes unchanged.
 //
 // The receive event (CommEvent() == comEvReceive) is raised once when the receive
@@ -122,6 +133,11 @@ public:
     // The system's name of the device behind the port ("/dev/ttyUSB0"), when known.
     virtual QString deviceName() const = 0;
 
+    // The one listener to the bytes on the line (nullptr: none, and the bytes cost
+    // nothing more). The caller keeps it alive while it is set.
+    void setLineTap(LineTap* tap) { tap_ = tap; }
+    LineTap* lineTap() const { return tap_; }
+
 Q_SIGNALS:
     // Every event of the port; read CommEvent() in the handler.
     void OnComm();
@@ -161,6 +177,7 @@ private:
     int commEvent_ = 0;
     PortError lastError_;
     QByteArray inBuffer_;
+    LineTap* tap_ = nullptr;
 };
 
 // Opens the port the way every transaction does when it is closed: port number, 19200

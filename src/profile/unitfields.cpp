@@ -10,6 +10,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace knet7 {
@@ -980,8 +982,169 @@ QList<UnitField> makeFields() {
 
 } // namespace
 
+namespace {
+
+// --- Where the form shows each value --------------------------------------------------
+
+using Shown = std::function<QString(const UnitConfig&, const QString& text)>;
+
+Shown plain() {
+    return [](const UnitConfig&, const QString& text) { return text; };
+}
+
+Shown inUnit(const char* unit) {
+    return [unit](const UnitConfig&, const QString& text) {
+        return text.isEmpty() || !text.front().isDigit() ? text
+                                                         : text + QLatin1Char(' ') +
+                                                               QLatin1String(unit);
+    };
+}
+
+// A check box: "On" or "Off".
+Shown onOff() {
+    return [](const UnitConfig&, const QString& text) {
+        return text == kTrue ? QStringLiteral("On") : QStringLiteral("Off");
+    };
+}
+
+// Option buttons: the caption of the one chosen, by the field's text.
+Shown options(std::initializer_list<std::pair<const char*, const char*>> captions) {
+    QList<std::pair<QString, QString>> list;
+    for (const auto& [text, caption] : captions)
+        list.append({QString::fromLatin1(text), QString::fromUtf8(caption)});
+    return [list](const UnitConfig&, const QString& text) {
+        for (const auto& [t, caption] : list)
+            if (t == text)
+                return caption;
+        return text;
+    };
+}
+
+struct FormPlace {
+    const char* Name;
+    FormPage Page;
+    // The caption; where the mode frames caption it apart, one per mode code (Mirror,
+    // Modbus Low Energy, Modbus Standard, Radiomodem).
+    std::array<const char*, 4> Labels;
+    Shown ShownAs;
+    bool Secret = false;
+};
+
+std::array<const char*, 4> same(const char* label) {
+    return {label, label, label, label};
+}
+
+QList<FormPlace> formPlaces() {
+    const FormPage p1 = FormPage::Page1;
+    const FormPage p2 = FormPage::Page2;
+    return {
+        {"OperatingMode", p1, same("Operating mode"), plain()},
+        {"IsMaster", p1, same("Master / Slave"),
+         options({{"true", "Master"}, {"false", "Slave"}})},
+        {"BandCode", p2, same("Band"),
+         [](const UnitConfig& u, const QString& text) {
+             const BandInfo* band = FindBand(u.model.BandCode);
+             if (!band)
+                 return QStringLiteral("code ") + text;
+             return QStringLiteral("Band %1 (%2–%3 MHz)")
+                 .arg(text)
+                 .arg(band->NominalLowerMHz, 0, 'f', 3)
+                 .arg(band->NominalUpperMHz, 0, 'f', 3);
+         }},
+        {"SpacingKHz", p2, same("Canalization"), inUnit("kHz")},
+        {"ComPortNumber", p2, same("COM port"), plain()},
+        {"AnalogOn", p1,
+         {"Output Analog Supply", "Node Supply 18V", "Analog Supply 18V", "Analog Supply 18V"},
+         options({{"true", "On"}, {"false", "Off"}})},
+        {"BootTime", p1,
+         {"Sensor Stab.Time", "node/sens. S.Time", "Ext node boot Time", "Boot Time"},
+         inUnit("s")},
+        {"CycleTime", p1, same("Cycle Update"), plain()},
+        {"CycleTimeUnit", p1, same("Cycle Update unit"),
+         options({{"seconds", "Seconds"}, {"minutes", "Minutes"}, {"hours", "Hours"}})},
+        {"NumUnits", p1, same("Master unit quantity"), plain()},
+        {"EtxtNodeAddr", p1, same("Ext. Node Address"), plain()},
+        {"StartAddr", p1, same("Starting Address"), plain()},
+        {"Quantity", p1, same("Quantity"), plain()},
+        {"ModTimeout", p1, same("Modbus Timeout"), inUnit("s")},
+        {"IntNodeAddr", p1, same("Int. Node Address"), plain()},
+        {"OwnAddress", p2, same("Own Address"), plain()},
+        {"TargetAddress", p2, same("Target Address"), plain()},
+        {"SystemCode", p2, same("Own route System Code"), plain()},
+        {"Digipeaters", p2, same("Own route Digipeaters"),
+         [](const UnitConfig&, const QString& text) {
+             return text.isEmpty() ? QStringLiteral("none") : text;
+         }},
+        {"RxAddrForTx", p2, same("Use last RX address for TX"), onOff()},
+        {"AddrFromDte", p2, same("Address from DTE"), onOff()},
+        {"Broadcasting", p2, same("Broadcasting"), onOff()},
+        {"AddrToDte", p2, same("Address to DTE"), onOff()},
+        {"BaudRate", p2, same("Baud Rate"), inUnit("baud")},
+        {"Parity", p2, same("Parity"), options({{"none", "None"}, {"even", "Even"}, {"odd", "Odd"}})},
+        {"Rs485", p2, same("Interface"), options({{"true", "RS-485"}, {"false", "RS-232"}})},
+        {"FlowControl", p2, same("Hardware flow control (RS-232)"), onOff()},
+        {"TimeDtx", p2, same("DTE Timeout"), plain()},
+        {"Diagnostic", p2, same("Append diagnostic data to DTE frames"), onOff()},
+        {"AckEnabled", p2, same("Packet ACK"), onOff()},
+        {"NakToDte", p2, same("NAK to DTE"), onOff()},
+        {"Repetitions", p2, same("Repetitions"), plain()},
+        {"LedOn", p2, same("I/O LEDs"),
+         options({{"true", "Always on"}, {"false", "On button press"}})},
+        {"PowerLevel", p2, same("RF Power"),
+         options({{"low", "Low power"}, {"mid", "Mid power"}, {"high", "High power"}})},
+        {"PowerSaveOff", p2, same("Power Save OFF time"), inUnit("s")},
+        {"PowerSaveOn", p2, same("Power Save Reactivation time"), inUnit("s")},
+        {"LbtEnabled", p2, same("LBT (listen before talk)"), onOff()},
+        {"AesEnabled", p2, same("AES 128"), onOff()},
+        {"AesKey", p2, same("AES Key"), plain(), true},
+        {"SafeValue", p2, same("Safety Timer Interval"), plain()},
+        {"SafeTimeInHours", p2, same("Safety Timer unit"),
+         options({{"true", "Hours"}, {"false", "Minutes"}})},
+        {"SafeStateOn", p2, same("Output relays on expiry"),
+         options({{"true", "Closed"}, {"false", "Open"}})},
+        {"RxTxLinked", p2, same("Link"), onOff()},
+        {"Channel2", p2, same("Ch 2"), onOff()},
+        {"Channel3", p2, same("Ch 3"), onOff()},
+        {"Channel1RxMHz", p2, same("Ch 1 RX"), inUnit("MHz")},
+        {"Channel1TxMHz", p2, same("Ch 1 TX"), inUnit("MHz")},
+        {"Channel2RxMHz", p2, same("Ch 2 RX"), inUnit("MHz")},
+        {"Channel2TxMHz", p2, same("Ch 2 TX"), inUnit("MHz")},
+        {"Channel3RxMHz", p2, same("Ch 3 RX"), inUnit("MHz")},
+        {"Channel3TxMHz", p2, same("Ch 3 TX"), inUnit("MHz")},
+        {"SpareBytes", p2, same("Spare bytes (not on the form)"), plain()},
+    };
+}
+
+// Gives every field its place on the form; a field without one stops the program at
+// its first use, naming it.
+QList<UnitField> placedFields() {
+    QList<UnitField> fields = makeFields();
+    const QList<FormPlace> places = formPlaces();
+    for (UnitField& f : fields) {
+        const auto it = std::find_if(places.cbegin(), places.cend(), [&](const FormPlace& p) {
+            return qstrcmp(p.Name, f.Name) == 0;
+        });
+        if (it == places.cend())
+            qFatal("unit field %s has no place on the form", f.Name);
+        f.Page = it->Page;
+        const std::array<const char*, 4> labels = it->Labels;
+        f.Label = [labels](const UnitConfig& u) {
+            const int m = u.model.OperatingMode;
+            return QString::fromLatin1(labels[m >= 0 && m < 4 ? m : 0]);
+        };
+        const auto text = f.Text;
+        const Shown shownAs = it->ShownAs;
+        f.Shown = [text, shownAs](const UnitConfig& u) { return shownAs(u, text(u)); };
+        f.Secret = it->Secret;
+        f.Hidden = qstrcmp(f.Name, "ComPortNumber") == 0;
+    }
+    return fields;
+}
+
+} // namespace
+
 const QList<UnitField>& unitFields() {
-    static const QList<UnitField> fields = makeFields();
+    static const QList<UnitField> fields = placedFields();
     return fields;
 }
 

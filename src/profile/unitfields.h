@@ -41,6 +41,9 @@ UnitConfig ModeDefaults(int mode, int spacingCode = 1);
 // plan when either code names nothing.
 ChannelPlan PlanOf(const ConfigModel& model);
 
+// The page of the form that shows a value.
+enum class FormPage { Page1, Page2, RoutingTable };
+
 struct UnitField {
     const char* Name;    // as knet7ctl show names the value
     const char* Comment; // what a profile writes beside it: unit and meaning
@@ -58,6 +61,18 @@ struct UnitField {
     // between fields. "" when the form would keep the value as it is; otherwise the
     // form's message, or what the form would turn the value into.
     std::function<QString(const UnitConfig&)> Check;
+
+    // Where the form shows the value: its page, its caption there (some captions depend
+    // on the mode: "Sensor Stab.Time" in the Mirror mode names what the Modbus Standard
+    // frame calls "Ext node boot Time"), and the value as the form shows it, in its unit
+    // ("869.50000 MHz", "9600 baud", "2.0 s", "On", "Master"). A secret value (the AES
+    // key) is never shown. Hidden: the port number, which names the computer's port and
+    // not a setting of the unit.
+    FormPage Page = FormPage::Page1;
+    std::function<QString(const UnitConfig&)> Label = {};
+    std::function<QString(const UnitConfig&)> Shown = {};
+    bool Secret = false;
+    bool Hidden = false;
 };
 
 // Every settable value, identity first (mode, role, band, spacing), in the order a

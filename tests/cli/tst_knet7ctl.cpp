@@ -1,5 +1,7 @@
 // knet7ctl show, diff and routes, run as a separate program on .rmn fixtures.
 
+#include "profile/unitfields.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -277,28 +280,28 @@ private Q_SLOTS:
 
         QTest::newRow("same file") << master << master << 0 << QByteArray();
         QTest::newRow("changed") << master << changed << 3
-                                 << QByteArray("ComPortNumber: 3 -> 4\n"
-                                               "BaudIndex: 4 -> 5\n"
-                                               "Parity: 0 -> 1\n"
-                                               "AesKey: differs (values hidden)\n"
-                                               "Checksum: 3048 -> 3201 (stored in bytes 72, 73)\n"
-                                               "RoutingTable node 7 changed: D2 4 -> 5\n"
-                                               "RoutingTable node 9 added: SystemCode 2, "
-                                               "Digipeaters 0 0 0 0 0 0 0 0, Target 9\n"
-                                               "RoutingTable node 12 removed: SystemCode 1, "
-                                               "Digipeaters 0 0 0 0 0 0 0 0, Target 12\n");
+                                 << QByteArray("Page 2\n"
+                                               "  Baud Rate: 9600 baud -> 19200 baud\n"
+                                               "  Parity: None -> Even\n"
+                                               "  AES Key: differs (values hidden)\n"
+                                               "Routing table\n"
+                                               "  Node Address 7: Digipeater 2 4 -> 5\n"
+                                               "  Node Address 9 added: System Code 2, "
+                                               "Digipeaters none, Target 9\n"
+                                               "  Node Address 12 removed: System Code 1, "
+                                               "Digipeaters none, Target 12\n");
         QTest::newRow("changed, the other way")
             << changed << master << 3
-            << QByteArray("ComPortNumber: 4 -> 3\n"
-                          "BaudIndex: 5 -> 4\n"
-                          "Parity: 1 -> 0\n"
-                          "AesKey: differs (values hidden)\n"
-                          "Checksum: 3201 -> 3048 (stored in bytes 72, 73)\n"
-                          "RoutingTable node 7 changed: D2 5 -> 4\n"
-                          "RoutingTable node 9 removed: SystemCode 2, "
-                          "Digipeaters 0 0 0 0 0 0 0 0, Target 9\n"
-                          "RoutingTable node 12 added: SystemCode 1, "
-                          "Digipeaters 0 0 0 0 0 0 0 0, Target 12\n");
+            << QByteArray("Page 2\n"
+                          "  Baud Rate: 19200 baud -> 9600 baud\n"
+                          "  Parity: Even -> None\n"
+                          "  AES Key: differs (values hidden)\n"
+                          "Routing table\n"
+                          "  Node Address 7: Digipeater 2 5 -> 4\n"
+                          "  Node Address 9 removed: System Code 2, "
+                          "Digipeaters none, Target 9\n"
+                          "  Node Address 12 added: System Code 1, "
+                          "Digipeaters none, Target 12\n");
         // The last byte is not part of the configuration.
         const QString trailer = variant("trailer.rmn", [](QByteArray& b) { b[2892] = char(0x42); });
         QTest::newRow("only the last byte differs") << master << trailer << 0 << QByteArray();
@@ -309,7 +312,8 @@ private Q_SLOTS:
         });
         QTest::newRow("several fields of one entry")
             << master << entryFields << 3
-            << QByteArray("RoutingTable node 120 changed: SystemCode 7 -> 8, D8 0 -> 1, Target 9 "
+            << QByteArray("Routing table\n"
+                          "  Node Address 120: System Code 7 -> 8, Digipeater 8 0 -> 1, Target 9 "
                           "-> 100\n");
         // Node 12 moved behind a free entry: a write would stop before it.
         const QString gap = variant("gap.rmn", [](QByteArray& b) {
@@ -319,15 +323,16 @@ private Q_SLOTS:
         });
         QTest::newRow("same entries at other positions")
             << master << gap << 3
-            << QByteArray("RoutingTable: same entries, but at other positions or with other "
+            << QByteArray("Routing table\n"
+                          "  Order of the entries: the same entries at other positions, or other "
                           "bytes in free entries\n");
         const QString twice = variant("twice.rmn", [](QByteArray& b) {
             b.replace(kRoutingOffset + 33, 11, b.mid(kRoutingOffset, 11)); // node 7 again
         });
         QTest::newRow("node address twice")
             << master << twice << 3
-            << QByteArray("RoutingTable node 7 added: SystemCode 1, Digipeaters 3 4 0 0 0 0 0 "
-                          "0, Target 255\n");
+            << QByteArray("Routing table\n"
+                          "  Node Address 7 added: System Code 1, Digipeaters 3 4, Target 255\n");
     }
     void diff() {
         QFETCH(QString, a);
@@ -340,21 +345,40 @@ private Q_SLOTS:
         QCOMPARE(r.exitCode, exitCode);
     }
 
-    // Every model field is compared: flipping every bit of the block names them all.
+    // Every value is compared: flipping every bit of the block names every field by name
+    // (all but the port) and the counter; --json gives their internal names, the list
+    // their captions only.
     void diffNamesEveryField() {
         const QString flipped = variant("flipped.rmn", [](QByteArray& b) {
             for (int i = 0; i < 72; ++i)
                 b[kBlockOffset + i] = char(~quint8(b[kBlockOffset + i]));
         });
-        const Run r = knet7ctl({"diff", data("modbus_master.rmn"), flipped});
+        const Run r = knet7ctl({"diff", "--json", data("modbus_master.rmn"), flipped});
         QCOMPARE(r.exitCode, 3);
+        const QJsonObject root = QJsonDocument::fromJson(r.out).object();
+        QCOMPARE(root.value("same").toBool(true), false);
         QStringList named;
-        for (const QString& line : QString::fromUtf8(r.out).split('\n', Qt::SkipEmptyParts))
-            named << line.section(QLatin1Char(':'), 0, 0);
-        QCOMPARE(named, kModelFieldNames);
-        QVERIFY(r.out.contains("IsMaster: true -> false\n"));
-        QVERIFY(r.out.contains("Counter: 1234567 -> 4293732728\n"));
+        for (const QJsonValue& d : root.value("differences").toArray())
+            named << d.toObject().value("field").toString();
+        QStringList expected;
+        for (const knet7::UnitField& f : knet7::unitFields())
+            if (!f.Hidden)
+                expected << QString::fromLatin1(f.Name);
+        expected << "Counter"
+                 << "ChannelFlags";
+        named.sort();
+        expected.sort();
+        QCOMPARE(named, expected);
         QVERIFY(!r.out.contains("17 18 19 20"));
+
+        const Run list = knet7ctl({"diff", data("modbus_master.rmn"), flipped});
+        QCOMPARE(list.exitCode, 3);
+        QVERIFY(list.out.contains("  Master / Slave: Master -> Slave\n"));
+        QVERIFY(list.out.contains("  Counter: 1234567 -> 4293732728\n"));
+        // No internal name (the camel-case ones: "OwnAddress", "BaudRate") in the list.
+        for (const QString& name : expected)
+            if (name.contains(QRegularExpression(QStringLiteral("^[A-Z][a-z0-9]+[A-Z]"))))
+                QVERIFY2(!list.out.contains(name.toLatin1() + ':'), qPrintable(name));
     }
 
     void usageErrors_data() {
@@ -367,7 +391,7 @@ private Q_SLOTS:
         QTest::newRow("show, unknown option") << QStringList({"show", "--jsn", f});
         QTest::newRow("diff with one file") << QStringList({"diff", f});
         QTest::newRow("diff with three files") << QStringList({"diff", f, f, f});
-        QTest::newRow("diff, unknown option") << QStringList({"diff", "--json", f, f});
+        QTest::newRow("diff, unknown option") << QStringList({"diff", "--jsn", f, f});
         QTest::newRow("routes without file") << QStringList({"routes"});
         QTest::newRow("routes -o without --import") << QStringList({"routes", f, "-o", "/tmp/x"});
         QTest::newRow("routes --import without CSV") << QStringList({"routes", f, "--import"});

@@ -2,9 +2,10 @@
 // of a unit, the comparison of what was sent with what came back, and the changes the
 // exit question lists.
 
-#include "files/recorddiff.h"
 #include "files/writechecks.h"
 #include "model/defaults.h"
+#include "modes/fields.h"
+#include "profile/configdiff.h"
 #include "sim/radiomodem.h"
 
 #include <QDir>
@@ -111,9 +112,9 @@ void TestWriteChecks::configurationChanges() {
     config.paramBlock = DefaultModemParamBlock();
     QVERIFY(config.IsConfigChanged());
     QVERIFY(!config.IsEditedBeyondCounter());
-    QCOMPARE(ConfigurationChanges(config).first(),
-             QStringLiteral("Counter: 1234567 -> 0 (set by the form: the counter is the unit's "
-                            "own and is never written back)"));
+    QCOMPARE(DifferenceLines(ConfigurationChanges(config)),
+             (QStringList{"Page 2", "  Counter: 1234567 -> 0 (set by the form: the counter is the "
+                                    "unit's own and is never written back)"}));
     config.TakeReference();
 
     const int baudBefore = config.model.BaudIndex;
@@ -122,14 +123,15 @@ void TestWriteChecks::configurationChanges() {
     config.routingTable.setField(0, 10, 5);
     config.model.BaudIndex = quint8(baudBefore == 7 ? 6 : 7);
     PackParamBlock(config.model, config.paramBlock);
-    const QStringList changes = ConfigurationChanges(config);
-    QCOMPARE(changes.first(), QStringLiteral("ComPortNumber: 1 -> 3"));
-    QVERIFY(changes.contains(
-        QStringLiteral("BaudIndex: %1 -> %2").arg(baudBefore).arg(config.model.BaudIndex)));
-    QCOMPARE(
-        changes.last(),
-        QStringLiteral("RoutingTable node 17 added: SystemCode 0, Digipeaters 0 0 0 0 0 0 0 0, "
-                       "Target 5"));
+    // The port is the computer's, not the unit's: the config changed, yet it is not listed.
+    QVERIFY(config.IsConfigChanged());
+    const QStringList changes = DifferenceLines(ConfigurationChanges(config));
+    QCOMPARE(changes,
+             (QStringList{"Page 2",
+                          QStringLiteral("  Baud Rate: %1 baud -> %2 baud")
+                              .arg(*BaudRateText(baudBefore), *BaudRateText(config.model.BaudIndex)),
+                          "Routing table",
+                          "  Node Address 17 added: System Code 0, Digipeaters none, Target 5"}));
     // Saving (a new reference) leaves nothing to list.
     config.TakeReference();
     QVERIFY(ConfigurationChanges(config).isEmpty());

@@ -328,7 +328,7 @@ void TestForm1Layout::menus_data() {
                                             "bansel",           "separator2", "verifyafterwrite",
                                             "backupbeforewrite"};
     QTest::newRow("view") << "view"
-                          << "&View" << QStringList{"messages"};
+                          << "&View" << QStringList{"messages", "compare", "linemonitor"};
     QTest::newRow("modello") << "modello"
                              << "&Model" << QStringList{"nolumet", "lumet"};
     QTest::newRow("canalization") << "canalization"
@@ -385,6 +385,10 @@ void TestForm1Layout::menuItems_data() {
                                        << "Back &up the unit before writing" << true;
     QTest::newRow("messages") << "messages"
                               << "&Messages" << false;
+    QTest::newRow("compare") << "compare"
+                             << "Compare with..." << false;
+    QTest::newRow("linemonitor") << "linemonitor"
+                                 << "Line monitor" << false;
     QTest::newRow("nolumet") << "nolumet"
                              << "Sorvik" << true;
     QTest::newRow("lumet") << "lumet"

@@ -192,13 +192,17 @@ void TestForm1Window::exitQuestionNamesTheChanges() {
     QCOMPARE(box.title, QStringLiteral("Change in configuration data"));
     QCOMPARE(box.style, 307);
     const QStringList details = box.details.split(QLatin1Char('\n'));
-    QVERIFY2(details.contains(QStringLiteral("ComPortNumber: 3 -> 5")), qPrintable(box.details));
-    QVERIFY2(details.contains(QStringLiteral("OwnAddress: %1 -> 42").arg(address)),
+    // Under the form's captions, by page; the port (the computer's) is no change of the unit.
+    QCOMPARE(details.first(), QStringLiteral("Page 2"));
+    QVERIFY2(details.contains(QStringLiteral("  Own Address: %1 -> 42").arg(address)),
              qPrintable(box.details));
-    QVERIFY2(details.contains(QStringLiteral("RoutingTable node %1 changed: Target %2 -> %3")
-                                  .arg(node)
-                                  .arg(target)
-                                  .arg(newTarget)),
+    QCOMPARE(details.mid(details.size() - 2),
+             (QStringList{"Routing table", QStringLiteral("  Node Address %1: Target %2 -> %3")
+                                               .arg(node)
+                                               .arg(target)
+                                               .arg(newTarget)}));
+    QVERIFY2(!box.details.contains(QLatin1String("COM")) &&
+                 !box.details.contains(QLatin1String("ComPortNumber")),
              qPrintable(box.details));
 }
 
@@ -570,8 +574,8 @@ void TestForm1Window::verifyNamesTheDifference() {
     QVERIFY(link.write());
     QVERIFY2(link.errorLine().startsWith(
                  QStringLiteral("Verify after write: the radio modem holds a different "
-                                "configuration (written -> read back): RoutingTable node 9 "
-                                "removed")),
+                                "configuration (written -> read back): Routing table: Node "
+                                "Address 9 removed")),
              qPrintable(link.errorLine()));
     QCOMPARE(fx.form->errorLine().tone1(), MessageTone::Failure);
     // A verifying read never replaces the window's configuration.

@@ -198,13 +198,13 @@ void TestReadThenWrite::exitDetailsMarkWhatTheFormSet() {
     link.fx.child<QAction>("exit")->trigger();
     QCOMPARE(link.fx.dialogs.boxes.size(), size_t(1));
     QStringList details = link.fx.dialogs.boxes[0].details.split(QLatin1Char('\n'));
-    QCOMPARE(details.takeFirst(), QStringLiteral("OwnAddress: 1 -> 42"));
-    QVERIFY(details.first().startsWith(QLatin1String("Checksum: ")));
-    details.removeFirst();
+    // The user's edit first, then what the form's rules set, under the form's captions;
+    // the checksum that follows them is no change of its own.
     QCOMPARE(details,
-             (QStringList{"RxAddrForTx: false -> true (set by the form: a Slave of this mode "
-                          "always uses it)",
-                          "Repetitions: 3 -> 0 (set by the form: acknowledge is off)"}));
+             (QStringList{"Page 2", "  Own Address: 1 -> 42",
+                          "  Use last RX address for TX: Off -> On (set by the form: a Slave of "
+                          "this mode always uses it)",
+                          "  Repetitions: 3 -> 0 (set by the form: acknowledge is off)"}));
 }
 
 QTEST_MAIN(TestReadThenWrite)
