@@ -190,6 +190,8 @@ private:
     void applyStartGeometry();
     void rememberWindow();
     void wireWindowOptions();
+    // The caption's mark of unsaved changes.
+    void wireModifiedMark();
     void gatherAndPack();
     QString conditionalHint(const QString& control) const;
     void openRouteEditor();

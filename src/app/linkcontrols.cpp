@@ -103,10 +103,11 @@ void LinkControls::closeLink() {
 }
 
 void LinkControls::modeEntryFinished(const ModeEntryResult& result) {
-    if (!result.ok() || result.portLost) {
-        errorLine_.setMessage1(LinkEndText(result), MessageTone::Failure);
+    const TonedText end = ModeEntryEndText(result);
+    if (!end.text.isEmpty())
+        errorLine_.setMessage1(end.text, end.tone);
+    if (!result.ok() || result.portLost)
         return;
-    }
     // Answered or not: after the last tick the window behaves as if the answer had come.
     setLinkButtons(LinkButtonsOffered(config_.configLoaded));
 }
@@ -177,9 +178,10 @@ void LinkControls::startWrite(const WriteOptions& options) {
 
 void LinkControls::showProgress(const LinkProgress& progress) {
     for (QProgressBar* bar : {ui.LinkProgress1, ui.LinkProgress2}) {
+        bar->setFormat(LinkProgressFormat(progress));
+        bar->show();
         bar->setRange(0, qMax(1, progress.bytesTotal));
         bar->setValue(qBound(0, progress.bytesDone, bar->maximum()));
-        bar->show();
     }
 }
 

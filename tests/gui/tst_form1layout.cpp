@@ -271,7 +271,7 @@ void TestForm1Layout::window() {
     BareWindow bare;
     Form1& f = bare.form;
     QCOMPARE(f.objectName(), QStringLiteral("Form1"));
-    QCOMPARE(f.windowTitle(), QStringLiteral("K-NET-7 Setup"));
+    QCOMPARE(f.windowTitle(), QStringLiteral("K-NET-7 Setup[*]"));
     auto* tabs = f.findChild<QTabWidget*>("SSTab1");
     QVERIFY(tabs);
     QCOMPARE(tabs->count(), 3);
