@@ -38,6 +38,7 @@
 #include "ui/errorline.h"
 
 #include <QAbstractButton>
+#include <QScrollArea>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
@@ -53,6 +54,7 @@ Form1::Form1(Configuration& configuration, ChannelPlan& channelPlan, LinkSession
     : QMainWindow(parent), config(configuration), plan(channelPlan), link_(link),
       ui(std::make_unique<Ui::Form1>()) {
     ui->setupUi(this);
+    scrollPages();
     settings_ = std::make_unique<WindowSettings>(options.settings);
     Dialogs* given = options.dialogs;
     if (!given) {
@@ -390,6 +392,26 @@ void Form1::wireWindowOptions() {
         if (isVisible())
             endSession();
     });
+}
+
+void Form1::scrollPages() {
+    // On a small screen a page scrolls instead of squeezing its frames: each page sits in
+    // a scroll area that shows it whole whenever there is room, so the window itself can
+    // be smaller than its pages and still opens within the screen.
+    QTabWidget* tabs = ui->SSTab1;
+    const QSignalBlocker quiet(tabs);
+    for (int i = 0; i < tabs->count(); ++i) {
+        QWidget* page = tabs->widget(i);
+        const QString title = tabs->tabText(i);
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName(page->objectName() + QStringLiteral("Scroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        tabs->removeTab(i);
+        scroll->setWidget(page);
+        tabs->insertTab(i, scroll, title);
+    }
+    tabs->setCurrentIndex(0);
 }
 
 void Form1::wireModifiedMark() {

@@ -190,6 +190,8 @@ private:
     void applyStartGeometry();
     void rememberWindow();
     void wireWindowOptions();
+    // Each page of SSTab1 in a scroll area of its own.
+    void scrollPages();
     // The caption's mark of unsaved changes.
     void wireModifiedMark();
     void gatherAndPack();

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -418,8 +419,12 @@ void TestForm1Window::fileThatSetsAnotherPort() {
 void TestForm1Window::steadyGeometry() {
     SimulatedLink link;
     Form1& f = link.form();
-    f.resize(f.minimumSize());
+    // The page at its smallest: the scroll area of page 1 shows the whole page, tightly.
+    auto* page = link.fx.child<QWidget>("tabPage1");
+    auto* scroll = link.fx.child<QScrollArea>("tabPage1Scroll");
+    f.resize(f.size() + page->minimumSizeHint() - scroll->viewport()->size());
     QApplication::processEvents();
+    QCOMPARE(page->size(), page->minimumSizeHint());
     const QSize size = f.size();
     auto geometryOf = [&](const char* name) {
         QWidget* w = link.fx.child<QWidget>(name);
