@@ -13,7 +13,7 @@ std::optional<int> ServiceConnection::open(const QCommandLineParser& parser) {
         return status;
     session_ = std::make_unique<knet7::ServiceSession>(link_.port());
     QObject::connect(session_.get(), &knet7::ServiceSession::message,
-                     [this](const QString& text) { last_ = text; });
+                     [this](const QString& text, knet7::MessageTone) { last_ = text; });
     if (!session_->openConnection(link_.comPortNumber())) {
         reportError(last_);
         return ExitFailure;

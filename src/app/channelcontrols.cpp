@@ -117,6 +117,7 @@ bool ChannelControls::applySpacing(int spacingCode) {
     for (int s = 0; s < 3; ++s)
         setMenuCheck(items[s], s == spacingCode);
     model_.SpacingCode = quint8(spacingCode);
+    Q_EMIT bandSpacingChanged(BandSpacingText(model_.BandCode, model_.SpacingCode));
     // At 50 kHz there is no room for agility; 25 kHz offers it again. 12.5 kHz leaves
     // channels 2 and 3 as they are.
     if (spacingCode == 1 || spacingCode == 2)
@@ -133,13 +134,16 @@ void ChannelControls::showAgilityBoxes(bool shown) {
 }
 
 void ChannelControls::SelectBand(int band) {
-    if (!plan_.SelectBand(band, model_.SpacingCode))
-        return; // an unknown band leaves limits, menu checks and BandCode alone
-    QAction* items[] = {ui.banda_uno,    ui.banda_due, ui.banda_tre,  ui.banda_quattro,
-                        ui.banda_cinque, ui.banda_sei, ui.banda_sette};
-    for (int b = 0; b < 7; ++b)
-        setMenuCheck(items[b], b + 1 == band);
-    model_.BandCode = quint8(band);
+    if (plan_.SelectBand(band, model_.SpacingCode)) {
+        QAction* items[] = {ui.banda_uno,    ui.banda_due, ui.banda_tre,  ui.banda_quattro,
+                            ui.banda_cinque, ui.banda_sei, ui.banda_sette};
+        for (int b = 0; b < 7; ++b)
+            setMenuCheck(items[b], b + 1 == band);
+        model_.BandCode = quint8(band);
+    }
+    // An unknown band leaves limits, menu checks and BandCode alone; the line names
+    // what the configuration holds.
+    Q_EMIT bandSpacingChanged(BandSpacingText(model_.BandCode, model_.SpacingCode));
 }
 
 void ChannelControls::UpdatePowerOptions() {

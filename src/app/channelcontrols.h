@@ -66,6 +66,9 @@ public:
 Q_SIGNALS:
     // The ticked channels changed: the Mirror update cycle depends on their number.
     void channelsChanged();
+    // The band or the spacing changed (a menu, a read, an open): their line for the
+    // window's foot, "Band 4 · 869.400–869.650 MHz · 25 kHz".
+    void bandSpacingChanged(const QString& text);
 
 private:
     void showAgilityBoxes(bool shown);

@@ -152,9 +152,9 @@ void FieldRules::fieldGotFocus(int field) {
     }
     FieldIndex = field;
     if (spec->Label == ErrorLabel::ErrMsg1)
-        errorLine_.setMessage1(FieldErrors[std::size_t(field)]);
+        errorLine_.setMessage1(FieldErrors[std::size_t(field)], MessageTone::Failure);
     else
-        errorLine_.setMessage2(FieldErrors[std::size_t(field)]);
+        errorLine_.setMessage2(FieldErrors[std::size_t(field)], MessageTone::Failure);
 }
 
 void FieldRules::fieldLostFocus(int field) {

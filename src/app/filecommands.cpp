@@ -20,6 +20,8 @@ namespace {
 const QString kFilePreset = QStringLiteral("*.rmn");
 const QString kWindowCaption = QStringLiteral("K-NET-7 Setup");
 const QString kActiveFile = QStringLiteral("          Active file: ");
+// Where the caption shows "*" while the window is modified (QWidget::setWindowModified).
+const QString kModifiedMark = QStringLiteral("[*]");
 const QString kChangeTitle = QStringLiteral("Change in configuration data");
 
 bool hasRmnExtension(const QString& path) {
@@ -34,17 +36,33 @@ FileCommands::FileCommands(Ui::Form1& form, Configuration& config, Dialogs& dial
     : QObject(parent), ui(form), config_(config), dialogs_(dialogs), window_(window),
       settings_(settings), hooks_(std::move(hooks)) {
     showRecentFiles();
+    showActiveFile();
+    // Ctrl+S while Save is not offered (no file yet, or a read since): Save As. It
+    // holds the key only while Save does not, so the two never compete for it.
+    auto* saveKey = new QAction(&window_);
+    saveKey->setObjectName(QStringLiteral("savekey"));
+    saveKey->setShortcut(ui.save->shortcut());
+    saveKey->setShortcutContext(Qt::WindowShortcut);
+    window_.addAction(saveKey);
+    const auto offer = [this, saveKey] {
+        saveKey->setEnabled(!ui.save->isEnabled() && ui.saveas->isEnabled());
+    };
+    connect(ui.save, &QAction::changed, saveKey, offer);
+    connect(ui.saveas, &QAction::changed, saveKey, offer);
+    offer();
+    connect(saveKey, &QAction::triggered, this, [this] { saveas_Click(); });
 }
 
 void FileCommands::showActiveFile() {
     if (config_.dataFileName.isEmpty()) {
-        window_.setWindowTitle(unsavedSource_.isEmpty()
-                                   ? kWindowCaption
-                                   : kWindowCaption + QStringLiteral(" - ") + unsavedSource_);
+        window_.setWindowTitle((unsavedSource_.isEmpty()
+                                    ? kWindowCaption
+                                    : kWindowCaption + QStringLiteral(" - ") + unsavedSource_) +
+                               kModifiedMark);
         return;
     }
     window_.setWindowTitle(kWindowCaption + kActiveFile +
-                           QFileInfo(config_.dataFileName).fileName());
+                           QFileInfo(config_.dataFileName).fileName() + kModifiedMark);
 }
 
 // ---------------------------------------------------------------------------------
@@ -222,6 +240,7 @@ bool FileCommands::SaveConfigFile() {
         if (saved.ok) {
             config_.TakeReference();
             addRecentFile(config_.dataFileName);
+            Q_EMIT configurationSaved();
             return true;
         }
         dialogs_.messageBox(&window_, saved.errorText + QStringLiteral(".  Protected disk ?"),

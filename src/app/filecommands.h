@@ -5,7 +5,8 @@
 // and a save that is cancelled or fails keeps the window and its configuration. A read
 // from a unit detaches the window from the file: the configuration is the unit's, and
 // Save asks for a name (the unit's backup name in the last folder) until it is saved or
-// another file is opened.
+// another file is opened. Ctrl+S without a file to save to acts as Save As. The caption
+// carries the mark of unsaved changes ("[*]"); the window says when it shows.
 
 #include "model/configuration.h"
 
@@ -77,6 +78,8 @@ Q_SIGNALS:
     void portSetByFile(int previousPort, int filePort, const QString& fileName);
     // Where the configuration comes from changed (see unsavedSource()).
     void sourceChanged(const QString& unsavedSource);
+    // The configuration was saved: the form holds what the file holds.
+    void configurationSaved();
 
 private:
     void showActiveFile();

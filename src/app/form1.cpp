@@ -42,6 +42,7 @@
 #include "ui/errorline.h"
 
 #include <QAbstractButton>
+#include <QScrollArea>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
@@ -57,6 +58,7 @@ Form1::Form1(Configuration& configuration, ChannelPlan& channelPlan, LinkSession
     : QMainWindow(parent), config(configuration), plan(channelPlan), link_(link),
       ui(std::make_unique<Ui::Form1>()) {
     ui->setupUi(this);
+    scrollPages();
     settings_ = std::make_unique<WindowSettings>(options.settings);
     Dialogs* given = options.dialogs;
     if (!given) {
@@ -99,6 +101,7 @@ Form1::Form1(Configuration& configuration, ChannelPlan& channelPlan, LinkSession
                              this);
     wireControls();
     wireWindowOptions();
+    wireModifiedMark();
     startUp();
     applyStartGeometry();
 }
@@ -178,9 +181,15 @@ void Form1::wireControls() {
     connect(linkControls_, &LinkControls::portChosen, statusArea_, [this] {
         statusArea_->clearNote();
         statusArea_->showPort();
+        // Remembered for the next start, with the device behind it.
+        settings_->values.comPortNumber = config.comPortNumber;
+        settings_->values.comPortDevice = link_.portMap().deviceKey(config.comPortNumber);
+        settings_->save();
     });
     connect(files_, &FileCommands::portSetByFile, statusArea_, &LinkStatusArea::notePortFromFile);
     connect(files_, &FileCommands::sourceChanged, statusArea_, &LinkStatusArea::showSource);
+    connect(channels_, &ChannelControls::bandSpacingChanged, statusArea_,
+            &LinkStatusArea::showBand);
 
     // The routing table: the editor from P2_TargetAddr (queued: it is modal and the
     // request comes from inside a key or mouse event), the listing, the spreadsheets.
@@ -330,7 +339,10 @@ void Form1::startUp() {
     // start-up image has channel 1 alone, RX and TX not linked.
     ui->P2_FLink->setChecked(false);
 
-    config.comPortNumber = 1;
+    // The port chosen last time: its device where it is now, else its number, else COM 1.
+    config.comPortNumber = StartComPort(link_.portMap(), settings_->values.comPortNumber,
+                                        settings_->values.comPortDevice);
+    statusArea_->showPort();
     DisableLinkButtons();
 
     config.configLoaded = false;
@@ -388,6 +400,48 @@ void Form1::wireWindowOptions() {
         if (isVisible())
             endSession();
     });
+}
+
+void Form1::scrollPages() {
+    // On a small screen a page scrolls instead of squeezing its frames: each page sits in
+    // a scroll area that shows it whole whenever there is room, so the window itself can
+    // be smaller than its pages and still opens within the screen.
+    QTabWidget* tabs = ui->SSTab1;
+    const QSignalBlocker quiet(tabs);
+    for (int i = 0; i < tabs->count(); ++i) {
+        QWidget* page = tabs->widget(i);
+        const QString title = tabs->tabText(i);
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName(page->objectName() + QStringLiteral("Scroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        tabs->removeTab(i);
+        scroll->setWidget(page);
+        tabs->insertTab(i, scroll, title);
+    }
+    tabs->setCurrentIndex(0);
+}
+
+void Form1::wireModifiedMark() {
+    // Each time the form is gathered (an action recorded, undo, redo, a read, an open,
+    // the start) the mark says whether it differs from what was last read, opened or
+    // saved, by the user's edits (the unit's counter, which every gathering packs as 0,
+    // does not count). A save clears it.
+    connect(undo_, &UndoControls::formStateTaken, this, [this](const ConfigurationState& s) {
+        setWindowModified(config.reference.IsEditedBeyondCounter(config.comPortNumber,
+                                                                 s.paramBlock, s.routingTable));
+    });
+    connect(files_, &FileCommands::configurationSaved, this, [this] { setWindowModified(false); });
+    // Typing into a field or ticking a box of the two pages is an edit at once; the next
+    // gathering tells whether it still differs.
+    for (int page : {0, 1}) {
+        QWidget* pageWidget = ui->SSTab1->widget(page);
+        for (QLineEdit* box : pageWidget->findChildren<QLineEdit*>())
+            connect(box, &QLineEdit::textEdited, this, [this] { setWindowModified(true); });
+        for (QAbstractButton* b : pageWidget->findChildren<QAbstractButton*>())
+            if (b->isCheckable())
+                connect(b, &QAbstractButton::clicked, this, [this] { setWindowModified(true); });
+    }
 }
 
 void Form1::applyStartGeometry() {

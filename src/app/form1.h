@@ -201,6 +201,10 @@ private:
     void applyStartGeometry();
     void rememberWindow();
     void wireWindowOptions();
+    // Each page of SSTab1 in a scroll area of its own.
+    void scrollPages();
+    // The caption's mark of unsaved changes.
+    void wireModifiedMark();
     void gatherAndPack();
     QString conditionalHint(const QString& control) const;
     void openRouteEditor();

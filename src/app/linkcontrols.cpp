@@ -118,10 +118,11 @@ void LinkControls::closeLink() {
 void LinkControls::modeEntryFinished(const ModeEntryResult& result) {
     if (lent_)
         return;
-    if (!result.ok() || result.portLost) {
-        errorLine_.setMessage1(LinkEndText(result), MessageTone::Failure);
+    const TonedText end = ModeEntryEndText(result);
+    if (!end.text.isEmpty())
+        errorLine_.setMessage1(end.text, end.tone);
+    if (!result.ok() || result.portLost)
         return;
-    }
     // Answered or not: after the last tick the window behaves as if the answer had come.
     setLinkButtons(LinkButtonsOffered(config_.configLoaded));
 }
@@ -200,9 +201,10 @@ void LinkControls::showProgress(const LinkProgress& progress) {
     if (lent_ || (!readPending_ && !job_.isRunning()))
         return; // another window's exchange shows its own progress
     for (QProgressBar* bar : {ui.LinkProgress1, ui.LinkProgress2}) {
+        bar->setFormat(LinkProgressFormat(progress));
+        bar->show();
         bar->setRange(0, qMax(1, progress.bytesTotal));
         bar->setValue(qBound(0, progress.bytesDone, bar->maximum()));
-        bar->show();
     }
 }
 

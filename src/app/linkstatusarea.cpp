@@ -32,6 +32,8 @@ LinkStatusArea::LinkStatusArea(QMainWindow& window, LinkSession& link, const Con
     bar->setSizeGripEnabled(true);
     note_ = addLabel(bar, "StatusNote", false, 1);
     source_ = addLabel(bar, "StatusSource", false);
+    band_ = addLabel(bar, "StatusBand", true);
+    band_->setFrameShape(QFrame::StyledPanel);
     port_ = addLabel(bar, "StatusPort", true);
     device_ = addLabel(bar, "StatusDevice", true);
     state_ = addLabel(bar, "StatusLink", true);
@@ -58,6 +60,10 @@ void LinkStatusArea::showPort() {
 
 void LinkStatusArea::showLink() {
     state_->setText(LinkStateText(link_.state(), link_.activity(), link_.modeEntryAnswered()));
+}
+
+void LinkStatusArea::showBand(const QString& text) {
+    band_->setText(text);
 }
 
 void LinkStatusArea::notePortFromFile(int previousPort, int filePort, const QString& fileName) {

@@ -2,9 +2,10 @@
 // The link in view: a permanent area at the foot of the main window naming the COM
 // number in use, the device behind it and the state of the link (closed, entering
 // configuration mode, configuration mode, configuration mode not confirmed, reading,
-// writing, link test at 9600 baud). Everything comes from the configuration and the
-// link session, never from captions or enabled flags. A file that sets another COM
-// number says so here until the port is chosen again or the link is turned on.
+// writing, link test at 9600 baud), and the band and spacing of the configuration.
+// Everything comes from the configuration and the link session, never from captions or
+// enabled flags. A file that sets another COM number says so here until the port is
+// chosen again or the link is turned on.
 
 #include <QObject>
 
@@ -29,6 +30,8 @@ public:
     // Where the configuration comes from when it is no file's ("read from the unit on
     // COM 2, not saved"); empty once it is a file's again.
     void showSource(const QString& unsavedSource);
+    // The band and spacing of the configuration ("Band 4 · 869.400–869.650 MHz · 25 kHz").
+    void showBand(const QString& text);
 
 private:
     void showLink();
@@ -37,6 +40,7 @@ private:
     const knet7::Configuration& config_;
     QLabel* note_;
     QLabel* source_;
+    QLabel* band_;
     QLabel* port_;
     QLabel* device_;
     QLabel* state_;

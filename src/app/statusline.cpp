@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTabBar>
+#include <QScrollArea>
 #include <QTabWidget>
 
 using namespace knet7;
@@ -30,8 +31,12 @@ StatusLine::StatusLine(QWidget& window, std::function<QString(const QString&)> c
         // The tab control's background is its tabs and the background of its pages.
         if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
             watchSurface(tabs->tabBar(), label, clear.OnRelease);
-            for (int i = 0; i < tabs->count(); ++i)
+            for (int i = 0; i < tabs->count(); ++i) {
                 watchSurface(tabs->widget(i), label, clear.OnRelease);
+                // A page in a scroll area: the page is the surface the pointer meets.
+                if (auto* scroll = qobject_cast<QScrollArea*>(tabs->widget(i)))
+                    watchSurface(scroll->widget(), label, clear.OnRelease);
+            }
         }
         watchSurface(w, label, clear.OnRelease);
     }

@@ -94,23 +94,40 @@ ToolControls::ToolControls(Ui::Form1& form, LinkSession& link, Configuration& co
 }
 
 void ToolControls::P2_ResCount_Click() {
-    if (!link_.beginTool(LinkSession::Activity::CounterWrite)) {
-        errorLine_.setMessage1(busyText(link_.activity()));
+    if (link_.busy()) {
+        // Another exchange holds the port: nothing failed, it is not the time.
+        errorLine_.setMessage1(busyText(link_.activity()), MessageTone::Information);
         beep();
         return;
     }
     CounterWrite dialog(link_.port(), config_.comPortNumber, ui.P2_Counter->text(), errorLine_,
                         dialogs_, window_);
+    // The port is the counter write's while its frame and answer are on the line, not
+    // while the dialog is merely open (nothing else can start meanwhile: it is modal).
+    connect(&dialog, &CounterWrite::writingChanged, this, [this](bool writing) {
+        if (writing) {
+            link_.beginTool(LinkSession::Activity::CounterWrite);
+        } else if (link_.activity() == LinkSession::Activity::CounterWrite) {
+            // A port the counter write opened for itself it has closed again; a lost one
+            // is closed too: either way the link is back at "Turn ON".
+            link_.endTool();
+        }
+    });
     dialogs_.exec(dialog);
-    // A port the counter write opened for itself it has closed again; a lost one is
-    // closed too: either way the link is back at "Turn ON".
-    link_.endTool();
+    if (link_.activity() == LinkSession::Activity::CounterWrite)
+        link_.endTool(); // the dialog went while its write ran
 }
 
 void ToolControls::P2_AES_Key_Click() {
     AES dialog(config_.model.AesKey, errorLine_, window_);
-    if (dialogs_.exec(dialog) == QDialog::Accepted)
-        config_.model.AesKey = dialog.key();
+    if (dialogs_.exec(dialog) != QDialog::Accepted)
+        return;
+    config_.model.AesKey = dialog.key();
+    // A stored key is meant to be used: AES 128 is ticked, and the line says so.
+    const AesKeyStoredOutcome stored = AesKeyStored(config_.model.AesKey, ui.P2_AES_En->isEnabled());
+    if (stored.tick)
+        ui.P2_AES_En->setChecked(true);
+    errorLine_.setMessage2(stored.message.text, stored.message.tone);
 }
 
 void ToolControls::P2_AES_En_Click(bool checked) {

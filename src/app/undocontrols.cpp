@@ -31,6 +31,7 @@ void UndoControls::reset(const ConfigurationState& base) {
     formState_ = hooks_.gatherState();
     busy_ = false;
     showActions();
+    Q_EMIT formStateTaken(formState_);
 }
 
 void UndoControls::record(const QString& name) {
@@ -39,11 +40,12 @@ void UndoControls::record(const QString& name) {
     busy_ = true;
     const ConfigurationState state = hooks_.gatherState();
     busy_ = false;
-    if (state == formState_)
-        return;
-    history_.record(name.isEmpty() ? EditName(formState_, state) : name, state);
-    formState_ = state;
-    showActions();
+    if (state != formState_) {
+        history_.record(name.isEmpty() ? EditName(formState_, state) : name, state);
+        formState_ = state;
+        showActions();
+    }
+    Q_EMIT formStateTaken(formState_);
 }
 
 void UndoControls::undo_Click() {
@@ -56,6 +58,7 @@ void UndoControls::undo_Click() {
     formState_ = hooks_.gatherState();
     busy_ = false;
     showActions();
+    Q_EMIT formStateTaken(formState_);
 }
 
 void UndoControls::redo_Click() {
@@ -66,6 +69,7 @@ void UndoControls::redo_Click() {
     formState_ = hooks_.gatherState();
     busy_ = false;
     showActions();
+    Q_EMIT formStateTaken(formState_);
 }
 
 void UndoControls::showActions() {

@@ -36,6 +36,10 @@ public:
 
     const knet7::ConfigurationHistory& history() const { return history_; }
 
+Q_SIGNALS:
+    // The form was gathered (a reset, a recorded action, undo, redo): what it holds now.
+    void formStateTaken(const knet7::ConfigurationState& state);
+
 private:
     void showActions();
 

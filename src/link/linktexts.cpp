@@ -60,6 +60,20 @@ QString LinkEndText(const LinkResult& result) {
     return result.text + QStringLiteral(" - ") + result.detail;
 }
 
+TonedText ModeEntryEndText(const ModeEntryResult& result) {
+    if (!result.ok() || result.portLost)
+        return {LinkEndText(result), MessageTone::Failure};
+    if (!result.accepted)
+        return {texts::ModeEntryNotConfirmed, MessageTone::Information};
+    return {};
+}
+
+QString LinkProgressFormat(const LinkProgress& progress) {
+    if (progress.bytesDone <= 0)
+        return QStringLiteral("Waiting for the unit...");
+    return QStringLiteral("%v / %m bytes");
+}
+
 QString PortLostText(const PortError& error) {
     QString text = OpeningErrorText(error.code, OpeningContext::ReadWrite);
     if (!error.cause.isEmpty())

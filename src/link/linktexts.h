@@ -3,6 +3,8 @@
 
 #include "link/commport.h"
 #include "link/linkresult.h"
+#include "link/modeentry.h"
+#include "shell/messagetone.h"
 
 #include <QString>
 
@@ -27,6 +29,15 @@ QString OpeningErrorText(int code, OpeningContext context);
 // about the cause (no permission on the device, device busy, device gone), if anything.
 QString LinkEndText(const LinkResult& result);
 
+// What the error line says at the end of a configuration-mode entry, in its tone: the
+// opening error or the lost port (failure), an entry the modem never answered
+// (information: the link goes on as if answered), nothing for an answered entry.
+TonedText ModeEntryEndText(const ModeEntryResult& result);
+
+// What a progress bar of a read or write says: "Waiting for the unit..." until the first
+// byte has come or gone, then "%v / %m bytes" (the bar's own placeholders).
+QString LinkProgressFormat(const LinkProgress& progress);
+
 // The error line after the port went away in the middle of an exchange: the port error
 // text followed by its cause.
 QString PortLostText(const PortError& error);
@@ -39,6 +50,10 @@ inline const QString ReadSucceeded = QStringLiteral("Configuration successfully 
 inline const QString WriteInProgress = QStringLiteral("Wait - Writing in progress");
 inline const QString WriteSucceeded = QStringLiteral("Configuration successfully written");
 inline const QString ResponseError = QStringLiteral("Response error");
+// The configuration-mode entry ran out of ticks without the modem's answer. The window
+// goes on as if it had answered; this tells the technician what to look at.
+inline const QString ModeEntryNotConfirmed = QStringLiteral(
+    "The unit did not confirm configuration mode: check the cable and power, then Read");
 } // namespace texts
 
 } // namespace knet7

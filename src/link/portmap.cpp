@@ -89,6 +89,7 @@ PortMap PortMap::Build(const QList<SerialDeviceInfo>& devices, const QList<PortO
         e.portName = o.path.startsWith(QLatin1String("/dev/")) ? o.path.mid(5)
                                                                : QFileInfo(o.path).fileName();
         e.description = QObject::tr("given on the command line");
+        e.gone = !QFileInfo::exists(o.path);
         for (const SerialDeviceInfo& d : devices) {
             if (d.systemLocation == o.path && !d.description.isEmpty())
                 e.description = d.description;
@@ -157,7 +158,39 @@ QString PortMap::deviceLabel(int number) const {
     QString label = e.systemLocation;
     if (!e.description.isEmpty())
         label += QStringLiteral(" - ") + e.description;
+    if (e.gone)
+        label += QStringLiteral(" (gone)");
     return label;
+}
+
+QString PortMap::deviceKey(int number) const {
+    const PortEntry& e = entry(number);
+    switch (e.kind) {
+    case PortKind::Unassigned:
+        return {};
+    case PortKind::Simulated:
+        return QStringLiteral("sim");
+    case PortKind::Device:
+        break;
+    }
+    return e.systemLocation;
+}
+
+int PortMap::numberOfDevice(const QString& key) const {
+    if (key.isEmpty())
+        return 0;
+    for (int n = kFirstComPort; n <= kLastComPort; ++n)
+        if (deviceKey(n) == key && !entries_[n].gone)
+            return n;
+    return 0;
+}
+
+int StartComPort(const PortMap& map, int rememberedNumber, const QString& rememberedDevice) {
+    if (const int n = map.numberOfDevice(rememberedDevice))
+        return n;
+    if (rememberedNumber >= kFirstComPort && rememberedNumber <= kLastComPort)
+        return rememberedNumber;
+    return kFirstComPort;
 }
 
 QString PortMap::ListingText() const {

@@ -51,6 +51,9 @@ struct PortEntry {
     QString portName;       // "ttyUSB0", "simulated"
     QString description;
     bool fromCommandLine = false;
+    // A path given on the command line that is not there (a pseudo-terminal whose server
+    // has ended, an adapter pulled out) when the map was built.
+    bool gone = false;
 };
 
 class PortMap {
@@ -74,8 +77,14 @@ public:
     // "COM 1" .. "COM 16", as the port selector lists them.
     static QString ComLabel(int number);
     // What the selector shows beside COM n: "ttyUSB0 - FT232R USB UART",
-    // "simulated radio modem (built in)", or "" when nothing is there.
+    // "simulated radio modem (built in)", "/dev/pts/2 - given on the command line (gone)"
+    // for a path that is not there, or "" when nothing is there.
     QString deviceLabel(int number) const;
+    // What stands behind COM n, to find it again another day: the device path, "sim"
+    // for the simulated modem, "" for nothing.
+    QString deviceKey(int number) const;
+    // The COM number a device key stands at now, or 0.
+    int numberOfDevice(const QString& key) const;
     // The whole map for the command line: one line per COM number.
     QString ListingText() const;
 
@@ -83,6 +92,10 @@ private:
     QList<PortEntry> entries_;
     QPointer<SimulatedDevice> simulated_;
 };
+
+// The port the window starts with: the remembered device where it is now (adapters may
+// come up in another order), else the remembered COM number, else COM 1.
+int StartComPort(const PortMap& map, int rememberedNumber, const QString& rememberedDevice);
 
 // n for "COMn" / "COM n" (any case, 1..16), else 0.
 int ComNumberOf(const QString& port);

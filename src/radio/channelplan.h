@@ -5,6 +5,8 @@
 
 #include "radio/bands.h"
 
+#include <QString>
+
 #include <array>
 #include <QtGlobal>
 
@@ -48,5 +50,10 @@ struct PowerOptions {
 // selected. The selected option stays selected even when the band disables it; any
 // other power level selects none; an unknown band leaves all three enabled.
 PowerOptions PowerOptionsFor(int bandCode, int powerLevel);
+
+// The band and spacing in a line, as the window's foot shows them:
+// "Band 4 · 869.400–869.650 MHz · 25 kHz" (the band's edges, not the channel range).
+// A code outside the tables is named as such ("Band 9 (unknown)", "spacing 5 (unknown)").
+QString BandSpacingText(int bandCode, int spacingCode);
 
 } // namespace knet7

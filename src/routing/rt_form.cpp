@@ -124,7 +124,7 @@ void RT_Form::FollowUpMaximum() {
         return;
     tooLargePending_ = false;
     // The trailing blank makes the follow-up run once.
-    errorLine_.setMessage2(QString::fromLatin1(kMaximumValueFollowedUp));
+    errorLine_.setMessage2(QString::fromLatin1(kMaximumValueFollowedUp), MessageTone::Failure);
     RT_Text(tooLargeBox_)->setText(QStringLiteral("255"));
     refocus(tooLargeBox_);
 }
@@ -146,7 +146,7 @@ bool RT_Form::CheckBox(int box, bool enter) {
     for (int b = 0; b < kRouteBoxCount; ++b)
         if (RT_Text(b)->text() != t[std::size_t(b)])
             RT_Text(b)->setText(t[std::size_t(b)]);
-    errorLine_.setMessage2(check.message);
+    errorLine_.setMessage2(check.message, MessageTone::Failure);
     switch (check.problem) {
     case RouteBoxProblem::TooLarge:
         tooLargeBox_ = box;
@@ -207,7 +207,7 @@ void RT_Form::RT_OK_Click() {
         case RouteStoreResult::Stored:
             break;
         case RouteStoreResult::TableFull:
-            errorLine_.setMessage2(QString::fromLatin1(kRoutingTableFull));
+            errorLine_.setMessage2(QString::fromLatin1(kRoutingTableFull), MessageTone::Failure);
             return;
         case RouteStoreResult::NotANode:
             reject();

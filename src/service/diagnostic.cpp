@@ -295,11 +295,16 @@ DiagVerdict EvaluateDiagAnswer(const DiagAnswer& a, DiagProgress& progress,
         progress.TestFunction = 0;
         progress.SubFunction = 0;
         v.text = DiagEndText(progress.ErrorCount);
+        v.tone = DiagEndTone(progress.ErrorCount);
         break;
     case DiagFlow::Stop:
         break;
     }
     return v;
+}
+
+MessageTone DiagEndTone(quint8 errorCount) {
+    return errorCount == 0 ? MessageTone::Success : MessageTone::Failure;
 }
 
 QString DiagEndText(quint8 errorCount) {

@@ -4,6 +4,7 @@
 // (values, formats, tolerance windows, colours, texts and what follows each answer).
 
 #include "service/servicedisplay.h"
+#include "shell/messagetone.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -100,6 +101,9 @@ struct DiagVerdict {
     QString valueText;  // as shown, with its unit for a report
     QString windowText; // what a good value is
     QString text;       // the error-line text ("" for none)
+    // Its tone: a bad value or a faulty answer is a failure; the end of the run is a
+    // success without errors, a failure with them.
+    MessageTone tone = MessageTone::Failure;
     DiagFlow flow = DiagFlow::Stop;
     bool setsRts = false;
     bool rtsOn = false;
@@ -114,6 +118,8 @@ DiagVerdict EvaluateDiagAnswer(const DiagAnswer& answer, DiagProgress& progress,
 
 // The error-line text of the end of the run.
 QString DiagEndText(quint8 errorCount);
+// The tone of that text: a success without errors, a failure with them.
+MessageTone DiagEndTone(quint8 errorCount);
 
 // The texts of the run outside the function table.
 namespace diagtexts {

@@ -10,6 +10,8 @@ Form4::Form4(const QString& accessCode, QWidget* parent)
     ui->setupUi(this);
     ui->Text1->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData |
                                    Qt::ImhNoPredictiveText);
+    // Each typed character shows as "*", whatever the style's own mask would be.
+    ui->Text1->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42 }"));
     connect(ui->Text1, &QLineEdit::returnPressed, this, &Form4::Text1_Enter);
 }
 

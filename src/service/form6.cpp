@@ -27,6 +27,13 @@ Form6::Form6(const PortMap& map, int comPortNumber, ErrorLine& errorLine, QWidge
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
     ui->OperationsArea->installEventFilter(this);
+    // The countdown and the keys' line come and go without moving the panel's controls.
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->DiagWait, ui->DiagKeys}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
+    ui->DiagKeys->setStyleSheet(ErrorLine::styleSheet(MessageTone::Information));
     // The low level is selected; with the port closed its letter goes nowhere.
     ui->PLow->setChecked(true);
     levelShown_ = ui->PLow;
@@ -85,7 +92,7 @@ void Form6::wireControls() {
     }
     connect(session_.get(), &ServiceSession::displayChanged, this, &Form6::render);
     connect(session_.get(), &ServiceSession::message, this,
-            [this](const QString& text) { errorLine_.setMessage1(text); });
+            [this](const QString& text, MessageTone tone) { errorLine_.setMessage1(text, tone); });
     connect(session_.get(), &ServiceSession::beep, this, [] { QApplication::beep(); });
 }
 
@@ -155,6 +162,14 @@ void Form6::render() {
     showMark(ui->CheckOut1, d.CheckOut[0]);
     showMark(ui->CheckOut2, d.CheckOut[1]);
     showMark(ui->CheckEeprom, d.CheckEeprom);
+    ui->DiagWait->setVisible(d.WaitTotalMs > 0);
+    if (d.WaitTotalMs > 0) {
+        ui->DiagWait->setRange(0, d.WaitTotalMs);
+        ui->DiagWait->setValue(qBound(0, d.WaitRemainingMs, d.WaitTotalMs));
+        ui->DiagWait->setFormat(servicetexts::ConfigurationModeCountdown(d.WaitRemainingMs));
+    }
+    ui->DiagKeys->setText(d.DiagKeys);
+    ui->DiagKeys->setVisible(!d.DiagKeys.isEmpty());
 }
 
 void Form6::placeCover() {

@@ -51,6 +51,15 @@ std::optional<LbtReading> ParseLbtAnswer(QByteArrayView answer) {
     return r;
 }
 
+QString servicetexts::ConfigurationModeCountdown(int remainingMs) {
+    const int seconds = (qMax(0, remainingMs) + 999) / 1000;
+    return QStringLiteral("Waiting for configuration mode: %1 s").arg(seconds);
+}
+
+MessageTone ServiceEventTone(int code) {
+    return code >= 1000 ? MessageTone::Failure : MessageTone::Information;
+}
+
 QString ServiceEventText(int code) {
     switch (code) {
     case comEvSend:

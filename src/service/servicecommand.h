@@ -4,6 +4,7 @@
 // diagnostic, and the texts the panel writes on the error line.
 
 #include "model/textnumbers.h"
+#include "shell/messagetone.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -62,6 +63,8 @@ std::optional<LbtReading> ParseLbtAnswer(QByteArrayView answer);
 
 // The text of a port event on the panel's port ("" for codes without one).
 QString ServiceEventText(int code);
+// Its tone: a line error is a failure, a change of a modem line an information.
+MessageTone ServiceEventTone(int code);
 
 namespace servicetexts {
 inline const QString NoAnswer = QStringLiteral("No answer from MODEM unit. Check the connections");
@@ -86,6 +89,11 @@ inline const QString NotInConfigurationMode =
 inline const QString Testing = QStringLiteral("Testing...");
 inline const QString IncorrectProbeAnswer =
     QStringLiteral("Incorrect answer. Check the connection");
+// The line that stays on the panel while a diagnostic run is stopped.
+inline const QString StoppedKeys =
+    QStringLiteral("Enter: continue with the next test \u2014 Space: repeat this test");
+// The wait for the test board's answer, with the seconds left (rounded up).
+QString ConfigurationModeCountdown(int remainingMs);
 } // namespace servicetexts
 
 } // namespace knet7

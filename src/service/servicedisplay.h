@@ -47,6 +47,13 @@ struct ServiceDisplay {
     Shade RadioIOTestShade = Shade::Normal;
     bool StartAutoDiagEnabled = false;
 
+    // The diagnostic explains itself: while the test board is asked for configuration
+    // mode, the time left of that wait (shown while WaitTotalMs is above 0); after a
+    // stop, the line that says what the keys do (empty otherwise).
+    int WaitRemainingMs = 0;
+    int WaitTotalMs = 0;
+    QString DiagKeys;
+
     // All twelve value labels emptied on white, the seven check boxes cleared.
     void resetDiagnostic() {
         Label5.fill(ValueLabel{});

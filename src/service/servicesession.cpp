@@ -4,6 +4,11 @@
 
 namespace knet7 {
 
+namespace {
+// How often the panel's countdown of the configuration-mode wait moves.
+constexpr int kCountdownTickMs = 100;
+} // namespace
+
 ServiceSession::ServiceSession(CommPort& port, QObject* parent) : QObject(parent), port_(port) {
     answerTimer_.setSingleShot(true);
     requestTimer_.setSingleShot(true);
@@ -11,6 +16,8 @@ ServiceSession::ServiceSession(CommPort& port, QObject* parent) : QObject(parent
     requestTimer_.setTimerType(Qt::PreciseTimer);
     connect(&answerTimer_, &QTimer::timeout, this, &ServiceSession::onAnswerTimer);
     connect(&requestTimer_, &QTimer::timeout, this, &ServiceSession::onRequestTimer);
+    countdownTimer_.setInterval(kCountdownTickMs);
+    connect(&countdownTimer_, &QTimer::timeout, this, &ServiceSession::showCountdown);
     portConnection_ = connect(&port_, &CommPort::OnComm, this, &ServiceSession::onPortEvent);
     display_.resetDiagnostic();
 }
@@ -28,7 +35,7 @@ bool ServiceSession::openConnection(int comPortNumber) {
         const PortError error = OpenLinkPort(port_, comPortNumber);
         if (!error.ok()) {
             // The operations stay covered: nothing can be sent on a port that is not open.
-            showMessage(PortLostText(error));
+            showMessage(PortLostText(error), MessageTone::Failure);
             Q_EMIT beep();
             return false;
         }
@@ -75,7 +82,7 @@ bool ServiceSession::startPowerSetting() {
     step_ = EnteringPowerMode;
     display_.PowerValues.clear();
     changed();
-    showMessage(servicetexts::EnteringPowerMode);
+    showMessage(servicetexts::EnteringPowerMode, MessageTone::Progress);
     sendCommand(kPowerModeCommand);
     startAnswerTimer(durations_.answerMs);
     return true;
@@ -107,7 +114,7 @@ bool ServiceSession::readLbtThreshold() {
     // reading that fails shows nothing of the one before.
     display_.clearLbt();
     changed();
-    showMessage(servicetexts::LbtInProgress);
+    showMessage(servicetexts::LbtInProgress, MessageTone::Progress);
     sendCommand(kLbtCommand);
     startAnswerTimer(durations_.answerMs);
     return true;
@@ -118,7 +125,7 @@ bool ServiceSession::checkRadioIO() {
         return false;
     leaveStoppedRun();
     step_ = RtxCheck;
-    showMessage(servicetexts::RtxChecking);
+    showMessage(servicetexts::RtxChecking, MessageTone::Progress);
     display_.RadioIOTestEnabled = false;
     display_.RadioIOTestShade = Shade::Normal;
     changed();
@@ -135,11 +142,16 @@ bool ServiceSession::startAutoDiagnostic() {
     display_.PowerValues.clear();
     display_.StartAutoDiagEnabled = false;
     changed();
-    showMessage(servicetexts::WaitingForConfigurationMode);
+    showMessage(servicetexts::WaitingForConfigurationMode, MessageTone::Progress);
     port_.setDTREnable(true);
     port_.setRTSEnable(true);
     sendBytes(QByteArray(kTestBoardProbe, 2));
     startAnswerTimer(durations_.configurationModeMs);
+    // The wait is long enough to look frozen: the panel counts it down.
+    display_.WaitTotalMs = durations_.configurationModeMs;
+    display_.WaitRemainingMs = durations_.configurationModeMs;
+    countdownTimer_.start();
+    changed();
     setRun(Run::Starting);
     return true;
 }
@@ -194,21 +206,22 @@ void ServiceSession::onAnswerTimer() {
     answerTimer_.stop();
     switch (step_) {
     case WaitingForConfigurationMode: {
+        endCountdown();
         const QByteArray answer = port_.Input();
         if (answer.size() == 1 && quint8(answer[0]) != kNotInConfigurationMode) {
-            showMessage(servicetexts::Testing);
+            showMessage(servicetexts::Testing, MessageTone::Progress);
             sendCommand(kDiagnosticCommand);
             step_ = DiagnosticCommandSent;
             startAnswerTimer(durations_.diagnosticCommandMs);
             return;
         }
         if (answer.isEmpty()) {
-            showMessage(servicetexts::NoAnswerFromTestBoard);
+            showMessage(servicetexts::NoAnswerFromTestBoard, MessageTone::Failure);
             port_.setDTREnable(false);
         } else if (answer.size() == 1) {
-            showMessage(servicetexts::NotInConfigurationMode);
+            showMessage(servicetexts::NotInConfigurationMode, MessageTone::Failure);
         } else {
-            showMessage(servicetexts::IncorrectProbeAnswer);
+            showMessage(servicetexts::IncorrectProbeAnswer, MessageTone::Failure);
         }
         step_ = Idle;
         display_.StartAutoDiagEnabled = true;
@@ -230,7 +243,7 @@ void ServiceSession::onAnswerTimer() {
         requestTimer_.stop();
         requestPending_ = false;
         ++progress_.ErrorCount;
-        showMessage(diagtexts::NoResponse);
+        showMessage(diagtexts::NoResponse, MessageTone::Failure);
         port_.setDTREnable(false);
         DiagVerdict v;
         v.function = pendingFunction_;
@@ -267,7 +280,7 @@ void ServiceSession::evaluateStepAnswer(quint8 step, const QByteArray& answer) {
     switch (step) {
     case EnteringPowerMode:
         if (answer == PowerModeAnswer) {
-            showMessage(servicetexts::PowerMode);
+            showMessage(servicetexts::PowerMode, MessageTone::Information);
             finishStep(step, true);
             return;
         }
@@ -276,7 +289,7 @@ void ServiceSession::evaluateStepAnswer(quint8 step, const QByteArray& answer) {
         if (const auto levels = PowerStoreLevels(answer)) {
             display_.PowerValues = PowerValuesText(*levels);
             changed();
-            showMessage(servicetexts::PowerStored);
+            showMessage(servicetexts::PowerStored, MessageTone::Success);
             finishStep(step, true);
             return;
         }
@@ -288,8 +301,10 @@ void ServiceSession::evaluateStepAnswer(quint8 step, const QByteArray& answer) {
             display_.Label13 = SignedNumberText(r->correctedDbm);
             display_.Label2Shade = r->offsetInRange ? Shade::Green : Shade::Red;
             changed();
-            showMessage(r->offsetInRange ? servicetexts::Completed
-                                         : servicetexts::LbtOffsetOutOfRange);
+            if (r->offsetInRange)
+                showMessage(servicetexts::Completed, MessageTone::Success);
+            else
+                showMessage(servicetexts::LbtOffsetOutOfRange, MessageTone::Failure);
             finishStep(step, r->offsetInRange);
             return;
         }
@@ -338,7 +353,7 @@ void ServiceSession::noAnswer() {
     display_.PowerValues.clear();
     display_.StartAutoDiagEnabled = true;
     changed();
-    showMessage(servicetexts::NoAnswer);
+    showMessage(servicetexts::NoAnswer, MessageTone::Failure);
     Q_EMIT beep();
 }
 
@@ -347,7 +362,7 @@ void ServiceSession::wrongAnswer() {
     display_.PowerValues.clear();
     display_.StartAutoDiagEnabled = true;
     changed();
-    showMessage(servicetexts::IncorrectAnswer);
+    showMessage(servicetexts::IncorrectAnswer, MessageTone::Failure);
     Q_EMIT beep();
 }
 
@@ -361,11 +376,11 @@ void ServiceSession::onPortEvent() {
     if (code == comEventPortLost) {
         stopTimers();
         coverOperations();
-        showMessage(PortLostText(port_.LastError()));
+        showMessage(PortLostText(port_.LastError()), MessageTone::Failure);
         Q_EMIT beep();
         return;
     }
-    showMessage(ServiceEventText(code));
+    showMessage(ServiceEventText(code), ServiceEventTone(code));
 }
 
 void ServiceSession::evaluateTestAnswer() {
@@ -379,7 +394,7 @@ void ServiceSession::evaluateTestAnswer() {
     if (v.setsRts)
         port_.setRTSEnable(v.rtsOn);
     if (!v.text.isEmpty())
-        showMessage(v.text);
+        showMessage(v.text, v.tone);
     changed();
     Q_EMIT verdict(v);
     switch (v.flow) {
@@ -418,6 +433,25 @@ void ServiceSession::startAnswerTimer(int ms) {
 void ServiceSession::stopTimers() {
     answerTimer_.stop();
     requestTimer_.stop();
+    endCountdown();
+}
+
+void ServiceSession::showCountdown() {
+    if (!answerTimer_.isActive() || step_ != WaitingForConfigurationMode) {
+        endCountdown();
+        return;
+    }
+    display_.WaitRemainingMs = answerTimer_.remainingTime();
+    changed();
+}
+
+void ServiceSession::endCountdown() {
+    countdownTimer_.stop();
+    if (display_.WaitTotalMs == 0)
+        return;
+    display_.WaitTotalMs = 0;
+    display_.WaitRemainingMs = 0;
+    changed();
 }
 
 void ServiceSession::leaveStoppedRun() {
@@ -435,6 +469,13 @@ void ServiceSession::setRun(Run run) {
     if (run_ == run)
         return;
     run_ = run;
+    // A stopped run waits for the technician: the panel says which key does what for
+    // as long as it waits.
+    const QString keys = run == Run::Stopped ? servicetexts::StoppedKeys : QString();
+    if (display_.DiagKeys != keys) {
+        display_.DiagKeys = keys;
+        changed();
+    }
     Q_EMIT runChanged(run);
 }
 

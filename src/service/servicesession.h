@@ -92,8 +92,8 @@ public:
     const ServiceDisplay& display() const { return display_; }
 
 Q_SIGNALS:
-    // A text for the main window's error line.
-    void message(const QString& text);
+    // A text for the main window's error line, in the tone of the outcome it tells.
+    void message(const QString& text, knet7::MessageTone tone);
     void beep();
     void displayChanged();
     // The port was opened or closed (also when it went away).
@@ -118,9 +118,11 @@ private:
     void startAnswerTimer(int ms);
     void scheduleRequest();
     void stopTimers();
+    void showCountdown();
+    void endCountdown();
     void finishStep(quint8 step, bool good);
     void setRun(Run run);
-    void showMessage(const QString& text) { Q_EMIT message(text); }
+    void showMessage(const QString& text, MessageTone tone) { Q_EMIT message(text, tone); }
     void changed() { Q_EMIT displayChanged(); }
     void coverOperations();
     // Another operation after a stopped diagnostic run: the run is over, Start Auto Diag
@@ -131,6 +133,7 @@ private:
     Durations durations_;
     QTimer answerTimer_;  // Timer1: the answer timer, and the watchdog of a test request
     QTimer requestTimer_; // Timer2: the pacing of the test requests
+    QTimer countdownTimer_; // the time left of the configuration-mode wait, for the panel
     quint8 step_ = Idle;
     DiagProgress progress_;
     bool requestPending_ = false;

@@ -24,6 +24,9 @@ QString MessageLog::line(const LoggedMessage& entry) {
     case MessageTone::Success:
         mark = QStringLiteral("OK      ");
         break;
+    case MessageTone::Information:
+        mark = QStringLiteral("NOTE    ");
+        break;
     case MessageTone::Progress:
         mark = QStringLiteral("        ");
         break;

@@ -2,19 +2,14 @@
 // The history of the error line: every text it has shown since the program started, with
 // the time it appeared and whether it told of a success, a failure or work in progress.
 
+#include "shell/messagetone.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
 
 namespace knet7 {
-
-// How an error-line text reads at a glance, decided by the outcome that produced it.
-enum class MessageTone {
-    Failure,  // an error, a refused entry, a failed exchange: the alarming style
-    Success,  // an exchange that succeeded: a calm style
-    Progress, // work under way ("Reading ..."): the window's own colours
-};
 
 struct LoggedMessage {
     QDateTime when;
@@ -37,7 +32,7 @@ public:
     int dropped() const { return dropped_; }
 
     // One entry as the Messages window lists it: "yyyy-MM-dd hh:mm:ss  text", with
-    // "FAILED" or "OK" before the text of a failure or a success.
+    // "FAILED", "OK" or "NOTE" before the text of a failure, a success or an information.
     static QString line(const LoggedMessage& entry);
     // Every entry, one line each, oldest first.
     QString text() const;

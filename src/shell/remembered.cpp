@@ -15,6 +15,8 @@ const QString kLastFolder = QStringLiteral("files/lastFolder");
 const QString kRecentFiles = QStringLiteral("files/recent");
 const QString kVerify = QStringLiteral("write/verifyAfterWrite");
 const QString kBackup = QStringLiteral("write/backupBeforeWrite");
+const QString kComPort = QStringLiteral("link/comPort");
+const QString kComDevice = QStringLiteral("link/comDevice");
 
 // A flag only when it is one: true/false (as written), 1/0.
 bool flag(const QSettings& settings, const QString& key) {
@@ -59,6 +61,14 @@ Remembered ReadRemembered(const QSettings& settings) {
     }
     r.verifyAfterWrite = flag(settings, kVerify);
     r.backupBeforeWrite = flag(settings, kBackup);
+    bool number = false;
+    const int com = settings.value(kComPort).toString().trimmed().toInt(&number);
+    if (number && com >= 1 && com <= 16) {
+        r.comPortNumber = com;
+        const QVariant device = settings.value(kComDevice);
+        if (device.typeId() == QMetaType::QString)
+            r.comPortDevice = device.toString();
+    }
     return r;
 }
 
@@ -70,6 +80,10 @@ void WriteRemembered(QSettings& settings, const Remembered& values) {
     settings.setValue(kRecentFiles, values.recentFiles);
     settings.setValue(kVerify, values.verifyAfterWrite);
     settings.setValue(kBackup, values.backupBeforeWrite);
+    if (values.comPortNumber != 0) {
+        settings.setValue(kComPort, values.comPortNumber);
+        settings.setValue(kComDevice, values.comPortDevice);
+    }
 }
 
 QStringList WithRecentFile(const QStringList& recent, const QString& path) {

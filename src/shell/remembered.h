@@ -1,7 +1,8 @@
 #pragma once
 // The few things the configurator remembers between runs, in its settings file
 // (~/.config/knet7/knet7-configurator.conf): the window's place and size, the folder of
-// the last configuration file, the recent files, and the two write options. Whatever
+// the last configuration file, the recent files, the two write options, and the serial
+// port last chosen (its COM number and the device behind it). Whatever
 // the file holds, reading it never fails: a missing, unreadable or corrupt value gives
 // its default.
 
@@ -24,6 +25,8 @@ struct Remembered {
     QStringList recentFiles; // newest first, at most kRecentFileCount absolute paths
     bool verifyAfterWrite = false;
     bool backupBeforeWrite = false;
+    int comPortNumber = 0; // 1..16; 0: not remembered
+    QString comPortDevice; // the device behind it then ("/dev/ttyUSB0", "sim"), or ""
 
     bool operator==(const Remembered&) const = default;
 };

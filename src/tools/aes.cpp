@@ -32,7 +32,7 @@ void AES::showEvent(QShowEvent* event) {
 void AES::AES_Ok_Click() {
     const AesKeyEntry entry = AesKeyFromText(ui->AES_Text->text());
     if (!entry.key) {
-        errorLine_.setMessage2(entry.message);
+        errorLine_.setMessage2(entry.message, MessageTone::Failure);
         if (ui->AES_Text->isEnabled())
             ui->AES_Text->setFocus(Qt::OtherFocusReason);
         return;

@@ -45,4 +45,12 @@ bool AesTickAfterKeyDialog(quint8 aesEnableRequest) {
     return aesEnableRequest == kAesEnableRequested;
 }
 
+AesKeyStoredOutcome AesKeyStored(const AesKeyBytes& key, bool boxOffered) {
+    if (!AesKeySet(key))
+        return {}; // the dialog takes whole keys only; nothing to tick or say
+    if (!boxOffered)
+        return {false, {aestexts::KeyStoredAesNotOffered, MessageTone::Information}};
+    return {true, {aestexts::KeyStoredAesOn, MessageTone::Success}};
+}
+
 } // namespace knet7

@@ -3,6 +3,8 @@
 // it and takes it from the text the technician typed, and what ticking the AES enable
 // box does.
 
+#include "shell/messagetone.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -38,10 +40,22 @@ inline constexpr quint8 kAesEnableCancelled = 0;
 // After the key dialog that a tick opened: ticked again unless the dialog was cancelled.
 bool AesTickAfterKeyDialog(quint8 aesEnableRequest);
 
+// A key confirmed in the key dialog (P2_AES_Key): a whole key ticks "AES 128" where the
+// form offers the box (`boxOffered`), and the error line says what happened.
+struct AesKeyStoredOutcome {
+    bool tick = false;
+    TonedText message;
+};
+AesKeyStoredOutcome AesKeyStored(const AesKeyBytes& key, bool boxOffered);
+
 namespace aestexts {
 inline const QString TooShort = QStringLiteral("The AES Key must be 16 characters long");
 inline const QString NotOneByte =
     QStringLiteral("The AES Key may hold only characters of one byte (codes 1 to 255)");
+inline const QString KeyStoredAesOn = QStringLiteral(
+    "AES key stored, AES 128 ticked: both reach the unit with the next Write");
+inline const QString KeyStoredAesNotOffered = QStringLiteral(
+    "AES key stored; AES 128 cannot be ticked in this mode");
 } // namespace aestexts
 
 } // namespace knet7

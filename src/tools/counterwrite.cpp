@@ -59,7 +59,7 @@ bool CounterWrite::checkText() {
     if (c.outcome == CounterTextCheck::Ok)
         return true;
     ui->Text1->setText(c.correctedText);
-    errorLine_.setMessage1(c.message);
+    errorLine_.setMessage1(c.message, MessageTone::Failure);
     ui->Command1->setEnabled(false);
     QMetaObject::invokeMethod(
         ui->Text1, [this] { ui->Text1->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
@@ -80,10 +80,12 @@ void CounterWrite::Command1_Click() {
     for (QPushButton* b : {ui->Command1, ui->Command2, ui->Command3})
         b->setEnabled(false);
     errorLine_.setMessage1(countertexts::Writing, MessageTone::Progress);
+    Q_EMIT writingChanged(true);
     transaction_.start(comPortNumber_, value);
 }
 
 void CounterWrite::writeFinished(const CounterWriteResult& result) {
+    Q_EMIT writingChanged(false);
     errorLine_.setMessage1(result.text, result.ok() ? MessageTone::Success : MessageTone::Failure);
     for (QPushButton* b : {ui->Command1, ui->Command2, ui->Command3})
         b->setEnabled(true);

@@ -35,6 +35,11 @@ public:
     void Command2_Click();
     void Command3_Click();
 
+Q_SIGNALS:
+    // The frame goes out (true) and its answer has been taken (false): only then does the
+    // counter write hold the port.
+    void writingChanged(bool writing);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -39,7 +39,7 @@ bool LinkTest::start(const LinkTestSetup& setup) {
         LinkTestResult result;
         result.text = linktexts::OpeningError(error.code);
         result.portError = error;
-        Q_EMIT message(result.text);
+        Q_EMIT message(result.text, MessageTone::Failure);
         Q_EMIT finished(result);
         return false;
     }
@@ -149,7 +149,7 @@ void LinkTest::end(LinkTestResult result, bool closePort) {
         port_.setPortOpen(false);
     setState(State::Idle);
     if (!result.text.isEmpty())
-        Q_EMIT message(result.text);
+        Q_EMIT message(result.text, MessageTone::Failure);
     Q_EMIT finished(result);
 }
 

@@ -5,6 +5,7 @@
 // evaluating at each tick what came back for the previous frame. A stop request ends the
 // run at the next tick, after that tick's answer was evaluated; the port is then closed.
 
+#include "shell/messagetone.h"
 #include "link/commport.h"
 #include "tools/linktestlog.h"
 
@@ -91,7 +92,8 @@ Q_SIGNALS:
     void cycleEvaluated(const knet7::LinkTestSample& sample);
     // An answer that counted (the window shows its text and measurements).
     void answered(const knet7::LinkTestAnswer& answer);
-    void message(const QString& text);
+    // A text for the error line in its tone (the ends this sends are failures).
+    void message(const QString& text, knet7::MessageTone tone);
     void finished(const knet7::LinkTestResult& result);
 
 private:

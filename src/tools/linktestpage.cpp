@@ -277,7 +277,7 @@ void LinkTestPage::attach(CommPort& port, std::function<int()> comPortNumber,
     connect(test_.get(), &LinkTest::finished, this, &LinkTestPage::onFinished);
     connect(test_.get(), &LinkTest::switchCountdown, this, &LinkTestPage::showCountdown);
     connect(test_.get(), &LinkTest::message, this,
-            [this](const QString& text) { errorLine_->setMessage1(text); });
+            [this](const QString& text, MessageTone tone) { errorLine_->setMessage1(text, tone); });
 }
 
 void LinkTestPage::setSwitchWaitMs(int ms) {
@@ -331,13 +331,14 @@ void LinkTestPage::LTStartTest_Click() {
 bool LinkTestPage::startTest() {
     const StartInputs inputs = startInputs_ ? startInputs_() : StartInputs{};
     if (!inputs.refusal.isEmpty()) {
-        errorLine_->setMessage1(inputs.refusal);
+        // The port is busy with another exchange: nothing failed, it is not the time.
+        errorLine_->setMessage1(inputs.refusal, MessageTone::Information);
         return false;
     }
     auto refuse = [this](QWidget* box, const QString& text) {
         if (auto* edit = qobject_cast<QLineEdit*>(box))
             edit->clear();
-        errorLine_->setMessage1(text);
+        errorLine_->setMessage1(text, MessageTone::Failure);
         box->setFocus(Qt::OtherFocusReason);
         return false;
     };
@@ -354,7 +355,7 @@ bool LinkTestPage::startTest() {
     }
     const std::optional<QByteArray> text = LinkTestText(ui->LTTextInput->toPlainText());
     if (!text) {
-        errorLine_->setMessage1(linktexts::TextNotOneByte);
+        errorLine_->setMessage1(linktexts::TextNotOneByte, MessageTone::Failure);
         ui->LTTextInput->setFocus(Qt::OtherFocusReason);
         return false;
     }
@@ -367,7 +368,7 @@ bool LinkTestPage::startTest() {
         MakeLinkTestSetup(quint8(targetText.toInt()), digipeaters, *text, inputs.radio, period);
     setup.comPortNumber = comPortNumber_ ? comPortNumber_() : 1;
     if (!LinkTestPeriodInRange(period)) {
-        errorLine_->setMessage1(linktexts::PeriodOutOfRange(period));
+        errorLine_->setMessage1(linktexts::PeriodOutOfRange(period), MessageTone::Failure);
         return false;
     }
     if (periodOverrideMs_ > 0)

@@ -41,6 +41,10 @@ QString ErrorLine::styleSheet(MessageTone tone) {
     case MessageTone::Success:
         return QStringLiteral("QLabel { color: #1b4d20; background-color: #e6f4e7; border: 1px "
                               "solid #9fcca3; border-radius: 3px; padding: 3px 8px; }");
+    case MessageTone::Information:
+        return QStringLiteral("QLabel { color: #0d3c61; background-color: #e8f1fa; border: 1px "
+                              "solid #90b8dc; border-left: 4px solid #2f6fa8; border-radius: 3px; "
+                              "padding: 3px 8px; }");
     case MessageTone::Progress:
         return QStringLiteral("QLabel { color: palette(window-text); background-color: "
                               "palette(alternate-base); border: 1px solid palette(mid); "

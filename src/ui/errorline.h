@@ -3,8 +3,8 @@
 // (link-test page). A message shows for 15 ticks of 300 ms from its last change, then
 // the line clears itself. Every writer goes through this class, since a label has no
 // change event of its own. Each text comes with its tone, decided by the outcome that
-// produced it: a failure shows in the alarming style, a success in a calm one, work in
-// progress in the window's own colours. Every text shown is also announced (shown()),
+// produced it: a failure shows in the alarming style, a success in a calm one, an
+// information in a neutral marked one, work in progress in the window's own colours. Every text shown is also announced (shown()),
 // for the history of the Messages window.
 
 #include "shell/messagelog.h"
@@ -28,9 +28,10 @@ public:
 
     // Sets the caption of ErrMsg1 (most writers). A change to a non-empty text shows it
     // and restarts the hold; on page 2 or the link-test page the copy shows it too.
-    void setMessage1(const QString& text, MessageTone tone = MessageTone::Failure);
+    // The tone comes from the code that knows the outcome; there is no default.
+    void setMessage1(const QString& text, MessageTone tone);
     // Sets the caption of ErrMsg2 (page-2 fields and the route editor).
-    void setMessage2(const QString& text, MessageTone tone = MessageTone::Failure);
+    void setMessage2(const QString& text, MessageTone tone);
 
     QString message1() const;
     QString message2() const;

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
 
@@ -36,6 +37,9 @@ struct FormFixture {
         Form1::Options options;
         options.dialogs = &dialogs;
         form = std::make_unique<Form1>(config, plan, *session, options);
+        // The designed size: the offscreen screen is smaller than any a technician has,
+        // and the window would fit itself to it, its pages scrolling.
+        form->resize(1100, 700);
         form->show();
         QApplication::setActiveWindow(form.get());
         form->activateWindow();
@@ -59,6 +63,15 @@ struct FormFixture {
             }
         }
         QApplication::processEvents();
+        // A page scrolls in a window smaller than it (the offscreen screen is small):
+        // the control is scrolled into view.
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+            if (auto* scroll = qobject_cast<QScrollArea*>(p)) {
+                scroll->ensureWidgetVisible(w, 0, 0);
+                QApplication::processEvents();
+                break;
+            }
+        }
     }
 
     // Gives the focus to `w` as a click or Tab would, and lets queued work run.

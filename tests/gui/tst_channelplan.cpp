@@ -455,7 +455,7 @@ void TestChannelPlan::typedFrequency() {
     const bool rx = boxName.startsWith(u'R');
     const int field = rx ? 22 : 25;
     f.setLinked(rx);
-    f.form->errorLine().setMessage2(QString());
+    f.form->errorLine().setMessage2(QString(), knet7::MessageTone::Failure);
 
     FormFixture::typeAndLeave(box, typed, f.elsewhere());
 

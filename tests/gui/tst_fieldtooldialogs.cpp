@@ -120,7 +120,7 @@ void TestFieldToolDialogs::counterTextChecked() {
     QVERIFY(write->isEnabled());
     if (after.isEmpty()) {
         // An emptied box is no value: the write asks nothing and sends nothing.
-        e.line.setMessage1(QString());
+        e.line.setMessage1(QString(), knet7::MessageTone::Failure);
         write->click();
         QCOMPARE(e.errMsg1.text(), QStringLiteral("Only numbers are allowed"));
         QVERIFY(dialogs.boxes.empty());
@@ -180,7 +180,10 @@ void TestFieldToolDialogs::counterWrite() {
         return;
     }
     QCOMPARE(e.errMsg1.text(), QStringLiteral("Writing new Counter value"));
+    QCOMPARE(e.line.tone1(), MessageTone::Progress);
     QTRY_COMPARE(e.errMsg1.text(), message);
+    // The end in the tone of the unit's answer.
+    QCOMPARE(e.line.tone1(), closed ? MessageTone::Success : MessageTone::Failure);
     QCOMPARE(d.isVisible(), !closed);
     QCOMPARE(d.written(), closed);
     QCOMPARE(line.modem.heard, QByteArray("\x05\x05\x41GoTeXu\xE8\x03\x00\x00\x62\xFA", 15));

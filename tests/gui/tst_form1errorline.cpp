@@ -52,29 +52,29 @@ void TestForm1ErrorLine::copiesFollowThePage() {
     FormFixture fx;
     openAllPages(fx);
     fx.child<QTabWidget>("SSTab1")->setCurrentIndex(page);
-    fx.form->errorLine().setMessage1(QStringLiteral("Configuration successfully read"));
+    fx.form->errorLine().setMessage1(QStringLiteral("Configuration successfully read"), knet7::MessageTone::Success);
     QCOMPARE(shown(fx), expected);
     // Emptied while it shows: no empty box stays, nor the copy's old text.
-    fx.form->errorLine().setMessage1(QString());
+    fx.form->errorLine().setMessage1(QString(), knet7::MessageTone::Failure);
     QCOMPARE(shown(fx), (QStringList{"-", "-", "-"}));
     // An empty text never shows the line.
     FormFixture other;
-    other.form->errorLine().setMessage1(QString());
+    other.form->errorLine().setMessage1(QString(), knet7::MessageTone::Failure);
     QCOMPARE(shown(other), (QStringList{"-", "-", "-"}));
 }
 
 void TestForm1ErrorLine::holdsFifteenTicksFromTheLastChange() {
     FormFixture fx;
     knet7::ErrorLine& line = fx.form->errorLine();
-    line.setMessage1(QStringLiteral("Wait - Reading in progress"));
+    line.setMessage1(QStringLiteral("Wait - Reading in progress"), knet7::MessageTone::Progress);
     QCOMPARE(line.timer().interval(), 300);
     QVERIFY(line.timer().isActive());
     for (int i = 0; i < 5; ++i)
         line.tick();
     // The same text again changes nothing; a new one starts the hold afresh.
-    line.setMessage1(QStringLiteral("Wait - Reading in progress"));
+    line.setMessage1(QStringLiteral("Wait - Reading in progress"), knet7::MessageTone::Progress);
     QCOMPARE(line.holdTicks(), 9);
-    line.setMessage1(QStringLiteral("Configuration successfully read"));
+    line.setMessage1(QStringLiteral("Configuration successfully read"), knet7::MessageTone::Success);
     for (int i = 0; i < 14; ++i)
         line.tick();
     QCOMPARE(shown(fx).first(), QStringLiteral("Configuration successfully read"));
@@ -92,13 +92,13 @@ void TestForm1ErrorLine::clicks() {
 
     // Page 2: a click hides ErrMsg2 at once; ErrMsg1 keeps its text until the hold ends.
     tabs->setCurrentIndex(1);
-    line.setMessage1(QStringLiteral("Response error"));
+    line.setMessage1(QStringLiteral("Response error"), knet7::MessageTone::Failure);
     QTest::mouseClick(fx.child<QLabel>("ErrMsg2"), Qt::LeftButton);
     QCOMPARE(shown(fx), (QStringList{"Response error", "-", "-"}));
 
     // Link test page: a click on ErrMsg3 restarts the hold.
     tabs->setCurrentIndex(2);
-    line.setMessage1(QStringLiteral("Port already open"));
+    line.setMessage1(QStringLiteral("Port already open"), knet7::MessageTone::Failure);
     for (int i = 0; i < 10; ++i)
         line.tick();
     QTest::mouseClick(fx.child<QLabel>("ErrMsg3"), Qt::LeftButton);

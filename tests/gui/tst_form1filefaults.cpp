@@ -73,7 +73,7 @@ void TestForm1FileFaults::openAndSaveWhatIsNoFile() {
     QVERIFY(fx.config.paramBlock == before.paramBlock);
     QVERIFY(fx.config.routingTable == before.routingTable);
     // What cannot be read does not become the active file.
-    QCOMPARE(f.windowTitle(), QStringLiteral("K-NET-7 Setup"));
+    QCOMPARE(f.windowTitle(), QStringLiteral("K-NET-7 Setup[*]"));
     QVERIFY(fx.config.dataFileName.isEmpty());
 
     // Save as that name: after the overwrite question, refused three times, and what is

@@ -61,6 +61,8 @@ private Q_SLOTS:
     void saveOverwritesTheActiveFile();
     void threeFailedSaves();
     void valuesBeyondTheEntryLimitsSurviveGathering();
+    void ctrlSWithoutAFileSavesAs();
+    void captionMarksUnsavedChanges();
 };
 
 void TestForm1Files::openLoadsTheFile() {
@@ -75,7 +77,7 @@ void TestForm1Files::openLoadsTheFile() {
     QCOMPARE(fx.dialogs.fileDialogs, QStringList{"open"});
     QVERIFY(fx.dialogs.boxes.empty());
     QCOMPARE(fx.config.dataFileName, path);
-    QCOMPARE(f.windowTitle(), kCaption + QStringLiteral("modbus_master.rmn"));
+    QCOMPARE(f.windowTitle(), kCaption + QStringLiteral("modbus_master.rmn[*]"));
     QCOMPARE(fx.config.comPortNumber, int(record.comPortNumber));
     QVERIFY(fx.config.paramBlock == record.paramBlock);
     QVERIFY(fx.config.routingTable == record.routingTable);
@@ -137,7 +139,7 @@ void TestForm1Files::openRefusals() {
     QCOMPARE(actionEnabled(fx, "save"), saveAfter);
     const QString active = becomesActive ? path : good;
     QCOMPARE(fx.config.dataFileName, active);
-    QCOMPARE(f.windowTitle(), kCaption + QFileInfo(active).fileName());
+    QCOMPARE(f.windowTitle(), kCaption + QFileInfo(active).fileName() + QStringLiteral("[*]"));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("missing.rmn")))); // nothing created
     if (file == QLatin1String("notes.txt")) {
         // A Save now writes the configuration file, not over the refused one.
@@ -153,7 +155,7 @@ void TestForm1Files::cancelledDialogsDoNothing() {
     Form1& f = *fx.form;
     fx.child<QAction>("open")->trigger(); // the dialog returns "": cancelled
     QVERIFY(fx.dialogs.boxes.empty());
-    QCOMPARE(f.windowTitle(), QStringLiteral("K-NET-7 Setup"));
+    QCOMPARE(f.windowTitle(), QStringLiteral("K-NET-7 Setup[*]"));
     QVERIFY(!actionEnabled(fx, "save"));
 
     QTemporaryDir dir;
@@ -196,7 +198,7 @@ void TestForm1Files::saveAsWritesTheRecord() {
     const QString path = dir.filePath(saved);
     QVERIFY(fx.dialogs.boxes.empty());
     QCOMPARE(fx.config.dataFileName, path);
-    QCOMPARE(f.windowTitle(), kCaption + saved);
+    QCOMPARE(f.windowTitle(), kCaption + saved + QStringLiteral("[*]"));
     QVERIFY(actionEnabled(fx, "save"));
     QVERIFY(!fx.config.IsConfigChanged()); // the saved state is the reference
 
@@ -329,6 +331,62 @@ void TestForm1Files::valuesBeyondTheEntryLimitsSurviveGathering() {
     QCOMPARE(int(fx.config.model.BootTime), 250);
     fx.child<QPushButton>("Uscita")->click();
     QVERIFY(fx.dialogs.boxes.empty());
+}
+
+// Ctrl+S where Save is not offered yet acts as Save As; with a file it is Save.
+void TestForm1Files::ctrlSWithoutAFileSavesAs() {
+    FormFixture fx;
+    QTemporaryDir dir;
+    const auto ctrlS = [&] { QTest::keyClick(fx.form.get(), Qt::Key_S, Qt::ControlModifier); };
+    // Nothing to save yet: nothing is asked.
+    ctrlS();
+    QVERIFY(fx.dialogs.fileDialogs.isEmpty());
+    // A mode chosen is a configuration without a file: Ctrl+S asks for a name.
+    QTest::mouseClick(fx.child<QPushButton>("P1_Radiomodem"), Qt::LeftButton);
+    QVERIFY(!actionEnabled(fx, "save"));
+    QVERIFY(actionEnabled(fx, "saveas"));
+    const QString path = dir.filePath(QStringLiteral("unit.rmn"));
+    fx.dialogs.fileNames = {path};
+    ctrlS();
+    QCOMPARE(fx.dialogs.fileDialogs, QStringList{"save"});
+    QCOMPARE(fx.config.dataFileName, path);
+    QVERIFY(QFile::exists(path));
+    QVERIFY(actionEnabled(fx, "save"));
+    // Now Save itself: written again without a dialog.
+    QFile::remove(path);
+    ctrlS();
+    QCOMPARE(fx.dialogs.fileDialogs, QStringList{"save"});
+    QVERIFY(QFile::exists(path));
+}
+
+// The caption marks a configuration that differs from what was last opened, read or
+// saved, and no other.
+void TestForm1Files::captionMarksUnsavedChanges() {
+    FormFixture fx;
+    Form1& f = *fx.form;
+    QTemporaryDir dir;
+    QVERIFY(f.windowTitle().contains(QLatin1String("[*]")));
+    QVERIFY(!f.isWindowModified());
+    fx.dialogs.fileNames = {copyOf(dir, QStringLiteral("modbus_master.rmn"))};
+    fx.child<QAction>("open")->trigger();
+    QVERIFY(f.windowTitle().endsWith(QLatin1String("modbus_master.rmn[*]")));
+    QVERIFY(!f.isWindowModified());
+    // An action that changes the configuration, then its undo.
+    QTest::mouseClick(fx.child<QPushButton>("LoadDef"), Qt::LeftButton);
+    QVERIFY(f.isWindowModified());
+    fx.child<QAction>("undo")->trigger();
+    QVERIFY(!f.isWindowModified());
+    // Typing into a field marks it at once.
+    QLineEdit* own = fx.box("P2_ItsAddr");
+    fx.showPageOf(own);
+    own->setFocus();
+    own->selectAll();
+    QTest::keyClicks(own, QStringLiteral("9"));
+    QVERIFY(f.isWindowModified());
+    // Saved: the mark goes.
+    fx.child<QAction>("save")->trigger();
+    QVERIFY(fx.dialogs.boxes.empty());
+    QVERIFY(!f.isWindowModified());
 }
 
 QTEST_MAIN(TestForm1Files)

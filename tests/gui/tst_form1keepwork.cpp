@@ -236,7 +236,7 @@ void TestForm1KeepWork::readDetachesTheWindowFromTheFile() {
 
     // The configuration is the unit's: caption and status area say so.
     QCOMPARE(f.windowTitle(),
-             QStringLiteral("K-NET-7 Setup - read from the unit on COM 1, not saved"));
+             QStringLiteral("K-NET-7 Setup - read from the unit on COM 1, not saved[*]"));
     QCOMPARE(link.fx.child<QLabel>("StatusSource")->text(),
              QStringLiteral("Configuration read from the unit on COM 1, not saved"));
     QVERIFY(link.fx.config.dataFileName.isEmpty());
@@ -280,7 +280,7 @@ void TestForm1KeepWork::openAndSaveAsAttachAgain() {
     const QString named = dir.filePath(QStringLiteral("site7.rmn"));
     link.fx.dialogs.fileNames = {named};
     link.fx.child<QAction>("saveas")->trigger();
-    QVERIFY(f.windowTitle().endsWith(QLatin1String("Active file: site7.rmn")));
+    QVERIFY(f.windowTitle().endsWith(QLatin1String("Active file: site7.rmn[*]")));
     QVERIFY(link.fx.child<QLabel>("StatusSource")->text().isEmpty());
     link.fx.dialogs.fileDialogs.clear();
     link.fx.config.routingTable.setField(0, 1, 0x42);
@@ -294,7 +294,7 @@ void TestForm1KeepWork::openAndSaveAsAttachAgain() {
     link.fx.dialogs.answers = {Answer::No};
     openFile(link, opened);
     QCOMPARE(link.fx.config.dataFileName, opened);
-    QVERIFY(f.windowTitle().endsWith(QLatin1String("Active file: modbus_master.rmn")));
+    QVERIFY(f.windowTitle().endsWith(QLatin1String("Active file: modbus_master.rmn[*]")));
     QVERIFY(link.fx.child<QLabel>("StatusSource")->text().isEmpty());
 }
 

@@ -271,7 +271,7 @@ void TestForm1Layout::window() {
     BareWindow bare;
     Form1& f = bare.form;
     QCOMPARE(f.objectName(), QStringLiteral("Form1"));
-    QCOMPARE(f.windowTitle(), QStringLiteral("K-NET-7 Setup"));
+    QCOMPARE(f.windowTitle(), QStringLiteral("K-NET-7 Setup[*]"));
     auto* tabs = f.findChild<QTabWidget*>("SSTab1");
     QVERIFY(tabs);
     QCOMPARE(tabs->count(), 3);
@@ -578,20 +578,30 @@ void TestForm1Layout::textBoxesFitTheirValues() {
 
 void TestForm1Layout::pagesLaidOutCleanly_data() {
     QTest::addColumn<int>("page");
-    QTest::newRow("Page 1") << int(Page1);
-    QTest::newRow("Page 2") << int(Page2);
-    QTest::newRow("Link Test") << int(LinkTest);
+    QTest::addColumn<QSize>("size");
+    // The designed size, and the room inside the window frame on a 1024x600 screen and on
+    // a 1280x720 screen at 150 % (853x480).
+    const std::pair<const char*, QSize> sizes[] = {
+        {"designed", QSize(1100, 700)}, {"1024x600", QSize(1016, 564)}, {"853x480", QSize(845, 444)}};
+    for (const auto& [name, size] : sizes) {
+        QTest::addRow("Page 1, %s", name) << int(Page1) << size;
+        QTest::addRow("Page 2, %s", name) << int(Page2) << size;
+        QTest::addRow("Link Test, %s", name) << int(LinkTest) << size;
+    }
 }
 
 void TestForm1Layout::pagesLaidOutCleanly() {
     QFETCH(int, page);
+    QFETCH(QSize, size);
     BareWindow bare;
     Form1& f = bare.form;
     unlockAllPages(bare);
     // The window fits itself to the screen it starts on; the offscreen screen is smaller
-    // than any a technician has, so the designed size is set here.
-    f.resize(1100, 700);
+    // than any a technician has, so the size is set here. On a small screen the window
+    // still takes it: the pages scroll rather than squeeze.
+    f.resize(size);
     const QSize defaultSize = f.size();
+    QCOMPARE(defaultSize, size);
     // Controls the window shows only in some states must have their place as well.
     for (const char* n :
          {"ErrMsg1", "ErrMsg2", "ErrMsg3", "LabOption", "Label10", "P2_Repetition2"})
@@ -607,7 +617,16 @@ void TestForm1Layout::pagesLaidOutCleanly() {
     // The default size is not overruled by the layouts' minimum.
     QCOMPARE(f.size(), defaultSize);
 
-    QWidget* pageWidget = tabs->widget(page);
+    // Each page sits in a scroll area of its own: never smaller than it needs, it
+    // scrolls when the window is smaller.
+    auto* scroll = qobject_cast<QScrollArea*>(tabs->widget(page));
+    QVERIFY(scroll);
+    QWidget* pageWidget = scroll->widget();
+    QVERIFY(pageWidget->width() >= pageWidget->minimumSizeHint().width());
+    QVERIFY(pageWidget->height() >= pageWidget->minimumSizeHint().height());
+    if (size.width() < 1000)
+        QVERIFY(scroll->horizontalScrollBar()->isVisible() ||
+                scroll->verticalScrollBar()->isVisible());
     const QList<QWidget*> widgets = formWidgets(pageWidget);
     QVERIFY(widgets.size() > 10);
     for (QWidget* w : widgets) {

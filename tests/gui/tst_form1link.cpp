@@ -35,10 +35,13 @@ ParamBlock unitBlock(quint8 ownAddress) {
 // Records the (maximum, value) pairs a progress bar shows.
 struct ProgressTap {
     QList<QPair<int, int>> seen;
+    QStringList texts; // what the bar says at each value
     explicit ProgressTap(QProgressBar* bar) {
         QObject::connect(bar, &QProgressBar::valueChanged, bar, [this, bar](int value) {
-            if (value >= 0 && !bar->isHidden())
+            if (value >= 0 && !bar->isHidden()) {
                 seen.append({bar->maximum(), value});
+                texts.append(bar->text());
+            }
         });
     }
 };
@@ -74,7 +77,7 @@ private Q_SLOTS:
 void TestForm1Link::startUpState() {
     SimulatedLink link;
     Form1& f = link.form();
-    QCOMPARE(f.windowTitle(), QStringLiteral("K-NET-7 Setup"));
+    QCOMPARE(f.windowTitle(), QStringLiteral("K-NET-7 Setup[*]"));
     QCOMPARE(link.caption(), QStringLiteral("Turn ON"));
     QCOMPARE(link.button("TurnOnOff2")->text(), QStringLiteral("Turn ON"));
     QCOMPARE(link.linkButtons(), (QList<bool>{false, false, false, false}));
@@ -425,6 +428,11 @@ void TestForm1Link::progressOfReadAndWrite() {
     QCOMPARE(page2.seen.last(), qMakePair(readTotal, readTotal));
     for (const auto& [maximum, value] : page1.seen)
         QVERIFY(value <= maximum);
+    // Until the first byte the bar waits for the unit; it never counts "0 / 1 bytes".
+    QCOMPARE(page1.texts.first(), QStringLiteral("Waiting for the unit..."));
+    QCOMPARE(page1.texts.last(), QStringLiteral("%1 / %1 bytes").arg(readTotal));
+    for (const QString& text : page1.texts)
+        QVERIFY2(!text.startsWith(QLatin1String("0 / ")), qPrintable(text));
     QVERIFY(!link.fx.child("LinkProgress1")->isVisible());
 
     page1.seen.clear();

@@ -136,7 +136,18 @@ private Q_SLOTS:
                 qWarning("the counter write did not close");
             return w.result();
         };
+        // The status area names the counter write only while it is on the line.
+        QStringList states;
+        QObject::connect(&link.session(), &LinkSession::activityChanged, &link.session(),
+                         [&] { states << fx.child<QLabel>("StatusLink")->text(); });
+        QString whileOpen;
+        fx.dialogs.onWindow = [&, write = fx.dialogs.onWindow](QDialog& w) {
+            whileOpen = fx.child<QLabel>("StatusLink")->text();
+            return write(w);
+        };
         fx.child<QPushButton>("P2_ResCount")->click();
+        QCOMPARE(whileOpen, QStringLiteral("Configuration mode"));
+        QCOMPARE(states, (QStringList{"Writing the counter", "Configuration mode"}));
         QCOMPARE(fx.dialogs.windows, QStringList{"CounterWrite"});
         QCOMPARE(link.modem.fieldTools().lastCounter, quint32(1000));
         QVERIFY(!fx.form->linkBusy());
@@ -195,6 +206,41 @@ private Q_SLOTS:
         fx.form->GatherFields();
         PackParamBlock(fx.config.model, fx.config.paramBlock);
         QVERIFY(fx.config.IsConfigChanged());
+    }
+
+    // A key stored through the key button ticks AES 128 and says so.
+    void storedKeyTicksAes() {
+        FormFixture fx;
+        fx.child<QPushButton>("P1_Radiomodem")->click();
+        fx.child<QTabWidget>("SSTab1")->setCurrentIndex(1);
+        auto* aes = fx.child<QCheckBox>("P2_AES_En");
+        QVERIFY(!aes->isChecked());
+        fx.dialogs.onWindow = [](QDialog& w) {
+            w.findChild<QLineEdit*>(QStringLiteral("AES_Text"))
+                ->setText(QStringLiteral("0123456789abcdef"));
+            QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("AES_Ok")), Qt::LeftButton);
+            return w.result();
+        };
+        fx.child<QPushButton>("P2_AES_Key")->click();
+        QCOMPARE(fx.dialogs.windows, QStringList{"AES"});
+        QVERIFY(aes->isChecked());
+        QCOMPARE(fx.child<QLabel>("ErrMsg2")->text(),
+                 QStringLiteral("AES key stored, AES 128 ticked: both reach the unit with the "
+                                "next Write"));
+        QCOMPARE(fx.form->messageLog().entries().last().tone, MessageTone::Success);
+        fx.form->GatherFields();
+        QVERIFY(fx.config.model.AesEnabled);
+        // Cancelled: nothing changes, nothing is said.
+        aes->setChecked(false);
+        fx.dialogs.onWindow = [](QDialog& w) {
+            QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("AES_Cancel")),
+                              Qt::LeftButton);
+            return w.result();
+        };
+        const int logged = fx.form->messageLog().entries().size();
+        fx.child<QPushButton>("P2_AES_Key")->click();
+        QVERIFY(!aes->isChecked());
+        QCOMPARE(fx.form->messageLog().entries().size(), logged);
     }
 
     // Shift+Alt+J asks for the access code only while read and write are offered.

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -97,11 +98,13 @@ private Q_SLOTS:
     void outcomesByTheirResult();
     void messageHistory();
     void statusAreaFollowsTheLink();
+    void statusAreaNamesBandAndSpacing();
     void fileThatSetsAnotherPort();
     void steadyGeometry();
     void pageTwoShownUnavailable();
     void rememberedFolderAndRecentFiles();
     void recentFileThatHasGone();
+    void chosenPortIsRemembered();
     void corruptSettingsStartWithDefaults();
     void writeWithBackupAndVerify();
     void verifyNamesTheDifference();
@@ -351,12 +354,50 @@ void TestForm1Window::statusAreaFollowsTheLink() {
     QVERIFY(link.settle());
     QCOMPARE(link.caption(), QStringLiteral("Turn OFF"));
     QCOMPARE(label(fx, "StatusLink"), QStringLiteral("Configuration mode not confirmed"));
+    // The error line says it too, as an information the technician acts on.
+    QCOMPARE(link.errorLine(), QStringLiteral("The unit did not confirm configuration mode: "
+                                              "check the cable and power, then Read"));
+    QCOMPARE(link.form().errorLine().tone1(), MessageTone::Information);
+    QCOMPARE(link.fx.child<QLabel>("ErrMsg1")->styleSheet(),
+             ErrorLine::styleSheet(MessageTone::Information));
+    QVERIFY(link.form().messageLog().entries().last().tone == MessageTone::Information);
+    QVERIFY(MessageLog::line(link.form().messageLog().entries().last())
+                .contains(QStringLiteral("NOTE    The unit did not confirm")));
 
     // Another port chosen: its number and what is behind it.
     choosePort(fx, 4);
     QCOMPARE(label(fx, "StatusPort"), QStringLiteral("COM 4"));
     QCOMPARE(label(fx, "StatusDevice"), QStringLiteral("no device"));
     QCOMPARE(label(fx, "StatusLink"), QStringLiteral("Link closed"));
+}
+
+void TestForm1Window::statusAreaNamesBandAndSpacing() {
+    QTemporaryDir dir;
+    SimulatedLink link;
+    FormFixture& fx = link.fx;
+    const auto band = [&] { return label(fx, "StatusBand"); };
+    QCOMPARE(band(), QString::fromUtf8("Band 4 · 869.400–869.650 MHz · 25 kHz"));
+    // The menus.
+    fx.child<QAction>("banda_uno")->trigger();
+    QCOMPARE(band(), QString::fromUtf8("Band 1 · 863.000–870.000 MHz · 25 kHz"));
+    fx.child<QAction>("khz12_5")->trigger();
+    QCOMPARE(band(), QString::fromUtf8("Band 1 · 863.000–870.000 MHz · 12.5 kHz"));
+    // A read: the unit's band 5 at 12.5 kHz.
+    ConfigModel unit;
+    UnpackParamBlock(DefaultModemParamBlock(), unit);
+    unit.BandCode = 5;
+    unit.SpacingCode = 0;
+    ParamBlock block{};
+    PackParamBlock(unit, block);
+    link.modem.setImage(block, RoutingTable());
+    QVERIFY(link.turnOn());
+    QVERIFY(link.read());
+    QCOMPARE(link.errorLine(), texts::ReadSucceeded);
+    QCOMPARE(band(), QString::fromUtf8("Band 5 · 869.700–870.000 MHz · 12.5 kHz"));
+    // An open: band 6 at 50 kHz.
+    openFile(fx, copyOf(dir.path(), QStringLiteral("radiomodem_slave.rmn")));
+    QCOMPARE(fx.config.model.BandCode, quint8(6));
+    QCOMPARE(band(), QString::fromUtf8("Band 6 · 870.000–876.000 MHz · 50 kHz"));
 }
 
 void TestForm1Window::fileThatSetsAnotherPort() {
@@ -382,8 +423,12 @@ void TestForm1Window::fileThatSetsAnotherPort() {
 void TestForm1Window::steadyGeometry() {
     SimulatedLink link;
     Form1& f = link.form();
-    f.resize(f.minimumSize());
+    // The page at its smallest: the scroll area of page 1 shows the whole page, tightly.
+    auto* page = link.fx.child<QWidget>("tabPage1");
+    auto* scroll = link.fx.child<QScrollArea>("tabPage1Scroll");
+    f.resize(f.size() + page->minimumSizeHint() - scroll->viewport()->size());
     QApplication::processEvents();
+    QCOMPARE(page->size(), page->minimumSizeHint());
     const QSize size = f.size();
     auto geometryOf = [&](const char* name) {
         QWidget* w = link.fx.child<QWidget>(name);
@@ -401,7 +446,7 @@ void TestForm1Window::steadyGeometry() {
         QVERIFY2(geometryOf("P1Fr_Radiomodem") == frame, when);
     };
     link.form().errorLine().setMessage1(
-        QStringLiteral("A message long enough to fill the whole line and more: ").repeated(6));
+        QStringLiteral("A message long enough to fill the whole line and more: ").repeated(6), knet7::MessageTone::Failure);
     steady("message shown");
     QVERIFY(link.turnOn());
     QTest::mouseClick(link.button("ReadData"), Qt::LeftButton);
@@ -472,6 +517,31 @@ void TestForm1Window::rememberedFolderAndRecentFiles() {
     w.dialogs.fileNames = {QString()};
     w.child<QAction>("open")->trigger();
     QCOMPARE(w.dialogs.filePresets.last(), QDir(dir.path()).filePath(QStringLiteral("*.rmn")));
+}
+
+void TestForm1Window::chosenPortIsRemembered() {
+    QTemporaryDir dir;
+    const QString settingsPath = dir.filePath(QStringLiteral("k.conf"));
+    {
+        SettledWindow w(settingsPath);
+        QCOMPARE(w.config.comPortNumber, 1);
+        w.dialogs.onWindow = [](QDialog& selector) {
+            selector.findChild<QListWidget*>(QStringLiteral("List1"))->setCurrentRow(3);
+            QTest::mouseClick(selector.findChild<QPushButton*>(QStringLiteral("SelComOk")),
+                              Qt::LeftButton);
+            return selector.result();
+        };
+        w.child<QAction>("configport")->trigger();
+        QCOMPARE(w.config.comPortNumber, 4);
+        w.form->close();
+    }
+    QSettings settings(settingsPath, QSettings::IniFormat);
+    QCOMPARE(ReadRemembered(settings).comPortNumber, 4);
+    SettledWindow w(settingsPath);
+    QCOMPARE(w.config.comPortNumber, 4);
+    QCOMPARE(w.child<QLabel>("StatusPort")->text(), QStringLiteral("COM 4"));
+    // Starting on it is no change to the configuration.
+    QVERIFY(!w.config.IsConfigChanged());
 }
 
 void TestForm1Window::recentFileThatHasGone() {

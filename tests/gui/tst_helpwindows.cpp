@@ -210,6 +210,16 @@ void TestHelpWindows::everyLinkOfTheManualOpensAPage() {
     const QStringList pages = dir.entryList({QStringLiteral("*.md")}, QDir::Files);
     QVERIFY(pages.contains(QStringLiteral("index.md")) &&
             pages.contains(QStringLiteral("about.md")));
+    // The service panel has its page, which explains the way in without giving the code.
+    QVERIFY(pages.contains(QStringLiteral("service-panel.md")));
+    {
+        QFile panel(dir.filePath(QStringLiteral("service-panel.md")));
+        QVERIFY(panel.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(panel.readAll());
+        QVERIFY(text.contains(QStringLiteral("Shift+Alt+J")));
+        QVERIFY(text.contains(QStringLiteral("Enter")) && text.contains(QStringLiteral("Space")));
+        QVERIFY(!text.contains(QStringLiteral("tz59"), Qt::CaseInsensitive));
+    }
     ManualWindow window(dir.path());
     auto* browser = window.findChild<QTextBrowser*>(QStringLiteral("manualText"));
     QSet<QString> linked;

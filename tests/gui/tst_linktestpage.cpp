@@ -179,6 +179,9 @@ void TestLinkTestPage::startChecks() {
         return;
     }
     QVERIFY2(b.errMsg1.text().startsWith(message), qPrintable(b.errMsg1.text()));
+    // A wrong entry is a failure; a port busy with another exchange is only not the time.
+    QCOMPARE(b.errorLine.tone1(),
+             powerSaveOff < 0 ? MessageTone::Information : MessageTone::Failure);
     QCOMPARE(b.button("LTStartTest")->text(), QStringLiteral("Start Test"));
     QVERIFY(!b.port->PortOpen());
     QVERIFY(b.modem.heard.isEmpty());

@@ -275,7 +275,7 @@ private Q_SLOTS:
     void staleMaximumMessageIgnored() {
         Editor e;
         e.config.routingTable = tableOf({5});
-        e.errorLine.setMessage2(QStringLiteral("Maximum allowed value: 255"));
+        e.errorLine.setMessage2(QStringLiteral("Maximum allowed value: 255"), knet7::MessageTone::Failure);
         e.open(kTable5);
         Editor::focus(e.box(3));
         QCOMPARE(e.box(0)->text(), QStringLiteral("6"));

@@ -83,11 +83,13 @@ private Q_SLOTS:
         fx.host.labOption->setVisible(visibleBefore);
         QString title;
         QLineEdit::EchoMode echo = QLineEdit::Normal;
+        QString shown;
         fx.dialogs.onWindow = [&](QDialog& d) {
             title = d.windowTitle();
             auto* box = d.findChild<QLineEdit*>(QStringLiteral("Text1"));
             echo = box->echoMode();
             QTest::keyClicks(box, typed);
+            shown = box->displayText();
             QTest::keyClick(box, Qt::Key_Return);
             return d.result();
         };
@@ -95,6 +97,8 @@ private Q_SLOTS:
         QCOMPARE(fx.dialogs.windows, QStringList{"Form4"});
         QCOMPARE(title, QStringLiteral("Password"));
         QCOMPARE(echo, QLineEdit::Password);
+        // One "*" for each character typed, whatever the style's own mask.
+        QCOMPARE(shown, QString(typed.size(), QLatin1Char('*')));
         QCOMPARE(fx.host.labOption->isVisible(), visibleAfter);
     }
 

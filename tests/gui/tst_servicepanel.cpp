@@ -5,6 +5,7 @@
 #include "servicebench.h"
 
 #include <QCheckBox>
+#include <QProgressBar>
 #include <QRadioButton>
 
 using namespace knet7;
@@ -243,6 +244,12 @@ private Q_SLOTS:
         QVERIFY(fx.open());
         fx.click(fx.c<QAbstractButton>("StartAutoDiag"));
         QVERIFY(!fx.c<QAbstractButton>("StartAutoDiag")->isEnabled());
+        // The wait for configuration mode counts down where the panel shows it.
+        auto* wait = fx.c<QProgressBar>("DiagWait");
+        QVERIFY(wait->isVisible());
+        QVERIFY(wait->text().startsWith(QLatin1String("Waiting for configuration mode: ")));
+        QVERIFY(waitFor([&] { return !wait->isVisible(); }));
+        auto* keysLine = fx.c<QLabel>("DiagKeys");
         QStringList stops;
         for (;;) {
             QVERIFY(waitFor([&] {
@@ -253,6 +260,14 @@ private Q_SLOTS:
             if (fx.panel.session().run() != ServiceSession::Run::Stopped)
                 break;
             stops << fx.host.message();
+            QCOMPARE(fx.host.errorLine.tone1(), MessageTone::Failure);
+            // The stop says which key does what, and keeps saying it after the error line
+            // has cleared itself.
+            for (int i = 0; i <= ErrorLine::kHoldTicks; ++i)
+                fx.host.errorLine.tick();
+            QVERIFY(keysLine->isVisible());
+            QCOMPARE(keysLine->text(), QString::fromUtf8("Enter: continue with the next test "
+                                                         "— Space: repeat this test"));
             QVERIFY2(!keys.isEmpty(), qPrintable(fx.host.message()));
             QTest::keyClick(&fx.panel, keys.front() == ' ' ? Qt::Key_Space : Qt::Key_Return);
             keys.remove(0, 1);
@@ -260,6 +275,10 @@ private Q_SLOTS:
         QCOMPARE(fx.panel.session().run(), ServiceSession::Run::Ended);
         QCOMPARE(keys, QString());
         QCOMPARE(fx.host.message(), end);
+        // A run without errors ends as a success, one with errors as a failure.
+        QCOMPARE(fx.host.errorLine.tone1(),
+                 redLabel < 0 ? MessageTone::Success : MessageTone::Failure);
+        QVERIFY(!keysLine->isVisible());
         QVERIFY(fx.c<QAbstractButton>("StartAutoDiag")->isEnabled());
         QVERIFY(!fx.panel.commPort().DTREnable());
         // A bad value shows red; a function that never answered shows nothing.

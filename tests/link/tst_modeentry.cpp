@@ -96,6 +96,12 @@ void TestModeEntry::acceptance() {
     QVERIFY(result.ok()); // the window goes on to "Turn OFF" either way
     QVERIFY(result.text.isEmpty());
     QCOMPARE(result.accepted, accepted);
+    // The error line: nothing after an answer; an entry never answered is told as an
+    // information the technician acts on, not as a failure.
+    const TonedText end = ModeEntryEndText(result);
+    QCOMPARE(end.text, accepted ? QString() : texts::ModeEntryNotConfirmed);
+    if (!accepted)
+        QCOMPARE(end.tone, MessageTone::Information);
     // Unanswered, the command goes out once at the start and on 59 of the 60 ticks.
     QCOMPARE(result.sends, accepted ? 1 : ConfigModeEntry::kMaxTicks);
     QCOMPARE(device.commands, result.sends);
@@ -137,6 +143,7 @@ void TestModeEntry::portLostWhileWaiting() {
     QVERIFY(!result.ok());
     QVERIFY(result.portLost);
     QVERIFY(result.text.startsWith(QLatin1String("I/O Error, code:57 - ")));
+    QCOMPARE(ModeEntryEndText(result), (TonedText{result.text, MessageTone::Failure}));
     QVERIFY(!port.PortOpen());
     QCOMPARE(entry.ConfigModeState(), quint8(ConfigModeEntry::Requested));
 }

@@ -6,6 +6,9 @@
 #include "link/portmap.h"
 #include "linkfixture.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 using namespace knet7;
 using namespace knet7::test;
 
@@ -25,6 +28,9 @@ private Q_SLOTS:
     void openingTexts_data();
     void openingTexts();
     void mappedPortFollowsTheNumber();
+    void pathThatWentIsMarked();
+    void startPort_data();
+    void startPort();
 };
 
 void TestPortMap::placement_data() {
@@ -165,6 +171,51 @@ void TestPortMap::mappedPortFollowsTheNumber() {
     QVERIFY2(r.ok(), qPrintable(r.text));
     QVERIFY(r.routingTable == modem.routingTable());
     QCOMPARE(port.deviceName(), modem.description());
+}
+
+// A path given on the command line that is no longer there (the pseudo-terminal of a
+// simulator that ended) is marked in the selector's list; one that is there is not.
+void TestPortMap::pathThatWentIsMarked() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pts-2"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QList<PortOverride> overrides{*PortOverride::parse(QStringLiteral("2=") + path)};
+    PortMap map = PortMap::Build({}, overrides, nullptr);
+    QVERIFY(!map.entry(2).gone);
+    QCOMPARE(map.deviceLabel(2), path + QStringLiteral(" - given on the command line"));
+    QVERIFY(QFile::remove(path));
+    // The selector builds the map again when it opens.
+    map = PortMap::Build({}, overrides, nullptr);
+    QVERIFY(map.entry(2).gone);
+    QCOMPARE(map.deviceLabel(2), path + QStringLiteral(" - given on the command line (gone)"));
+    QVERIFY(map.ListingText().contains(QStringLiteral("(gone)")));
+}
+
+void TestPortMap::startPort_data() {
+    QTest::addColumn<QStringList>("devices");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<int>("start");
+    QTest::newRow("nothing remembered") << QStringList{"ttyUSB0"} << 0 << "" << 1;
+    QTest::newRow("same place") << QStringList{"ttyUSB0", "ttyUSB1"} << 2 << "/dev/ttyUSB1" << 2;
+    // The other adapter is not plugged in today: the remembered one moved up to COM 1.
+    QTest::newRow("device moved") << QStringList{"ttyUSB1"} << 2 << "/dev/ttyUSB1" << 1;
+    QTest::newRow("device gone: its number") << QStringList{"ttyUSB0"} << 5 << "/dev/ttyUSB7" << 5;
+    QTest::newRow("simulated modem") << QStringList{"ttyUSB0", "ttyS0"} << 1 << "sim" << 3;
+}
+
+void TestPortMap::startPort() {
+    QFETCH(QStringList, devices);
+    QFETCH(int, number);
+    QFETCH(QString, device);
+    QList<SerialDeviceInfo> infos;
+    for (const QString& d : devices)
+        infos << ::device(d);
+    RadioModem modem;
+    const PortMap map = PortMap::Build(infos, {}, &modem);
+    QTEST(StartComPort(map, number, device), "start");
 }
 
 QTEST_GUILESS_MAIN(TestPortMap)

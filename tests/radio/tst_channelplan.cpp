@@ -9,6 +9,30 @@ using namespace knet7;
 class TestChannelPlan : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The band and spacing as the window's foot names them.
+    void bandSpacingText_data() {
+        QTest::addColumn<int>("band");
+        QTest::addColumn<int>("spacing");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("start-up") << 4 << 1
+                                  << QString::fromUtf8("Band 4 · 869.400–869.650 MHz · 25 kHz");
+        QTest::newRow("1 @12.5") << 1 << 0
+                                 << QString::fromUtf8("Band 1 · 863.000–870.000 MHz · 12.5 kHz");
+        QTest::newRow("5 @50") << 5 << 2
+                               << QString::fromUtf8("Band 5 · 869.700–870.000 MHz · 50 kHz");
+        QTest::newRow("7 @25") << 7 << 1
+                               << QString::fromUtf8("Band 7 · 870.000–875.800 MHz · 25 kHz");
+        // A unit's image may hold codes outside the tables.
+        QTest::newRow("band 0") << 0 << 1 << QString::fromUtf8("Band 0 (unknown) · 25 kHz");
+        QTest::newRow("spacing 3")
+            << 2 << 3 << QString::fromUtf8("Band 2 · 868.000–868.600 MHz · spacing 3 (unknown)");
+    }
+    void bandSpacingText() {
+        QFETCH(int, band);
+        QFETCH(int, spacing);
+        QTEST(BandSpacingText(band, spacing), "text");
+    }
+
     // Limits compared as the text the error messages show (15 significant digits).
     void bandLimits_data() {
         QTest::addColumn<int>("band");

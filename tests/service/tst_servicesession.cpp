@@ -8,6 +8,7 @@
 #include "sim/radiomodem.h"
 
 #include <QElapsedTimer>
+#include <QMap>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -43,6 +44,61 @@ QString hex(const QList<QByteArray>& chunks) {
     return parts.join(QLatin1String(" | "));
 }
 
+// Every text the sessions of this suite have shown, with the tone they gave it.
+QMap<QString, MessageTone>& shownTones() {
+    static QMap<QString, MessageTone> shown;
+    return shown;
+}
+QStringList& mixedTones() {
+    static QStringList mixed; // a text shown in two tones
+    return mixed;
+}
+
+// The tone each text of the panel must have: its outcome, never its words. A row ending
+// in "..." stands for every text that begins so.
+struct ToneRow {
+    const char* text;
+    MessageTone tone;
+};
+const ToneRow kPanelTones[] = {
+    {"Wait - Entering Power setting mode", MessageTone::Progress},
+    {"Wait - LBT Treshold reading in progress", MessageTone::Progress},
+    {"Wait - RTX I/O check in progress", MessageTone::Progress},
+    {"I'm waiting for the radio modem enters configuration mode", MessageTone::Progress},
+    {"Testing...", MessageTone::Progress},
+    {"Mode = Power level setting. Press: Up, Down or Low, Mid, High ; Exit by Store",
+     MessageTone::Information},
+    {"Succesfully completed: See power levels stored values", MessageTone::Success},
+    {"Succesfully completed", MessageTone::Success},
+    {"OK, the test is ended without errors", MessageTone::Success},
+    {"The test is ended with ...", MessageTone::Failure},
+    {"No answer from MODEM unit. Check the connections", MessageTone::Failure},
+    {"Incorrect answer. Check the connection and try again", MessageTone::Failure},
+    {"RSSI offset out of range: check pcb solder", MessageTone::Failure},
+    {"No answer from the Test Board. Check the connection", MessageTone::Failure},
+    {"The radiomodem is not in configuration mode. Check the connection",
+     MessageTone::Failure},
+    {"Incorrect answer. Check the connection", MessageTone::Failure},
+    {"Test command without response: check the serial connection", MessageTone::Failure},
+    {"Value out of range. Check the board !", MessageTone::Failure},
+    {"Another Input is active. Check the board !", MessageTone::Failure},
+    {"Erroneous number of byte on receive. Expected 4 byte, received ...",
+     MessageTone::Failure},
+    {"Port already open - ...", MessageTone::Failure},
+    {"I/O Error, code:57...", MessageTone::Failure},
+};
+
+const ToneRow* toneRowOf(const QString& text) {
+    for (const ToneRow& row : kPanelTones) {
+        const QString t = QString::fromLatin1(row.text);
+        if (t.endsWith(QLatin1String("...")) && t != QLatin1String("Testing...")
+                ? text.startsWith(t.chopped(3))
+                : text == t)
+            return &row;
+    }
+    return nullptr;
+}
+
 struct Bench {
     RadioModem modem;
     InProcessCommPort port{modem};
@@ -57,7 +113,13 @@ struct Bench {
             board().addFault(*BoardFault::parse(f));
         session.setDurations(shortDurations());
         QObject::connect(&session, &ServiceSession::message,
-                         [this](const QString& t) { messages << t; });
+                         [this](const QString& t, MessageTone tone) {
+                             messages << t;
+                             auto& shown = shownTones();
+                             if (shown.contains(t) && shown.value(t) != tone)
+                                 mixedTones() << t;
+                             shown.insert(t, tone);
+                         });
         QObject::connect(&session, &ServiceSession::beep, [this] { ++beeps; });
         QObject::connect(&session, &ServiceSession::operationFinished,
                          [this](quint8 step, bool good) {
@@ -94,6 +156,31 @@ const QString kGoodRun = QStringLiteral(
 class TestServiceSession : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // After every test of the suite: each text the sessions showed came with the tone of
+    // its outcome, and every text of the table was shown on the way.
+    void cleanupTestCase() {
+        QVERIFY2(mixedTones().isEmpty(), qPrintable(mixedTones().join(QLatin1String(" | "))));
+        QStringList withoutRow, wrongTone, neverShown;
+        for (auto it = shownTones().cbegin(); it != shownTones().cend(); ++it) {
+            const ToneRow* row = toneRowOf(it.key());
+            if (!row)
+                withoutRow << it.key();
+            else if (row->tone != it.value())
+                wrongTone << it.key();
+        }
+        for (const ToneRow& row : kPanelTones) {
+            bool seen = false;
+            for (auto it = shownTones().cbegin(); it != shownTones().cend() && !seen; ++it)
+                seen = toneRowOf(it.key()) == &row;
+            if (!seen)
+                neverShown << QString::fromLatin1(row.text);
+        }
+        const QString sep = QStringLiteral(" | ");
+        QVERIFY2(withoutRow.isEmpty(), qPrintable(QStringLiteral("no row: ") + withoutRow.join(sep)));
+        QVERIFY2(wrongTone.isEmpty(), qPrintable(QStringLiteral("tone: ") + wrongTone.join(sep)));
+        QVERIFY2(neverShown.isEmpty(), qPrintable(QStringLiteral("not shown: ") + neverShown.join(sep)));
+    }
+
     void openAndClose() {
         Bench b;
         QSignalSpy connection(&b.session, &ServiceSession::connectionChanged);

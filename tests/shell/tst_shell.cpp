@@ -41,6 +41,8 @@ void TestShell::settingsRoundTrip() {
     r.recentFiles = {dir.filePath("a.rmn"), dir.filePath("b.rmn")};
     r.verifyAfterWrite = true;
     r.backupBeforeWrite = true;
+    r.comPortNumber = 3;
+    r.comPortDevice = QStringLiteral("/dev/ttyUSB1");
     {
         QSettings settings(path, QSettings::IniFormat);
         WriteRemembered(settings, r);
@@ -60,6 +62,8 @@ void TestShell::corruptSettingsGiveDefaults_data() {
     QTest::newRow("absurd geometry")
         << QByteArray("[window]\ngeometry=@Rect(0 0 -5 999999999)\n[files]\nrecent=notes.txt\n");
     QTest::newRow("half a line") << QByteArray("[window\ngeometry=@Rect(10 10");
+    QTest::newRow("no such port") << QByteArray("[link]\ncomPort=17\ncomDevice=/dev/ttyUSB0\n");
+    QTest::newRow("port not a number") << QByteArray("[link]\ncomPort=COM3\n");
 }
 
 void TestShell::corruptSettingsGiveDefaults() {
@@ -152,20 +156,22 @@ void TestShell::messageLog() {
     log.add(QStringLiteral("Configuration successfully read"), MessageTone::Success, t);
     log.add(QStringLiteral("Expected ACK(6). Received 21 instead"), MessageTone::Failure,
             t.addSecs(1));
+    log.add(QStringLiteral("Check the cable"), MessageTone::Information, t.addSecs(1));
     log.add(QString(), MessageTone::Failure, t); // an empty line is no message
-    QCOMPARE(added.count(), 3);
+    QCOMPARE(added.count(), 4);
     QCOMPARE(log.text(), QStringLiteral("2026-03-09 14:05:07          Wait - Reading in progress\n"
                                         "2026-03-09 14:05:07  OK      Configuration successfully "
                                         "read\n"
                                         "2026-03-09 14:05:08  FAILED  Expected ACK(6). Received "
-                                        "21 instead"));
+                                        "21 instead\n"
+                                        "2026-03-09 14:05:08  NOTE    Check the cable"));
     // A very long run keeps the newest texts and says how many went.
     for (int i = 0; i < MessageLog::kMaxEntries; ++i)
         log.add(QString::number(i), MessageTone::Failure, t);
     QCOMPARE(log.entries().size(), MessageLog::kMaxEntries);
-    QCOMPARE(log.dropped(), 3);
+    QCOMPARE(log.dropped(), 4);
     QCOMPARE(log.entries().first().text, QStringLiteral("0"));
-    QVERIFY(log.text().startsWith(QStringLiteral("(3 earlier messages are no longer kept)\n")));
+    QVERIFY(log.text().startsWith(QStringLiteral("(4 earlier messages are no longer kept)\n")));
 }
 
 void TestShell::linkStateText_data() {

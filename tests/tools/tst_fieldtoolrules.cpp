@@ -551,6 +551,18 @@ void TestFieldToolRules::aesKeyRule() {
     QCOMPARE(AesEnableTicked(k), set ? AesTickStep::KeepTick : AesTickStep::AskForKey);
     QVERIFY(AesTickAfterKeyDialog(kAesEnableRequested));
     QVERIFY(!AesTickAfterKeyDialog(kAesEnableCancelled));
+    // A key stored through the key button: a whole one ticks AES 128 where the form
+    // offers the box, and the line says which.
+    const AesKeyStoredOutcome offered = AesKeyStored(k, true);
+    QCOMPARE(offered.tick, set);
+    QCOMPARE(offered.message.text, set ? aestexts::KeyStoredAesOn : QString());
+    if (set)
+        QCOMPARE(offered.message.tone, MessageTone::Success);
+    const AesKeyStoredOutcome notOffered = AesKeyStored(k, false);
+    QVERIFY(!notOffered.tick);
+    QCOMPARE(notOffered.message.text, set ? aestexts::KeyStoredAesNotOffered : QString());
+    if (set)
+        QCOMPARE(notOffered.message.tone, MessageTone::Information);
 }
 
 void TestFieldToolRules::aesKeyEntry_data() {
