@@ -197,7 +197,7 @@ void TestBatchRun::fiveUnitsWithFaults() {
         QCOMPARE(ownAddressOf(backup.record.paramBlock), 11 + i);
     }
     QVERIFY(lines[1][6].contains("Expected ACK(6). Received 21 instead"));
-    QVERIFY(lines[3][6].contains("OwnAddress"));
+    QVERIFY(lines[3][6].contains("Own Address"));
     // What the units hold: the refused write left unit 2 as it was.
     QCOMPARE(ownAddressOf(b.bench.unit(0).paramBlock()), 21);
     QCOMPARE(ownAddressOf(b.bench.unit(1).paramBlock()), 12);

@@ -150,9 +150,9 @@ void TestEndToEnd::verifyNamesWhatDiffers() {
     const Run run = knet7ctl({QStringLiteral("write"), QStringLiteral("--port"), sim.path(), file,
                               QStringLiteral("--verify"), QStringLiteral("--no-backup")});
     QCOMPARE(run.exitCode, 3); // written, but the unit holds something else
-    QVERIFY(run.err.contains(QLatin1String("RoutingTable node 4 removed")));
-    QVERIFY(run.err.contains(QLatin1String("RoutingTable node 5 removed")));
-    QVERIFY(!run.err.contains(QLatin1String("node 1")));
+    QVERIFY(run.err.contains(QLatin1String("Node Address 4 removed")));
+    QVERIFY(run.err.contains(QLatin1String("Node Address 5 removed")));
+    QVERIFY(!run.err.contains(QLatin1String("Node Address 1 ")));
 }
 
 // A unit that answers 150 ms late still answers every copy of the configuration-mode
