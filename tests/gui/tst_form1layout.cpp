@@ -356,7 +356,7 @@ void TestForm1Layout::menus() {
         names << (a->menu() ? a->menu()->objectName() : a->objectName());
     QCOMPARE(names, items);
     if (menu == "file")
-        QVERIFY(m->actions().at(7)->isSeparator());
+        QVERIFY(m->actions().at(items.indexOf(QStringLiteral("separator1")))->isSeparator());
 }
 
 void TestForm1Layout::menuItems_data() {
