@@ -3,6 +3,8 @@
 // Modbus standard Master whose routing table reaches 254 slaves through chains of up to
 // eight relays, and 255 units in 15 systems of 17 (a Master and 16 slaves each).
 
+#include "median.h"
+
 #include "network/mapsvg.h"
 #include "network/networkmap.h"
 
@@ -48,11 +50,6 @@ QList<PlanUnit> system(int code, int n, int step) {
     for (int k = 2; k <= n; ++k)
         units << PlanUnit{QStringLiteral("s%1/unit%2.rmn").arg(code).arg(k), unit(false, code, k)};
     return units;
-}
-
-double median(QList<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace

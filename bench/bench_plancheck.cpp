@@ -2,6 +2,8 @@
 // folder of 1,000 .rmn files (program start included), and the share of reading the
 // files and of the check itself, inside the process. Goal: under 2 s.
 
+#include "median.h"
+
 #include "files/rmnfile.h"
 #include "network/plancheck.h"
 
@@ -45,11 +47,6 @@ bool writeNetwork(const QString& dir, int units) {
             return false;
     }
     return true;
-}
-
-double median(QList<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 // mostly measure the wait for a core, so the processor time each start took (user +
 // system, of the program and its children) is printed beside them.
 
+#include "median.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,11 +20,6 @@
 #include <algorithm>
 
 namespace {
-
-double median(QList<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 double childrenCpuMs() {
     rusage u{};

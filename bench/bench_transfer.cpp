@@ -2,6 +2,8 @@
 // against the line's lower bound: every byte that crosses the line, 10 bits each, at
 // 19200 baud. The program's own share is the ratio's excess over 1.
 
+#include "median.h"
+
 #include "link/configframes.h"
 
 #include <QCommandLineParser>
@@ -53,11 +55,6 @@ std::optional<double> timedRun(const QStringList& args, const QString& what) {
     if (!m.hasMatch())
         return std::nullopt;
     return m.captured(1).toDouble();
-}
-
-double median(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "network/mapsvg.h"
 #include "network/networkmap.h"
 
+#include "networkfixture.h"
+
 #include <QSet>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -13,33 +15,10 @@
 #include <functional>
 
 using namespace knet7;
+using knet7::test::route;
+using knet7::test::unit;
 
 namespace {
-
-UnitConfig unit(int mode, bool master, int system, int own, int target,
-                std::initializer_list<int> digis = {}) {
-    UnitConfig u = ModeDefaults(mode);
-    u.model.IsMaster = master;
-    SettleUnit(u, false, false);
-    u.model.SystemCode = quint8(system);
-    u.model.OwnAddress = quint8(own);
-    u.model.TargetAddress = quint8(target);
-    int i = 0;
-    for (int d : digis)
-        u.model.Digipeaters[i++] = quint8(d);
-    return u;
-}
-
-RoutingEntry route(int node, int system, const QList<int>& digis, int target) {
-    RoutingEntry e{};
-    e[NodeAddressField] = quint8(node);
-    e[SystemCodeField] = quint8(system);
-    int i = FirstDigipeaterField;
-    for (int d : digis)
-        e[i++] = quint8(d);
-    e[TargetField] = quint8(target);
-    return e;
-}
 
 QString unitName(int system, int own) {
     return QStringLiteral("net/s%1-u%2.rmn").arg(system).arg(own);

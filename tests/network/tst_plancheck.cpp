@@ -3,34 +3,17 @@
 
 #include "network/plancheck.h"
 
+#include "networkfixture.h"
+
 #include <QTest>
 
 #include <functional>
 
 using namespace knet7;
+using knet7::test::route;
+using knet7::test::unit;
 
 namespace {
-
-UnitConfig unit(int mode, bool master, int system, int own, int target) {
-    UnitConfig u = ModeDefaults(mode);
-    u.model.IsMaster = master;
-    SettleUnit(u, false, false);
-    u.model.SystemCode = quint8(system);
-    u.model.OwnAddress = quint8(own);
-    u.model.TargetAddress = quint8(target);
-    return u;
-}
-
-RoutingEntry route(int node, int system, std::initializer_list<int> digis, int target) {
-    RoutingEntry e{};
-    e[NodeAddressField] = quint8(node);
-    e[SystemCodeField] = quint8(system);
-    int i = FirstDigipeaterField;
-    for (int d : digis)
-        e[i++] = quint8(d);
-    e[TargetField] = quint8(target);
-    return e;
-}
 
 // System 1: Modbus standard master and two slaves; 2: Low Energy, two masters and a
 // slave; 3: two Radiomodem units; 4: a Mirror pair.
