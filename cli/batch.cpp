@@ -12,6 +12,9 @@
 #include <QSocketNotifier>
 #include <QTextStream>
 
+#include <csignal>
+#include <utility>
+
 #include <unistd.h>
 
 using namespace knet7;
@@ -25,20 +28,43 @@ const char kDescription[] =
     "backup), gets the configuration of TEMPLATE with its own row of UNITS.csv (a header row "
     "of field names as 'knet7ctl show' gives them, e.g. OwnAddress,TargetAddress,Digipeaters, "
     "then one row per unit; the routing table comes from the template), is written, read "
-    "back and compared. Each unit gets one line on stdout and one in RUN_DIR/batch-log.csv "
-    "(time, port, row, address and system code as read, values set, outcome, backup). "
-    "Rows go to units in their order, or with --match-address to the unit whose own "
-    "address they give. After a unit the run waits until that unit no longer answers, so "
-    "a unit is never written twice. On a terminal it asks before each next unit; with "
-    "--no-prompt it goes on as soon as the next unit answers. A stopped run goes on from "
-    "its log with --resume (rows verified are not offered again). Every row is checked "
-    "before the run starts; a list with any problem is refused, naming line and column.\n"
+    "back and compared. Rows go to units in their order, or with --match-address to the unit "
+    "whose own address they give. After a unit the run keeps sending the configuration-mode "
+    "command until no unit answers any more, and only then takes the next answer for the "
+    "next unit: a unit that stays on the line is never written twice (the run says it is "
+    "still connected). A unit that holds exactly the configuration of a row verified before "
+    "is recognised and left alone.\n"
+    "The journal RUN_DIR/batch-log.csv (readable by its owner only, like the backups) gets "
+    "a line 'writing' (synced) before the first byte of a unit's write leaves, and a line "
+    "with the outcome after its read-back: time, slot, port, unit, row, address and system "
+    "code as read, the row's values (a key only as 'set' and a check of its bytes), "
+    "outcome, backup. Each unit also gets one line on stdout. On a terminal the run asks "
+    "before each next unit; with --no-prompt it goes on as soon as the next unit answers. "
+    "Ctrl-C stops the run after the unit on the line. A stopped or killed run goes on from "
+    "its journal with --resume: rows verified are not offered again; a row whose write was "
+    "interrupted is given to no other unit: a unit that holds it whole finishes it, and the "
+    "run asks of any other unit whether it is the one that was being written (with "
+    "--no-prompt the row stays reserved and the run does not end with status 0). A list "
+    "whose rows differ from the journal's is refused. One run works in RUN_DIR at a time "
+    "(RUN_DIR/batch.lock). Every row is checked before the run starts; a list with any "
+    "problem is refused, naming line and column.\n"
     "With --check nothing is sent: every row is checked and what each unit would get is "
-    "listed field by field.\n"
+    "listed field by field (keys only as set or not set).\n"
     "Exit status: 0 when every row (every unit, without a list) was verified; 1 when the "
-    "run could not start or stopped before the end (q, a port or disk failure); 2 for a "
-    "wrong command line; 3 when the run went through every row but some unit failed, "
-    "differed on read-back or was skipped (see the log).";
+    "run could not start or stopped before the end (q, Ctrl-C, a port or disk failure); 2 "
+    "for a wrong command line; 3 when the run went through every row but some unit failed, "
+    "differed on read-back or was skipped, or a row whose write was interrupted is left "
+    "(see the journal).";
+
+int interruptPipe[2] = {-1, -1};
+
+void onInterrupt(int) {
+    const char c = 1;
+    [[maybe_unused]] ssize_t n = ::write(interruptPipe[1], &c, 1);
+    // A second Ctrl-C ends the program at once: the journal tells what was under way.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+}
 
 QString unitLine(const BatchUnitResult& u) {
     QString line = QStringLiteral("Unit %1:").arg(u.unit);
@@ -51,6 +77,8 @@ QString unitLine(const BatchUnitResult& u) {
     switch (u.outcome) {
     case BatchOutcome::Verified:
         line += QStringLiteral(" verified");
+        if (!u.note.isEmpty())
+            line += QStringLiteral(" (") + u.note + QStringLiteral(")");
         break;
     case BatchOutcome::Failed:
         line += QStringLiteral(" failed: ") + u.reason;
@@ -75,10 +103,17 @@ int check(const UnitConfig& templ, const UnitList& list) {
             const QString before = f.Text(templ);
             const QString after = f.Text(unit);
             const bool named = list.columns.contains(QString::fromLatin1(f.Name));
-            if (named || before != after)
-                out << "  " << f.Name << ": " << after
-                    << (before != after ? QStringLiteral(" (template: %1)").arg(before) : QString())
-                    << "\n";
+            if (!named && before == after)
+                continue;
+            // A key is never listed: only whether it is set.
+            const auto shown = [&f](const QString& text) {
+                return f.Secret ? SecretShown(text) : text;
+            };
+            out << "  " << f.Name << ": " << shown(after);
+            if (before != after)
+                out << " (template: " << (before.isEmpty() ? QStringLiteral("none") : shown(before))
+                    << ")";
+            out << "\n";
         }
     }
     out << list.rows.size() << " rows checked: every unit can be written\n";
@@ -115,6 +150,11 @@ int runBatch(const QStringList& args) {
                                  QStringLiteral("ms"));
     testTicks.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(testTicks);
+    // For the tests only: shorter no-answer timeouts of the read and the write ("READ,WRITE").
+    QCommandLineOption testTimeouts(QStringLiteral("test-timeouts"), QString(),
+                                   QStringLiteral("ms"));
+    testTimeouts.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(testTimeouts);
     if (const std::optional<int> status = parseCommandLine(parser, args, 1))
         return *status;
 
@@ -141,6 +181,11 @@ int runBatch(const QStringList& args) {
     if (!parser.isSet(QStringLiteral("dir")))
         return reportUsageError(parser, QStringLiteral("batch"),
                                 QStringLiteral("--dir is required"));
+    if (parser.isSet(QStringLiteral("match-address")) &&
+        (!list || !list->columns.contains(QStringLiteral("OwnAddress"))))
+        return reportUsageError(parser, QStringLiteral("batch"),
+                                QStringLiteral("--match-address needs --units with an OwnAddress "
+                                               "column"));
     bool countOk = false;
     const int count = parser.value(QStringLiteral("count")).toInt(&countOk);
     if (!countOk || count < 0)
@@ -151,11 +196,13 @@ int runBatch(const QStringList& args) {
     int status = ExitUsage;
     if (!runner.setUp(parser, status))
         return status;
-    if (parser.isSet(testTicks)) {
+    {
         LinkSession::Durations d;
         d.modeEntryFirstTickMs = parser.value(testTicks).section(QLatin1Char(','), 0, 0).toInt();
         d.modeEntryTickMs = parser.value(testTicks).section(QLatin1Char(','), 1, 1).toInt();
-        runner.link().setDurations(d);
+        d.readTimeoutMs = parser.value(testTimeouts).section(QLatin1Char(','), 0, 0).toInt();
+        d.writeTimeoutMs = parser.value(testTimeouts).section(QLatin1Char(','), 1, 1).toInt();
+        runner.link().setDurations(d); // 0 keeps the product's durations
     }
 
     BatchRequest request;
@@ -170,6 +217,8 @@ int runBatch(const QStringList& args) {
     request.waitForTechnician = !parser.isSet(QStringLiteral("no-prompt"));
     request.maxUnits = count;
 
+    request.askInterrupted = request.waitForTechnician;
+
     BatchRun run(runner.link());
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -178,25 +227,39 @@ int runBatch(const QStringList& args) {
         out << unitLine(u) << "\n";
         out.flush();
     });
+    QObject::connect(&run, &BatchRun::notice, [&](const QString& text) {
+        err << text << "\n";
+        err.flush();
+    });
     // The technician's answers, a line each: Enter goes on, q (or the end of the input)
-    // stops. Lines typed ahead wait for their unit.
+    // stops; to a question, y or n. Lines typed ahead wait for their turn.
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray typed;
     bool inputEnded = false;
-    bool waiting = false;
+    enum class Waiting { Nothing, NextUnit, Answer } waiting = Waiting::Nothing;
     const auto answer = [&] {
-        if (!waiting)
+        if (waiting == Waiting::Nothing)
             return;
         const qsizetype end = typed.indexOf('\n');
         if (end < 0 && !inputEnded)
             return;
         const QByteArray line = end < 0 ? typed.trimmed() : typed.left(end).trimmed();
         typed.remove(0, end < 0 ? typed.size() : end + 1);
-        waiting = false;
+        const Waiting was = std::exchange(waiting, Waiting::Nothing);
         if ((end < 0 && line.isEmpty()) || line.startsWith('q') || line.startsWith('Q'))
             run.stop();
-        else
+        else if (was == Waiting::NextUnit)
             run.goOn();
+        else if (line.startsWith('y') || line.startsWith('Y'))
+            run.answer(true);
+        else if (line.startsWith('n') || line.startsWith('N'))
+            run.answer(false);
+        else
+            waiting = was; // neither: asked again below
+        if (waiting == Waiting::Answer && terminal) {
+            err << "y or n: ";
+            err.flush();
+        }
     };
     input.setEnabled(request.waitForTechnician);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
@@ -211,25 +274,47 @@ int runBatch(const QStringList& args) {
         answer();
     });
     QObject::connect(&run, &BatchRun::waitingForTechnician, [&](const QString& text) {
-        if (!request.waitForTechnician)
+        if (!request.waitForTechnician || !run.isRunning())
             return;
         if (terminal) {
             err << text << ", Enter to go on, q to stop: ";
             err.flush();
         }
-        waiting = true;
+        waiting = Waiting::NextUnit;
         answer();
     });
+    QObject::connect(&run, &BatchRun::question, [&](const QString& text) {
+        err << text << " [y/n] ";
+        err.flush();
+        waiting = Waiting::Answer;
+        answer();
+    });
+    if (::pipe(interruptPipe) != 0)
+        return ExitFailure;
+    QSocketNotifier interrupt(interruptPipe[0], QSocketNotifier::Read);
+    QObject::connect(&interrupt, &QSocketNotifier::activated, [&] {
+        char c;
+        [[maybe_unused]] ssize_t n = ::read(interruptPipe[0], &c, 1);
+        err << "\nStopping after the unit on the line (Ctrl-C again ends at once)\n";
+        err.flush();
+        run.stop();
+    });
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
     if (terminal && request.waitForTechnician)
         err << "Connect and power the first unit; q and Enter stop the run\n";
 
     const BatchResult result =
         RunToEnd(run, &BatchRun::finished, [&] { return run.start(request); });
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     if (result.units.isEmpty() && !result.complete && !result.ok &&
         !result.text.contains(QLatin1String(" verified, "))) {
         reportError(result.text);
         return ExitFailure;
     }
+    for (const QString& line : result.interrupted)
+        out << line << "\n";
     out << result.text << "\n";
     out.flush();
     if (result.ok)

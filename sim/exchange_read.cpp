@@ -9,6 +9,7 @@
 namespace knet7 {
 
 void RadioModem::startRead() {
+    ++readsStarted_;
     const int announced = table_.usedPrefixCount();
     const int served =
         misbehaviour_.kind == Misbehaviour::FewerEntries ? qMax(0, announced - 1) : announced;

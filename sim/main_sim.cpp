@@ -122,8 +122,11 @@ int main(int argc, char* argv[]) {
     QCommandLineOption unitFault(
         QStringLiteral("unit-fault"),
         QStringLiteral("Bench unit K (1-based) refuses its write (K=nak) or holds something else "
-                       "than it was sent (K=differ) or is unplugged as its write begins (K=gone); "
-                       "repeatable."),
+                       "than it was sent (K=differ) or is unplugged as its write begins (K=gone), "
+                       "stays on the line after it is done (K=stays, see --stay-ms), or falls "
+                       "silent at the read (K=hold-read), after storing its write without "
+                       "acknowledging it (K=hold-written) or at the read-back "
+                       "(K=hold-readback); repeatable."),
         QStringLiteral("K=how"));
     QCommandLineOption connectMs(
         QStringLiteral("connect-ms"),
@@ -133,6 +136,11 @@ int main(int argc, char* argv[]) {
         QStringLiteral("quiet-ms"),
         QStringLiteral("Bench: quiet time after its read-back before a unit leaves (default 400)."),
         QStringLiteral("ms"), QStringLiteral("400"));
+    QCommandLineOption stayMs(
+        QStringLiteral("stay-ms"),
+        QStringLiteral("Bench: a unit that stays leaves this long after its read-back (default "
+                       "0: it stays until the end)."),
+        QStringLiteral("ms"), QStringLiteral("0"));
     QCommandLineOption receivedDir(
         QStringLiteral("received-dir"),
         QStringLiteral("Bench: write every byte unit K heard to DIR/unit-K.bin when it leaves."),
@@ -140,7 +148,7 @@ int main(int argc, char* argv[]) {
     parser.addOptions({load,       entries,     misbehave,      paced,     dribble,  late,
                        boardFault, boardLate,   rssi,           localRssi, noise,    lost,
                        battery,    answerDelay, toolsMisbehave, units,     unitFile, unitFault,
-                       connectMs,  quietMs,     receivedDir});
+                       connectMs,  quietMs,     stayMs,         receivedDir});
     if (!parser.parse(QCoreApplication::arguments())) {
         err << parser.errorText() << "\n";
         return 2;
@@ -247,18 +255,19 @@ int main(int argc, char* argv[]) {
         for (const QString& text : parser.values(unitFault)) {
             bool ok = false;
             const int k = text.section(QLatin1Char('='), 0, 0).toInt(&ok);
-            const auto fault = ParseBenchFault(text.section(QLatin1Char('='), 1));
-            if (!ok || k < 1 || k > list.size() || !fault) {
-                err << "knet7-sim: --unit-fault takes K=nak, K=differ or K=gone, K a unit, not "
+            if (!ok || k < 1 || k > list.size() ||
+                !ParseBenchFault(text.section(QLatin1Char('='), 1), list[k - 1])) {
+                err << "knet7-sim: --unit-fault takes K=nak, K=differ, K=gone, K=stays, "
+                       "K=hold-read, K=hold-written or K=hold-readback, K a unit, not "
                     << text << "\n";
                 return 2;
             }
-            list[k - 1].fault = *fault;
         }
         UnitBench::Timing timing;
         timing.connectMs = qBound(0, parser.value(connectMs).toInt(), 600000);
         timing.quietMs = qBound(1, parser.value(quietMs).toInt(), 600000);
         timing.lateMs = qBound(0, parser.value(late).toInt(), 60000);
+        timing.stayMs = qBound(0, parser.value(stayMs).toInt(), 600000);
         bench = std::make_unique<UnitBench>(list, timing);
         QObject::connect(bench.get(), &UnitBench::unitConnected, &app, [&](int k) {
             err << "knet7-sim: unit " << k + 1 << " connected\n";

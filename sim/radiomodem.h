@@ -76,6 +76,8 @@ public:
     Mode mode() const { return mode_; }
     int modeEntryAnswers() const { return modeEntryAnswers_; }
     int readsServed() const { return readsServed_; }
+    // Read requests heard (a read served to its end or not).
+    int readsStarted() const { return readsStarted_; }
     int writesStored() const { return writesStored_; }
     // The frames of the last write the modem received (checked or not).
     const QList<QByteArray>& receivedWriteFrames() const { return writeFrames_; }
@@ -155,6 +157,7 @@ private:
 
     int modeEntryAnswers_ = 0;
     int readsServed_ = 0;
+    int readsStarted_ = 0;
     int writesStored_ = 0;
 
     struct Out {

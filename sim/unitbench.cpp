@@ -20,14 +20,30 @@ QList<BenchUnit> GeneratedBenchUnits(int count) {
     return units;
 }
 
-std::optional<BenchUnit::Fault> ParseBenchFault(const QString& text) {
-    if (text == QLatin1String("nak"))
-        return BenchUnit::Fault::Nak;
-    if (text == QLatin1String("differ"))
-        return BenchUnit::Fault::Differ;
-    if (text == QLatin1String("gone"))
-        return BenchUnit::Fault::Gone;
-    return std::nullopt;
+bool ParseBenchFault(const QString& text, BenchUnit& unit) {
+    static const QList<std::pair<QString, BenchUnit::Fault>> faults = {
+        {QStringLiteral("nak"), BenchUnit::Fault::Nak},
+        {QStringLiteral("differ"), BenchUnit::Fault::Differ},
+        {QStringLiteral("gone"), BenchUnit::Fault::Gone}};
+    static const QList<std::pair<QString, BenchUnit::Hold>> holds = {
+        {QStringLiteral("hold-read"), BenchUnit::Hold::Read},
+        {QStringLiteral("hold-written"), BenchUnit::Hold::Written},
+        {QStringLiteral("hold-readback"), BenchUnit::Hold::ReadBack}};
+    for (const auto& [name, fault] : faults)
+        if (text == name) {
+            unit.fault = fault;
+            return true;
+        }
+    for (const auto& [name, hold] : holds)
+        if (text == name) {
+            unit.hold = hold;
+            return true;
+        }
+    if (text == QLatin1String("stays")) {
+        unit.stays = true;
+        return true;
+    }
+    return false;
 }
 
 UnitBench::UnitBench(const QList<BenchUnit>& units, const Timing& timing, QObject* parent)
@@ -40,7 +56,7 @@ UnitBench::UnitBench(const QList<BenchUnit>& units, const Timing& timing, QObjec
             modem->setMisbehaviour({Misbehaviour::Nak, 1});
         const int index = int(modems_.size());
         connect(modem.get(), &SimulatedDevice::transmit, this, [this, index](const QByteArray& b) {
-            if (index == current_)
+            if (index == current_ && !holding(index))
                 Q_EMIT transmit(b);
         });
         connect(modem.get(), &SimulatedDevice::hangUp, this, [this, index] {
@@ -48,7 +64,7 @@ UnitBench::UnitBench(const QList<BenchUnit>& units, const Timing& timing, QObjec
                 Q_EMIT hangUp();
         });
         modems_ << modem;
-        faults_ << u.fault;
+        faults_ << u;
         heard_ << QByteArray();
     }
     connectTimer_.setSingleShot(true);
@@ -109,14 +125,14 @@ void UnitBench::receive(const QByteArray& bytes) {
         return;
     recent_ = (recent_ + bytes).right(64);
     // A unit that has been written is taken off the bench when the host starts on the
-    // next one.
-    if (writeSeen_ && recent_.contains("K7aRb4")) {
+    // next one, unless it stays.
+    if (writeSeen_ && !faults_[current_].stays && recent_.contains("K7aRb4")) {
         leave();
         return;
     }
     // Unplugged once it has been read: the write goes to nobody. The bytes are taken one
     // by one, as the read's last acknowledge and the write may come in one piece.
-    if (faults_[current_] == BenchUnit::Fault::Gone) {
+    if (faults_[current_].fault == BenchUnit::Fault::Gone) {
         for (const char byte : bytes) {
             if (modems_[current_]->readsServed() >= 1) {
                 leave();
@@ -140,7 +156,8 @@ void UnitBench::afterBytes() {
         writeSeen_ = true;
         readsAtWrite_ = modem.readsServed();
     }
-    if (faults_[current_] == BenchUnit::Fault::Differ && !altered_ && modem.writesStored() > 0) {
+    if (faults_[current_].fault == BenchUnit::Fault::Differ && !altered_ &&
+        modem.writesStored() > 0) {
         // The unit does not keep what it acknowledged: its own address comes back other.
         altered_ = true;
         RmnRecord record;
@@ -151,8 +168,27 @@ void UnitBench::afterBytes() {
         unit.model.OwnAddress = quint8(unit.model.OwnAddress + 1);
         modem.setImage(RecordFromUnitConfig(unit).paramBlock, modem.routingTable());
     }
-    if (writeSeen_ && modem.readsServed() > readsAtWrite_)
-        quietTimer_.start(timing_.quietMs);
+    if (writeSeen_ && modem.readsServed() > readsAtWrite_) {
+        if (!faults_[current_].stays)
+            quietTimer_.start(timing_.quietMs);
+        else if (timing_.stayMs > 0 && !quietTimer_.isActive())
+            quietTimer_.start(timing_.stayMs);
+    }
+}
+
+bool UnitBench::holding(int index) const {
+    const RadioModem& modem = *modems_[index];
+    switch (faults_[index].hold) {
+    case BenchUnit::Hold::None:
+        break;
+    case BenchUnit::Hold::Read:
+        return modem.readsStarted() >= 1;
+    case BenchUnit::Hold::Written:
+        return modem.writesStored() > 0;
+    case BenchUnit::Hold::ReadBack:
+        return modem.writesStored() > 0 && modem.readsStarted() >= 2;
+    }
+    return false;
 }
 
 } // namespace knet7

@@ -6,7 +6,8 @@
 // moment, or on the next configuration-mode command after a write. The next unit, with
 // its own configuration and an own address of its own, takes its place. A unit can be
 // made to refuse its write (nak), to hold something else than was written (differ), or
-// to be unplugged as its write begins (gone).
+// to be unplugged as its write begins (gone), to stay on the line after it is done
+// (stays), or to fall silent at one step of its cycle (hold).
 
 #include "sim/radiomodem.h"
 
@@ -19,15 +20,23 @@ namespace knet7 {
 
 struct BenchUnit {
     enum class Fault { None, Nak, Differ, Gone };
+    // Where the unit falls silent (it hears on, answers nothing more): at the read request
+    // (Read), after storing its write without acknowledging the last frame (Written), or
+    // at the read-back after the write (ReadBack).
+    enum class Hold { None, Read, Written, ReadBack };
     ParamBlock paramBlock{};
     RoutingTable routingTable;
     Fault fault = Fault::None;
+    Hold hold = Hold::None;
+    bool stays = false; // stays on the line after its read-back (see Timing::stayMs)
 };
 
 // `count` units as delivered, with own addresses 11, 12, ... and system code 7.
 QList<BenchUnit> GeneratedBenchUnits(int count);
-// "nak", "differ" or "gone" (the unit is unplugged as its write begins).
-std::optional<BenchUnit::Fault> ParseBenchFault(const QString& text);
+// Sets what `text` names into `unit`: "nak", "differ", "gone" (the unit is unplugged as
+// its write begins), "stays", "hold-read", "hold-written", "hold-readback". False for
+// anything else.
+bool ParseBenchFault(const QString& text, BenchUnit& unit);
 
 class UnitBench : public SimulatedDevice {
     Q_OBJECT
@@ -37,6 +46,7 @@ public:
         int connectMs = 1500; // from a unit leaving (or the start) to the next one answering
         int quietMs = 400;    // a written and read-back unit leaves after this much quiet
         int lateMs = 0;       // every unit answers this late
+        int stayMs = 0;       // a unit that stays leaves this long after its read-back (0: never)
     };
 
     explicit UnitBench(const QList<BenchUnit>& units, const Timing& timing,
@@ -67,9 +77,11 @@ private:
     void connectNext();
     void leave();
     void afterBytes();
+    // The unit holds its answers now (a hold fault reached its step).
+    bool holding(int index) const;
 
     QList<std::shared_ptr<RadioModem>> modems_;
-    QList<BenchUnit::Fault> faults_;
+    QList<BenchUnit> faults_; // each unit's faults (its image is in its modem)
     QList<QByteArray> heard_;
     Timing timing_;
     int current_ = -1;

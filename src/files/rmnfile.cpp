@@ -2,6 +2,7 @@
 
 #include "files/safefile.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace knet7 {
@@ -58,6 +59,22 @@ RmnSaveResult SaveRmnFile(const QString& path, const RmnRecord& record) {
     const FileResult saved = SaveWholeFile(path, EncodeRmnRecord(record), true);
     // The callers name the file themselves; they get the system's reason alone.
     return {saved.ok, saved.reason};
+}
+
+RmnSaveResult SaveNewRmnFile(QString& path, const RmnRecord& record) {
+    const QByteArray bytes = EncodeRmnRecord(record);
+    const QString wanted = path;
+    const qsizetype dot = wanted.endsWith(QLatin1String(".rmn"), Qt::CaseInsensitive)
+                              ? wanted.size() - 4
+                              : wanted.size();
+    for (int n = 1; n <= 1000; ++n) {
+        path = n == 1 ? wanted : wanted.left(dot) + QStringLiteral("-%1").arg(n) + wanted.mid(dot);
+        bool exists = false;
+        const FileResult saved = SaveNewFile(path, bytes, true, &exists);
+        if (saved.ok || !exists)
+            return {saved.ok, saved.reason};
+    }
+    return {false, qt_error_string(EEXIST)};
 }
 
 RmnRecord RecordFromConfiguration(const Configuration& config) {

@@ -80,6 +80,10 @@ struct RmnSaveResult {
 // permissions.
 RmnSaveResult SaveRmnFile(const QString& path, const RmnRecord& record);
 
+// Saves the record as a new file that replaces nothing: under `path`, or when a file has
+// that name, under NAME-2.rmn, NAME-3.rmn, ...; `path` becomes the name taken.
+RmnSaveResult SaveNewRmnFile(QString& path, const RmnRecord& record);
+
 // The record of the configuration's port number, parameter block and routing table,
 // as they stand (the caller gathers and packs the form first).
 RmnRecord RecordFromConfiguration(const Configuration& config);

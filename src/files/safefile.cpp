@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
@@ -140,6 +141,36 @@ FileResult CheckSaveTarget(const QString& path) {
     return {true, {}, {}};
 }
 
+// Writes `bytes` into a new copy beside `target` (created with `mode`, set to `mode`
+// again when `keepMode`), synced and closed; the copy's name in `copy`. On a failure the
+// copy is gone.
+static FileResult writeCopy(const QString& path, const QByteArray& target,
+                            const QByteArray& bytes, mode_t mode, bool keepMode,
+                            QByteArray& copy) {
+    const int fd = createCopyBeside(target, mode, copy);
+    if (fd < 0)
+        return failure(path, systemReason(errno));
+    const auto dropCopy = [&](int error) {
+        ::close(fd);
+        ::unlink(copy.constData());
+        return failure(path, systemReason(error));
+    };
+    // Written straight to the system: every failure shows on the write or the sync.
+    if (!writeAll(fd, bytes))
+        return dropCopy(errno);
+    if (keepMode && ::fchmod(fd, mode) != 0)
+        return dropCopy(errno);
+    int syncError = 0;
+    if (!syncToDisk(fd, syncError))
+        return dropCopy(syncError);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(copy.constData());
+        return failure(path, systemReason(error));
+    }
+    return {true, {}, {}};
+}
+
 FileResult SaveWholeFile(const QString& path, const QByteArray& bytes, bool ownerOnly) {
     const QByteArray nativePath = EncodeNativePath(path);
     QString reason;
@@ -165,27 +196,8 @@ FileResult SaveWholeFile(const QString& path, const QByteArray& bytes, bool owne
     }
 
     QByteArray copy;
-    const int fd = createCopyBeside(target, mode, copy);
-    if (fd < 0)
-        return failure(path, systemReason(errno));
-    const auto dropCopy = [&](int error) {
-        ::close(fd);
-        ::unlink(copy.constData());
-        return failure(path, systemReason(error));
-    };
-    // Written straight to the system: every failure shows on the write or the sync.
-    if (!writeAll(fd, bytes))
-        return dropCopy(errno);
-    if (keepMode && ::fchmod(fd, mode) != 0)
-        return dropCopy(errno);
-    int syncError = 0;
-    if (!syncToDisk(fd, syncError))
-        return dropCopy(syncError);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(copy.constData());
-        return failure(path, systemReason(error));
-    }
+    if (FileResult written = writeCopy(path, target, bytes, mode, keepMode, copy); !written.ok)
+        return written;
 
     // Whatever took the file's place meanwhile is not replaced unless it is a file.
     if (!mayBeReplaced(inspect(nativePath, reason))) {
@@ -201,12 +213,56 @@ FileResult SaveWholeFile(const QString& path, const QByteArray& bytes, bool owne
     return {true, {}, {}};
 }
 
-FileResult AppendToFile(const QString& path, const QByteArray& bytes) {
+// Gives `from` the name `to` unless a file has that name: 0 or the system's error
+// (EEXIST when the name is taken).
+static int renameNoReplace(const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP)
+        return errno;
+    // A filesystem that cannot rename so: a second link, then the copy's name goes.
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return 0;
+    }
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP)
+        return errno;
+    // Nor link (FAT): the name is looked at, then taken.
+    struct stat st {};
+    if (::lstat(to.constData(), &st) == 0)
+        return EEXIST;
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
+FileResult SaveNewFile(const QString& path, const QByteArray& bytes, bool ownerOnly,
+                       bool* exists) {
+    if (exists)
+        *exists = false;
+    const QByteArray nativePath = EncodeNativePath(path);
+    if (const FileResult target = CheckSaveTarget(path); !target.ok)
+        return target;
+    QByteArray copy;
+    if (FileResult written = writeCopy(path, nativePath, bytes, ownerOnly ? 0600 : 0666, false,
+                                       copy);
+        !written.ok)
+        return written;
+    if (const int error = renameNoReplace(copy, nativePath); error != 0) {
+        ::unlink(copy.constData());
+        if (exists)
+            *exists = error == EEXIST;
+        return failure(path, systemReason(error));
+    }
+    syncFolder(nativePath);
+    return {true, {}, {}};
+}
+
+FileResult AppendToFile(const QString& path, const QByteArray& bytes, bool ownerOnly) {
     const QByteArray nativePath = EncodeNativePath(path);
     if (const FileResult target = CheckSaveTarget(path); !target.ok)
         return target;
     const int fd = ::open(nativePath.constData(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                          ownerOnly ? 0600 : 0666);
     if (fd < 0)
         return failure(path, systemReason(errno));
     struct stat st {};

@@ -31,12 +31,18 @@ struct FileResult {
 // existing file keeps its permissions.
 FileResult SaveWholeFile(const QString& path, const QByteArray& bytes, bool ownerOnly = false);
 
+// Like SaveWholeFile, but never replaces anything: when `path` exists already (made
+// meanwhile by anyone), nothing is written and the reason is "File exists"
+// (`exists` set).
+FileResult SaveNewFile(const QString& path, const QByteArray& bytes, bool ownerOnly,
+                       bool* exists = nullptr);
+
 // Appends `bytes` to the end of the file at `path` (made when missing, with the usual
-// permissions) and syncs it before returning, so what a log holds survives a crash of the
-// program or the machine up to the last line appended. A failure (a full disk) may leave
-// part of `bytes` at the end; what was there before stays. Only a regular file is
-// appended to.
-FileResult AppendToFile(const QString& path, const QByteArray& bytes);
+// permissions, or the owner's only when `ownerOnly` is set) and syncs it before
+// returning, so what a log holds survives a crash of the program or the machine up to
+// the last line appended. A failure (a full disk) may leave part of `bytes` at the end;
+// what was there before stays. Only a regular file is appended to.
+FileResult AppendToFile(const QString& path, const QByteArray& bytes, bool ownerOnly = false);
 
 // Reads at most `maxBytes` bytes from the start of the file at `path` into `bytes`.
 // Never creates, truncates or changes the file; never blocks on what is no regular file.

@@ -6,7 +6,9 @@
 #include "link/linktexts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTimer>
 
 namespace knet7 {
@@ -14,11 +16,12 @@ namespace knet7 {
 namespace {
 
 constexpr qint64 kBatchLogMaxBytes = 64 * 1024 * 1024;
+constexpr int kNak = 0x15;
 
 QString outcomeText(const BatchUnitResult& u) {
     switch (u.outcome) {
     case BatchOutcome::Verified:
-        return QStringLiteral("verified");
+        return QString::fromLatin1(kJournalVerified);
     case BatchOutcome::Failed:
         return QStringLiteral("failed: ") + u.reason;
     case BatchOutcome::Skipped:
@@ -30,6 +33,28 @@ QString outcomeText(const BatchUnitResult& u) {
 // The local time with its offset from UTC ("2026-05-04T12:20:30+02:00").
 QString timeText(const QDateTime& when) {
     return when.toOffsetFromUtc(when.offsetFromUtc()).toString(Qt::ISODate);
+}
+
+// The block a write of `unit` puts on the line.
+ParamBlock writtenBlock(const UnitConfig& unit) {
+    return PackedForWrite(RecordFromUnitConfig(unit).paramBlock);
+}
+
+int ownAddressOf(const ParamBlock& block) {
+    RmnRecord record;
+    record.paramBlock = block;
+    return UnitConfigFromRecord(record).model.OwnAddress;
+}
+
+// Why a unit's write or read-back failed, as the journal and the window say it.
+QString programFailure(const UnitStepResult& last) {
+    if (last.outcome == StepOutcome::Differs)
+        return QStringLiteral("read-back differs: ") + last.summary;
+    if (last.step == UnitStep::ReadBack)
+        return QStringLiteral("read-back: ") + last.text;
+    if (last.link.text == ExpectedAckText(kNak))
+        return QStringLiteral("write: The unit refused the configuration (NAK)");
+    return QStringLiteral("write: ") + last.text;
 }
 
 } // namespace
@@ -46,6 +71,8 @@ QString BatchRowStateText(BatchRowState state) {
         return QStringLiteral("failed");
     case BatchRowState::Skipped:
         return QStringLiteral("skipped");
+    case BatchRowState::Interrupted:
+        return QStringLiteral("interrupted");
     }
     return QStringLiteral("waiting");
 }
@@ -57,32 +84,9 @@ QString BatchCountText(const BatchCounts& counts) {
     text += QStringLiteral(", %1 failed").arg(counts.failed);
     if (counts.skipped > 0)
         text += QStringLiteral(", %1 skipped").arg(counts.skipped);
+    if (counts.interrupted > 0)
+        text += QStringLiteral(", %1 interrupted").arg(counts.interrupted);
     return text;
-}
-
-bool ReadBatchLog(const QByteArray& text, QSet<int>& verifiedRows, int& units, QString& error) {
-    verifiedRows.clear();
-    units = 0;
-    const QList<QByteArray> lines = text.split('\n');
-    if (lines.isEmpty() || lines.first() + '\n' != QByteArray(kBatchLogHeader)) {
-        error = QStringLiteral("not the log of a batch run");
-        return false;
-    }
-    QStringList cells;
-    for (int i = 1; i < lines.size(); ++i) {
-        if (lines[i].isEmpty())
-            continue; // the end, or a line a crash cut short before its end was written
-        // A line cut short (a crash while it was written) tells nothing: its unit is
-        // offered again.
-        if (!SplitCsvLine(QString::fromUtf8(lines[i]), cells) || cells.size() != 8)
-            continue;
-        // A row the technician skipped is no unit.
-        if (cells[6] != QLatin1String("skipped: ") + QLatin1String(kSkippedByTechnician))
-            ++units;
-        if (cells[6] == QLatin1String("verified") && cells[2].toInt() > 0)
-            verifiedRows.insert(cells[2].toInt());
-    }
-    return true;
 }
 
 BatchRun::BatchRun(LinkSession& link, QObject* parent)
@@ -90,10 +94,11 @@ BatchRun::BatchRun(LinkSession& link, QObject* parent)
       clock_([] { return QDateTime::currentDateTime(); }) {
     connect(&link_, &LinkSession::modeEntryFinished, this, &BatchRun::entryEnded);
     connect(&link_, &LinkSession::readFinished, this, &BatchRun::readEnded);
+    connect(&link_, &LinkSession::unitAnswering, this, &BatchRun::unitAnswering);
     connect(&program_, &ProgramUnit::finished, this, &BatchRun::programEnded);
     connect(&program_, &ProgramUnit::message, this, &BatchRun::message);
     connect(&program_, &ProgramUnit::stepStarted, this, [this](UnitStep step) {
-        if (state_ != State::Programming)
+        if (phase_ != Phase::Programming)
             return;
         // The read is a third of the unit, the write and the read-back a third each.
         if (step == UnitStep::Write) {
@@ -108,28 +113,85 @@ BatchRun::BatchRun(LinkSession& link, QObject* parent)
     connect(&link_, &LinkSession::progress, this, &BatchRun::linkProgress);
 }
 
+BatchRun::~BatchRun() = default;
+
+// ---------------------------------------------------------------------------------
+// Starting: the rows, the folder, its lock and its journal
+
 bool BatchRun::start(const BatchRequest& request) {
     if (isRunning() || link_.busy())
         return false;
     request_ = request;
     result_ = {};
-    usedRows_.clear();
-    lastRead_.reset();
-    lastSent_.reset();
+    rowBlocks_.clear();
+    rowValues_.clear();
+    rowStates_.clear();
+    interrupted_.clear();
+    askingAbout_ = -1;
     unitNumber_ = 0;
     unitsThisRun_ = 0;
-    stopAsked_ = false;
-    paused_ = false;
-    parked_ = false;
-    skippedRows_.clear();
-    rowStates_.clear();
-    lastDoneText_.clear();
-    state_ = State::Technician; // running, until the checks below pass
-
-    if (request_.runDir.isEmpty() || !QDir().mkpath(request_.runDir)) {
-        fail(request_.runDir + QStringLiteral(": the run's folder cannot be made"));
+    stopAsked_ = paused_ = unitOnLine_ = awaitingTechnician_ = stillConnectedSaid_ = false;
+    lastUnitName_.clear();
+    current_ = {};
+    phase_ = Phase::BetweenUnits; // running, until the checks below pass
+    QString error;
+    if (!prepare(error)) {
+        fail(error);
         return false;
     }
+    for (const Interrupted& i : interrupted_)
+        Q_EMIT notice(interruptedText(i));
+    if (!rowsLeft()) {
+        endRun(interrupted_.isEmpty() ? QStringLiteral("Every row of the list is verified already")
+                                      : QStringLiteral("No row is free"));
+        return false;
+    }
+    Q_EMIT message(QStringLiteral("Connect and power the first unit"), MessageTone::Progress);
+    showConnect();
+    QTimer::singleShot(0, this, &BatchRun::next);
+    return true;
+}
+
+bool BatchRun::prepare(QString& error) {
+    const UnitList* list = request_.list ? &*request_.list : nullptr;
+    if (request_.matchAddress && (!list || !list->columns.contains(QStringLiteral("OwnAddress")))) {
+        error = QStringLiteral("Rows by own address need a unit list with an OwnAddress column");
+        return false;
+    }
+    templateBlock_ = writtenBlock(request_.templ);
+    if (list) {
+        for (const UnitRow& row : list->rows) {
+            auto built = UnitFromRow(request_.templ, list->columns, row.values);
+            if (const auto* p = std::get_if<RowProblem>(&built)) {
+                error = QStringLiteral("row %1: %2").arg(row.number).arg(p->text);
+                return false;
+            }
+            UnitConfig unit = std::get<UnitConfig>(built);
+            unit.routingTable = request_.templ.routingTable;
+            rowBlocks_ << writtenBlock(unit);
+            rowValues_ << RowValuesText(list->columns, unit);
+            rowStates_ << BatchRowState::Waiting;
+        }
+    }
+
+    if (request_.runDir.isEmpty()) {
+        error = QStringLiteral("No run folder is given");
+        return false;
+    }
+    if (!QFileInfo(request_.runDir).isDir()) {
+        // A folder of the run's own: its backups hold the units' keys.
+        if (!QDir().mkpath(request_.runDir) ||
+            !QFile::setPermissions(request_.runDir, QFileDevice::ReadOwner |
+                                                        QFileDevice::WriteOwner |
+                                                        QFileDevice::ExeOwner)) {
+            error = request_.runDir + QStringLiteral(": the run's folder cannot be made");
+            return false;
+        }
+    }
+    lock_ = std::make_unique<RunFolderLock>(request_.runDir);
+    if (!lock_->acquire(error))
+        return false;
+
     logPath_ = QDir(request_.runDir).filePath(QString::fromLatin1(kBatchLogName));
     result_.logPath = logPath_;
     QByteArray existing;
@@ -137,98 +199,211 @@ bool BatchRun::start(const BatchRequest& request) {
     if (haveLog) {
         const FileResult read = ReadWholeFile(logPath_, kBatchLogMaxBytes, existing);
         if (!read.ok) {
-            fail(read.errorText);
+            error = read.errorText;
             return false;
         }
     }
-    if (haveLog && !existing.isEmpty()) {
-        if (!request_.resume) {
-            fail(logPath_ + QStringLiteral(": the folder holds the log of a run already: resume "
-                                           "it or choose another folder"));
-            return false;
-        }
-        QString error;
-        if (!ReadBatchLog(existing, usedRows_, unitNumber_, error)) {
-            fail(logPath_ + QStringLiteral(": ") + error);
-            return false;
-        }
+    if (!haveLog || existing.isEmpty()) {
+        // The header, which also shows the folder takes files.
+        const FileResult made = AppendToFile(logPath_, QByteArray(kBatchLogHeader), true);
+        if (!made.ok)
+            error = made.errorText;
+        return made.ok;
+    }
+    if (!request_.resume) {
+        error = logPath_ + QStringLiteral(": the folder holds the log of a run already: resume "
+                                          "it or choose another folder");
+        return false;
+    }
+    if (!readJournal(existing, error))
+        return false;
+    if (!existing.endsWith('\n')) {
         // A line cut short by a crash is ended, so the next line starts on its own.
-        if (!existing.endsWith('\n')) {
-            const FileResult fixed = AppendToFile(logPath_, "\n");
-            if (!fixed.ok) {
-                fail(fixed.errorText);
+        const FileResult fixed = AppendToFile(logPath_, "\n", true);
+        if (!fixed.ok)
+            error = fixed.errorText;
+        return fixed.ok;
+    }
+    return true;
+}
+
+bool BatchRun::readJournal(const QByteArray& text, QString& error) {
+    JournalRead j;
+    QString why;
+    if (!ReadBatchJournal(text, j, why)) {
+        error = logPath_ + QStringLiteral(": ") + why;
+        return false;
+    }
+    const bool withList = request_.list.has_value();
+    const QString refusal =
+        QStringLiteral(": a list edited since the run began cannot be resumed; start a new run "
+                       "in another folder");
+    // Where each row (each unit, without a list) stands: its last line.
+    QMap<int, JournalLine> last;
+    for (const JournalLine& l : j.lines) {
+        const bool wrote = l.writing() || l.verified();
+        if (wrote && withList && l.row == 0) {
+            error = logPath_ + QStringLiteral(": the run began without a unit list: resume it "
+                                              "without one");
+            return false;
+        }
+        if (wrote && !withList && l.row > 0) {
+            error = logPath_ + QStringLiteral(": the run began with a unit list: resume it with "
+                                              "that list");
+            return false;
+        }
+        if (withList && l.row > 0 && !j.oldFormat) {
+            // Rows are known by their values, not by their number alone.
+            const int index = rowIndex(l.row);
+            if (index < 0) {
+                error = QStringLiteral("%1: the run's log names row %2, which the unit list "
+                                       "does not have")
+                            .arg(logPath_)
+                            .arg(l.row) +
+                        refusal;
+                return false;
+            }
+            if (rowValues_[index] != l.values) {
+                error = QStringLiteral("%1: row %2 of the unit list differs from the run's log "
+                                       "(the log: %3; the list: %4)")
+                            .arg(logPath_)
+                            .arg(l.row)
+                            .arg(l.values, rowValues_[index]) +
+                        refusal;
                 return false;
             }
         }
-    } else {
-        // The header, which also shows the folder takes files.
-        const FileResult made = AppendToFile(logPath_, QByteArray(kBatchLogHeader));
-        if (!made.ok) {
-            fail(made.errorText);
-            return false;
-        }
+        const int key = withList ? l.row : l.unit;
+        if (key > 0)
+            last.insert(key, l);
     }
-    if (request_.list)
-        for (const UnitRow& r : request_.list->rows)
-            rowStates_ << (usedRows_.contains(r.number) ? BatchRowState::Verified
-                                                         : BatchRowState::Waiting);
-    if (request_.list && !rowsLeft()) {
-        endRun(QStringLiteral("Every row of the list is verified already"));
-        return false;
+    unitNumber_ = j.lastUnit;
+    for (const JournalLine& l : std::as_const(last)) {
+        const int index = withList ? rowIndex(l.row) : -1;
+        if (l.verified() && index >= 0)
+            rowStates_[index] = BatchRowState::Verified;
+        if (!l.writing())
+            continue;
+        if (index >= 0)
+            rowStates_[index] = BatchRowState::Interrupted;
+        interrupted_ << Interrupted{l.row, l.unit, l.values, l.backup};
     }
-    state_ = State::WaitUnit;
-    Q_EMIT message(QStringLiteral("Connect and power the first unit"), MessageTone::Progress);
-    showConnect();
-    QTimer::singleShot(0, this, &BatchRun::nextEntry);
     return true;
 }
 
 void BatchRun::fail(const QString& text) {
     result_.ok = false;
     result_.text = text;
-    state_ = State::Idle;
+    phase_ = Phase::Idle;
+    lock_.reset();
     setStatus(BatchStep::Idle, 0, 0, text);
     Q_EMIT finished(result_);
 }
 
+// ---------------------------------------------------------------------------------
+// Between units
+
 bool BatchRun::rowsLeft() const {
     if (!request_.list)
         return request_.maxUnits <= 0 || unitsThisRun_ < request_.maxUnits;
-    for (const UnitRow& r : request_.list->rows)
-        if (!usedRows_.contains(r.number))
-            return true;
-    return false;
+    return rowStates_.contains(BatchRowState::Waiting) ||
+           (request_.askInterrupted && rowStates_.contains(BatchRowState::Interrupted));
+}
+
+void BatchRun::next() {
+    if (phase_ != Phase::BetweenUnits || link_.busy())
+        return;
+    if (stopAsked_)
+        return endRun(QStringLiteral("Stopped"));
+    if (!rowsLeft())
+        return endRun(QStringLiteral("Run complete"));
+    // An opening error comes through entryEnded(), which ends the run.
+    if (unitOnLine_) {
+        if (!link_.awaitAbsence(request_.comPortNumber, request_.model) && isRunning() &&
+            !link_.busy())
+            endRun(QStringLiteral("Stopped: the port is in use"));
+        return;
+    }
+    if (awaitingTechnician_)
+        return; // goOn() goes on
+    if (paused_) {
+        if (status_.step != BatchStep::Paused) {
+            beforePause_ = status_;
+            setStatus(BatchStep::Paused, status_.unit, status_.row,
+                      QStringLiteral("Paused — Resume goes on"));
+        }
+        return; // resume() goes on
+    }
+    if (!link_.turnOn(request_.comPortNumber, request_.model) && isRunning() && !link_.busy())
+        endRun(QStringLiteral("Stopped: the port is in use"));
+}
+
+void BatchRun::entryEnded(const ModeEntryResult& entry) {
+    if (phase_ != Phase::BetweenUnits)
+        return;
+    if (!entry.ok() && !entry.portLost)
+        return endRun(QStringLiteral("Stopped: ") + entry.text); // the port cannot be opened
+    if (entry.absent) {
+        unitOnLine_ = false;
+        stillConnectedSaid_ = false;
+        Q_EMIT message(QStringLiteral("Waiting for the next unit to answer"),
+                       MessageTone::Progress);
+        if (!awaitingTechnician_ && !paused_)
+            showConnect();
+    } else if (!unitOnLine_ && entry.accepted && !paused_ && !awaitingTechnician_) {
+        return beginUnit();
+    }
+    QTimer::singleShot(0, this, &BatchRun::next);
+}
+
+void BatchRun::unitAnswering(int ticks) {
+    if (phase_ != Phase::BetweenUnits || !unitOnLine_ || stillConnectedSaid_ ||
+        awaitingTechnician_ || ticks < kStillConnectedTicks)
+        return;
+    stillConnectedSaid_ = true;
+    const QString text = lastUnitName_ + QStringLiteral(" is still connected: disconnect it");
+    setStatus(BatchStep::LastToGo, current_.unit, current_.row, text);
+    Q_EMIT message(text, MessageTone::Information);
+    Q_EMIT notice(text);
 }
 
 void BatchRun::goOn() {
-    if (state_ != State::Technician)
+    if (phase_ != Phase::BetweenUnits || !awaitingTechnician_)
         return;
+    awaitingTechnician_ = false;
     if (stopAsked_ || !rowsLeft())
-        return afterUnit();
-    state_ = State::WaitGone;
-    Q_EMIT message(QStringLiteral("Waiting for the last unit to go"), MessageTone::Progress);
-    setStatus(BatchStep::LastToGo, current_.unit, 0, lastDoneText_);
-    nextEntry();
-}
-
-bool BatchRun::betweenUnits() const {
-    return state_ == State::Technician || state_ == State::WaitGone ||
-           state_ == State::WaitUnit || state_ == State::CheckingGone;
-}
-
-void BatchRun::endBetweenUnits(const QString& text) {
-    if (link_.activity() == LinkSession::Activity::ModeEntry ||
-        link_.activity() == LinkSession::Activity::Read)
-        link_.turnOff();
-    endRun(text);
+        return next();
+    if (unitOnLine_) {
+        Q_EMIT message(QStringLiteral("Waiting for the last unit to go"), MessageTone::Progress);
+        setStatus(BatchStep::LastToGo, status_.unit, status_.row, status_.text);
+    } else {
+        showConnect();
+    }
+    next();
 }
 
 void BatchRun::stop() {
-    if (!isRunning() || (stopAsked_ && !betweenUnits()))
+    if (!isRunning() || (stopAsked_ && phase_ != Phase::BetweenUnits))
         return;
     stopAsked_ = true;
-    if (betweenUnits())
-        return endBetweenUnits(QStringLiteral("Stopped"));
+    switch (phase_) {
+    case Phase::BetweenUnits:
+        if (link_.busy())
+            link_.turnOff(); // an entry or a watch: nothing is written meanwhile
+        return endRun(QStringLiteral("Stopped"));
+    case Phase::Question: {
+        // Asked about, not written: its row stays free.
+        current_.outcome = BatchOutcome::Skipped;
+        current_.reason = QStringLiteral("the run was stopped before the write");
+        if (takeNewUnit())
+            unitDone(current_, false);
+        return;
+    }
+    case Phase::Idle:
+    case Phase::Reading:
+    case Phase::Programming:
+        break;
+    }
     // A unit on the line: its step's line says the run ends after it.
     setStatus(status_.step, status_.unit, status_.row, status_.text);
 }
@@ -237,10 +412,12 @@ void BatchRun::pause() {
     if (!isRunning() || paused_)
         return;
     paused_ = true;
-    if (betweenUnits() && status_.step != BatchStep::Paused) {
+    if (phase_ == Phase::BetweenUnits && status_.step != BatchStep::Paused) {
         beforePause_ = status_;
         setStatus(BatchStep::Paused, status_.unit, status_.row,
                   QStringLiteral("Paused — Resume goes on"));
+    } else {
+        setStatus(status_.step, status_.unit, status_.row, status_.text);
     }
 }
 
@@ -249,342 +426,255 @@ void BatchRun::resume() {
         return;
     paused_ = false;
     if (status_.step == BatchStep::Paused) {
-        if (state_ == State::WaitUnit)
+        if (!unitOnLine_ && !awaitingTechnician_)
             showConnect();
         else
             setStatus(beforePause_.step, beforePause_.unit, beforePause_.row, beforePause_.text);
     }
-    if (parked_) {
-        parked_ = false;
-        nextEntry();
-    }
+    next();
 }
 
 bool BatchRun::skipRow(int row) {
     const int index = rowIndex(row);
     if (!isRunning() || index < 0 || rowStates_[index] != BatchRowState::Waiting)
         return false;
-    usedRows_.insert(row);
-    skippedRows_.insert(row);
     BatchUnitResult skipped;
     skipped.row = row;
     skipped.outcome = BatchOutcome::Skipped;
     skipped.reason = QString::fromLatin1(kSkippedByTechnician);
-    skipped.values = RowValuesText(request_.list->columns, request_.list->rows[index].values);
-    skipped.logLine = logLine(skipped);
+    skipped.values = rowValues_[index];
     ++result_.skipped;
     setRowState(row, BatchRowState::Skipped);
-    const FileResult logged = AppendToFile(logPath_, skipped.logLine.toUtf8());
-    if (!logged.ok) {
-        // Nothing more is written without its line in the log.
+    if (!journal(lineOf(skipped, outcomeText(skipped)))) {
+        // Nothing more is written without its line in the journal.
         stopAsked_ = true;
-        if (betweenUnits())
-            endBetweenUnits(QStringLiteral("Stopped: the log cannot be written - ") +
-                            logged.errorText);
+        if (phase_ == Phase::BetweenUnits)
+            endRun(QStringLiteral("Stopped: the log cannot be written - ") + journalError_);
         return true;
     }
-    if (!rowsLeft() && betweenUnits())
-        endBetweenUnits(QStringLiteral("Run complete"));
-    else if (status_.step == BatchStep::Connect)
+    if (phase_ == Phase::BetweenUnits && !rowsLeft()) {
+        if (link_.busy())
+            link_.turnOff();
+        endRun(QStringLiteral("Run complete"));
+    } else if (status_.step == BatchStep::Connect) {
         showConnect();
+    }
     return true;
 }
 
-BatchCounts BatchRun::counts() const {
-    BatchCounts c;
-    c.failed = result_.failed;
-    c.skipped = result_.skipped;
-    if (request_.list) {
-        c.rows = int(request_.list->rows.size());
-        c.verified = int(rowStates_.count(BatchRowState::Verified));
-    } else {
-        c.verified = result_.verified;
-    }
-    return c;
-}
+// ---------------------------------------------------------------------------------
+// A unit
 
-int BatchRun::rowIndex(int row) const {
-    if (!request_.list)
-        return -1;
-    for (int i = 0; i < request_.list->rows.size(); ++i)
-        if (request_.list->rows[i].number == row)
-            return i;
-    return -1;
-}
-
-int BatchRun::nextRowIndex() const {
-    if (!request_.list || request_.matchAddress)
-        return -1;
-    for (int i = 0; i < request_.list->rows.size(); ++i)
-        if (!usedRows_.contains(request_.list->rows[i].number))
-            return i;
-    return -1;
-}
-
-void BatchRun::showConnect() {
-    const int unit = unitNumber_ + 1;
-    QString text = QStringLiteral("Connect unit %1").arg(unit);
-    int row = 0;
-    if (const int index = nextRowIndex(); index >= 0) {
-        const UnitRow& r = request_.list->rows[index];
-        row = r.number;
-        const qsizetype column = request_.list->columns.indexOf(QStringLiteral("OwnAddress"));
-        text += column >= 0 ? QStringLiteral(" (OwnAddress %1)").arg(r.values[column])
-                            : QStringLiteral(" (row %1)").arg(r.number);
-    }
-    setStatus(BatchStep::Connect, unit, row, text);
-}
-
-void BatchRun::setStatus(BatchStep step, int unit, int row, const QString& text) {
-    BatchStatus s{step, unit, row, text};
-    const QString stopping = QStringLiteral(" — the run stops after this unit");
-    const bool onUnit =
-        step == BatchStep::Reading || step == BatchStep::Writing || step == BatchStep::ReadingBack;
-    if (onUnit && stopAsked_ && !s.text.endsWith(stopping))
-        s.text += stopping;
-    else if (onUnit && paused_ && !stopAsked_ && !s.text.endsWith(QStringLiteral(" — pausing after this unit")))
-        s.text += QStringLiteral(" — pausing after this unit");
-    status_ = s;
-    Q_EMIT statusChanged(status_);
-}
-
-void BatchRun::setRowState(int row, BatchRowState state) {
-    const int index = rowIndex(row);
-    if (index < 0 || rowStates_[index] == state)
-        return;
-    rowStates_[index] = state;
-    Q_EMIT rowChanged(index, state);
-}
-
-void BatchRun::linkProgress(const LinkProgress& progress) {
-    if ((state_ != State::Reading && state_ != State::Programming) || progress.bytesTotal <= 0)
-        return;
-    int base = 0;
-    int span = 33;
-    if (status_.step == BatchStep::Writing) {
-        base = 33;
-        span = 34;
-    } else if (status_.step == BatchStep::ReadingBack) {
-        base = 67;
-    } else if (status_.step != BatchStep::Reading) {
-        return;
-    }
-    const int done = qBound(0, progress.bytesDone, progress.bytesTotal);
-    Q_EMIT unitProgress(base + int(qint64(span) * done / progress.bytesTotal));
-}
-
-void BatchRun::nextEntry() {
-    if (state_ != State::WaitGone && state_ != State::WaitUnit)
-        return;
-    if (paused_) {
-        // Held between units: nothing is asked until resume().
-        parked_ = true;
-        if (status_.step != BatchStep::Paused) {
-            beforePause_ = status_;
-            setStatus(BatchStep::Paused, status_.unit, status_.row,
-                      QStringLiteral("Paused — Resume goes on"));
-        }
-        return;
-    }
-    // A port that cannot be opened is reported through entryEnded(), which ends the run.
-    if (!link_.turnOn(request_.comPortNumber, request_.model) &&
-        (state_ == State::WaitGone || state_ == State::WaitUnit))
-        endRun(QStringLiteral("Stopped: the port is in use"));
-}
-
-void BatchRun::entryEnded(const ModeEntryResult& entry) {
-    if (state_ != State::WaitGone && state_ != State::WaitUnit)
-        return;
-    if (!entry.ok() && !entry.portLost) {
-        // The port could not be opened.
-        return endRun(QStringLiteral("Stopped: ") + entry.text);
-    }
-    if (state_ == State::WaitGone) {
-        if (entry.accepted) {
-            // A unit answers: the last one still, or already the next one? Its read tells.
-            state_ = State::CheckingGone;
-            if (!link_.read(request_.comPortNumber, {}, {}) && state_ == State::CheckingGone) {
-                state_ = State::WaitGone;
-                QTimer::singleShot(0, this, &BatchRun::nextEntry);
-            }
-            return;
-        }
-        state_ = State::WaitUnit;
-        Q_EMIT message(QStringLiteral("Waiting for the next unit to answer"),
-                       MessageTone::Progress);
-        if (!paused_)
-            showConnect();
-        QTimer::singleShot(0, this, &BatchRun::nextEntry);
-        return;
-    }
-    if (!entry.accepted || paused_) {
-        // Paused: a unit that answers is taken once the run goes on.
-        QTimer::singleShot(0, this, &BatchRun::nextEntry);
-        return;
-    }
-    // A unit answered: read it.
-    state_ = State::Reading;
+void BatchRun::beginUnit() {
+    phase_ = Phase::Reading;
     current_ = {};
-    current_.unit = ++unitNumber_;
-    ++unitsThisRun_;
+    current_.unit = unitNumber_ + 1; // the number it gets if it is a new unit
     Q_EMIT message(QStringLiteral("Unit %1: reading").arg(current_.unit), MessageTone::Progress);
     setStatus(BatchStep::Reading, current_.unit, 0, QStringLiteral("Reading..."));
     Q_EMIT unitProgress(0);
-    if (!link_.read(request_.comPortNumber, {}, {})) {
-        if (state_ == State::Reading) {
-            current_.reason = QStringLiteral("the read could not start");
-            unitDone(current_);
-        }
+    if (!link_.read(request_.comPortNumber, {}, {}) && phase_ == Phase::Reading) {
+        current_.reason = QStringLiteral("the read could not start");
+        if (takeNewUnit())
+            unitDone(current_, false);
     }
-}
-
-bool BatchRun::isLastUnit(const ReadResult& read) const {
-    if (lastRead_ &&
-        ReadBackDifferences(PackedForWrite(lastRead_->paramBlock), lastRead_->routingTable,
-                            read.paramBlock, read.routingTable)
-            .isEmpty())
-        return true;
-    return lastSent_ &&
-           ReadBackDifferences(PackedForWrite(lastSent_->paramBlock), lastSent_->routingTable,
-                               read.paramBlock, read.routingTable)
-               .isEmpty();
 }
 
 void BatchRun::readEnded(const ReadResult& read) {
-    if (state_ == State::CheckingGone) {
-        if (!read.ok() || isLastUnit(read)) {
-            state_ = State::WaitGone;
-            QTimer::singleShot(0, this, &BatchRun::nextEntry);
-            return;
-        }
-        if (paused_) {
-            // Another unit, but the run is held: it is taken once the run goes on.
-            state_ = State::WaitUnit;
-            QTimer::singleShot(0, this, &BatchRun::nextEntry);
-            return;
-        }
-        // Another unit: the read just made is its read.
-        state_ = State::Reading;
-        current_ = {};
-        current_.unit = ++unitNumber_;
-        ++unitsThisRun_;
-        setStatus(BatchStep::Reading, current_.unit, 0, QStringLiteral("Reading..."));
-        Q_EMIT unitProgress(0);
-        return unitRead(read);
-    }
-    if (state_ != State::Reading)
+    if (phase_ != Phase::Reading)
         return;
-    unitRead(read);
-}
-
-int BatchRun::verifiedRowHeld(const ReadResult& read) const {
-    if (!request_.list)
-        return 0;
-    const UnitList& list = *request_.list;
-    RmnRecord record;
-    record.paramBlock = read.paramBlock;
-    const int address = UnitConfigFromRecord(record).model.OwnAddress;
-    const qsizetype column = list.columns.indexOf(QStringLiteral("OwnAddress"));
-    for (int i = 0; i < list.rows.size(); ++i) {
-        if (rowStates_.value(i) != BatchRowState::Verified ||
-            (column >= 0 && list.rows[i].values[column].trimmed() != QString::number(address)))
-            continue;
-        const auto built = UnitFromRow(request_.templ, list.columns, list.rows[i].values);
-        if (const auto* unit = std::get_if<UnitConfig>(&built);
-            unit && ReadBackDifferences(PackedForWrite(RecordFromUnitConfig(*unit).paramBlock),
-                                        request_.templ.routingTable, read.paramBlock,
-                                        read.routingTable)
-                        .isEmpty())
-            return list.rows[i].number;
-    }
-    return 0;
-}
-
-void BatchRun::unitRead(const ReadResult& read) {
     if (!read.ok()) {
         current_.outcome = BatchOutcome::Failed;
         current_.reason = QStringLiteral("read: ") + LinkEndText(read);
-        return unitDone(current_);
-    }
-    if (const int row = verifiedRowHeld(read); row > 0) {
-        // A unit done already (before a stop), still on the line: it is no new unit.
-        --unitNumber_;
-        --unitsThisRun_;
-        lastRead_ = read;
-        lastSent_.reset();
-        lastDoneText_ =
-            QStringLiteral("The unit of row %1 is verified already — connect the next unit")
-                .arg(row);
-        state_ = State::WaitGone;
-        setStatus(BatchStep::LastToGo, unitNumber_, row, lastDoneText_);
-        QTimer::singleShot(0, this, &BatchRun::nextEntry);
+        if (takeNewUnit())
+            unitDone(current_, false);
         return;
     }
+    currentRead_ = read;
     RmnRecord record;
-    record.comPortNumber = quint8(request_.comPortNumber);
     record.paramBlock = read.paramBlock;
-    record.routingTable = read.routingTable;
     const UnitConfig unit = UnitConfigFromRecord(record);
     current_.ownAddress = unit.model.OwnAddress;
     current_.systemCode = unit.model.SystemCode;
+    if (recognise(read))
+        return;
+    if (stopAsked_) {
+        // Stopped while the unit was read: it is not written, its row stays free.
+        current_.outcome = BatchOutcome::Skipped;
+        current_.reason = QStringLiteral("the run was stopped before the write");
+        if (takeNewUnit())
+            unitDone(current_, false);
+        return;
+    }
+    askOrWrite();
+}
 
-    lastRead_ = read;
-    lastSent_.reset();
-    const QDateTime now = clock_();
-    const QString backup = UnitBackupPath(QDir(request_.runDir)
-                                              .filePath(QStringLiteral("unit-%1-address-%2.rmn")
-                                                            .arg(current_.unit)
-                                                            .arg(current_.ownAddress)),
-                                          request_.runDir, now);
-    const RmnSaveResult saved = SaveRmnFile(backup, record);
+bool BatchRun::recognise(const ReadResult& read) {
+    const ReadBackRecords held = ReadBackComparison(templateBlock_, request_.templ.routingTable,
+                                                    read.paramBlock, read.routingTable);
+    if (held.sent.routingTable != held.back.routingTable)
+        return false;
+    const ParamBlock& block = held.back.paramBlock;
+    if (!request_.list) {
+        if (block != templateBlock_)
+            return false;
+        // Every unit of the run holds the template: it tells no unit from another.
+        lastUnitName_ = QStringLiteral("The unit that holds the template");
+        const QString text =
+            QStringLiteral("This unit holds the template already — disconnect it");
+        Q_EMIT notice(text);
+        afterUnit(text, false);
+        return true;
+    }
+    // The row whose configuration the unit holds: one verified before, one whose write
+    // was interrupted, or one not done (a unit whose read-back failed, put back).
+    int found = -1;
+    for (int i = 0; i < rowBlocks_.size(); ++i) {
+        if (rowBlocks_[i] != block || rowStates_[i] == BatchRowState::Skipped ||
+            rowStates_[i] == BatchRowState::InProgress)
+            continue;
+        if (found < 0 || rowStates_[i] == BatchRowState::Verified ||
+            (rowStates_[i] == BatchRowState::Interrupted &&
+             rowStates_[found] != BatchRowState::Verified))
+            found = i;
+    }
+    if (found < 0)
+        return false;
+    const UnitRow& row = request_.list->rows[found];
+    current_.row = row.number;
+    current_.values = rowValues_[found];
+    if (rowStates_[found] == BatchRowState::Verified) {
+        // A unit done already (before a stop, or put back on the line): no new unit.
+        lastUnitName_ = QStringLiteral("The unit of row %1").arg(row.number);
+        const QString text = QStringLiteral("The unit of row %1 (%2) is verified already — "
+                                            "disconnect it")
+                                 .arg(row.number)
+                                 .arg(rowName(found));
+        Q_EMIT notice(text);
+        afterUnit(text, false);
+        return true;
+    }
+    // It holds the row whole: its write ended, the read just made is its read-back.
+    current_.outcome = BatchOutcome::Verified;
+    current_.note = QStringLiteral("it held the row already");
+    for (int i = 0; i < interrupted_.size(); ++i) {
+        if (interrupted_[i].row == row.number) {
+            const Interrupted finishing = interrupted_.takeAt(i);
+            current_.unit = finishing.unit;
+            current_.backupPath = QDir(request_.runDir).filePath(finishing.backup);
+            current_.note = QStringLiteral("its write had ended before the run stopped");
+            Q_EMIT notice(QStringLiteral("Row %1 (%2): the unit holds it whole; finished")
+                              .arg(row.number)
+                              .arg(rowName(found)));
+            unitDone(current_, true);
+            return true;
+        }
+    }
+    if (takeNewUnit())
+        unitDone(current_, true);
+    return true;
+}
+
+void BatchRun::askOrWrite() {
+    // Whether the unit is the one of an interrupted row, only the technician can tell.
+    if (request_.askInterrupted && askingAbout_ + 1 < interrupted_.size()) {
+        ++askingAbout_;
+        phase_ = Phase::Question;
+        const Interrupted& i = interrupted_[askingAbout_];
+        const QString text =
+            QStringLiteral("Is this the unit that was being written when the run stopped? ") +
+            (i.row ? QStringLiteral("Row %1 (%2)").arg(i.row).arg(rowName(rowIndex(i.row)))
+                   : QStringLiteral("Unit %1").arg(i.unit)) +
+            QStringLiteral(", backed up in %1. Yes finishes it on this unit; No gives this unit "
+                           "the next free row.")
+                .arg(i.backup);
+        setStatus(BatchStep::Question, current_.unit, i.row, text);
+        Q_EMIT question(text);
+        return;
+    }
+    askingAbout_ = -1;
+    int index = -1;
+    if (request_.list) {
+        QString why;
+        index = pickRow(current_.ownAddress, why);
+        if (index < 0) {
+            current_.outcome = BatchOutcome::Skipped;
+            current_.reason = why;
+            if (takeNewUnit())
+                unitDone(current_, false);
+            return;
+        }
+    }
+    writeRow(index, std::nullopt);
+}
+
+void BatchRun::answer(bool yes) {
+    if (phase_ != Phase::Question)
+        return;
+    if (!yes)
+        return askOrWrite(); // the next interrupted row, or a free one
+    const Interrupted finishing = interrupted_.takeAt(askingAbout_);
+    askingAbout_ = -1;
+    writeRow(finishing.row ? rowIndex(finishing.row) : -1, finishing);
+}
+
+bool BatchRun::takeNewUnit(int number) {
+    current_.unit = number > 0 ? number : ++unitNumber_;
+    if (number <= 0)
+        ++unitsThisRun_;
+    if (phase_ == Phase::Reading && current_.ownAddress < 0)
+        return true; // not read: nothing to keep
+    // The unit as it was read, kept before anything is written to it; a new file each
+    // time, never over another.
+    RmnRecord record;
+    record.comPortNumber = quint8(request_.comPortNumber);
+    record.paramBlock = currentRead_.paramBlock;
+    record.routingTable = currentRead_.routingTable;
+    QString backup = QDir(request_.runDir)
+                         .filePath(QStringLiteral("unit-%1-address-%2-backup-%3.rmn")
+                                       .arg(current_.unit)
+                                       .arg(current_.ownAddress)
+                                       .arg(clock_().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+    const RmnSaveResult saved = SaveNewRmnFile(backup, record);
     if (!saved.ok) {
         // No room for a backup: nothing is written to this unit, and the run stops.
         current_.outcome = BatchOutcome::Failed;
         current_.reason = QStringLiteral("backup not saved: ") + saved.errorText;
         stopAsked_ = true;
-        return unitDone(current_);
+        unitDone(current_, false);
+        return false;
     }
     current_.backupPath = backup;
-    if (stopAsked_) {
-        // Stopped while the unit was read: it is not written, and its row stays free.
-        current_.outcome = BatchOutcome::Skipped;
-        current_.reason = QStringLiteral("the run was stopped before the write");
-        return unitDone(current_);
-    }
+    return true;
+}
 
-    // The unit's configuration: the template with its row.
-    UnitConfig wanted = request_.templ;
-    if (request_.list) {
-        QString why;
-        const int index = pickRow(current_.ownAddress, why);
-        if (index < 0) {
-            current_.outcome = BatchOutcome::Skipped;
-            current_.reason = why;
-            return unitDone(current_);
-        }
+void BatchRun::writeRow(int index, const std::optional<Interrupted>& finishing) {
+    if (!takeNewUnit(finishing ? finishing->unit : 0))
+        return;
+    ParamBlock block = templateBlock_;
+    if (index >= 0) {
         const UnitRow& row = request_.list->rows[index];
         current_.row = row.number;
-        usedRows_.insert(row.number);
+        current_.values = rowValues_[index];
+        block = rowBlocks_[index];
         setRowState(row.number, BatchRowState::InProgress);
-        current_.values = RowValuesText(request_.list->columns, row.values);
-        const auto built = UnitFromRow(request_.templ, request_.list->columns, row.values);
-        if (const auto* p = std::get_if<RowProblem>(&built)) {
-            current_.outcome = BatchOutcome::Skipped;
-            current_.reason = QStringLiteral("row %1: %2").arg(row.number).arg(p->text);
-            return unitDone(current_);
-        }
-        wanted = std::get<UnitConfig>(built);
     }
-    wanted.routingTable = request_.templ.routingTable;
-
+    // The journal holds what is about to be written before its first byte leaves.
+    if (!journal(lineOf(current_, QString::fromLatin1(kJournalWriting)))) {
+        if (index >= 0)
+            setRowState(current_.row, finishing ? BatchRowState::Interrupted
+                                                : BatchRowState::Waiting);
+        if (finishing)
+            interrupted_ << *finishing;
+        phase_ = Phase::BetweenUnits;
+        return endRun(QStringLiteral("Stopped: the log cannot be written - ") + journalError_);
+    }
     ProgramUnitRequest p;
     p.comPortNumber = request_.comPortNumber;
     p.model = request_.model;
     p.verify = true;
-    p.paramBlock = RecordFromUnitConfig(wanted).paramBlock;
-    p.routingTable = wanted.routingTable;
-    state_ = State::Programming;
-    lastSent_ = p;
+    p.paramBlock = block;
+    p.routingTable = request_.templ.routingTable;
+    phase_ = Phase::Programming;
     Q_EMIT message(
         current_.row
             ? QStringLiteral("Unit %1: writing row %2").arg(current_.unit).arg(current_.row)
@@ -596,73 +686,56 @@ void BatchRun::unitRead(const ReadResult& read) {
 int BatchRun::pickRow(int ownAddress, QString& why) const {
     const UnitList& list = *request_.list;
     if (request_.matchAddress) {
-        const int index = list.rowOfOwnAddress(ownAddress);
+        int index = -1;
+        for (int i = 0; i < rowBlocks_.size() && index < 0; ++i)
+            if (ownAddressOf(rowBlocks_[i]) == ownAddress)
+                index = i;
         if (index < 0) {
             why = QStringLiteral("no row for own address %1").arg(ownAddress);
             return -1;
         }
-        if (skippedRows_.contains(list.rows[index].number)) {
-            why = QStringLiteral("row %1 of own address %2 is skipped")
-                      .arg(list.rows[index].number)
-                      .arg(ownAddress);
-            return -1;
+        switch (rowStates_[index]) {
+        case BatchRowState::Waiting:
+            return index;
+        case BatchRowState::Skipped:
+            why = QStringLiteral("row %1 of own address %2 is skipped");
+            break;
+        case BatchRowState::Interrupted:
+            why = QStringLiteral("row %1 of own address %2 waits for the unit whose write was "
+                                 "interrupted");
+            break;
+        default:
+            why = QStringLiteral("row %1 of own address %2 is done already");
+            break;
         }
-        if (usedRows_.contains(list.rows[index].number)) {
-            why = QStringLiteral("row %1 of own address %2 is done already")
-                      .arg(list.rows[index].number)
-                      .arg(ownAddress);
-            return -1;
-        }
-        return index;
+        why = why.arg(list.rows[index].number).arg(ownAddress);
+        return -1;
     }
-    for (int i = 0; i < list.rows.size(); ++i)
-        if (!usedRows_.contains(list.rows[i].number))
+    for (int i = 0; i < rowStates_.size(); ++i)
+        if (rowStates_[i] == BatchRowState::Waiting)
             return i;
-    why = QStringLiteral("no row left");
+    why = interrupted_.isEmpty()
+              ? QStringLiteral("no row left")
+              : QStringLiteral("no row left: the rows left wait for the units whose write was "
+                               "interrupted");
     return -1;
 }
 
 void BatchRun::programEnded(const ProgramUnitResult& result) {
-    if (state_ != State::Programming)
+    if (phase_ != Phase::Programming)
         return;
     if (result.ok) {
         current_.outcome = BatchOutcome::Verified;
     } else {
         current_.outcome = BatchOutcome::Failed;
-        const UnitStepResult& last = result.last();
-        if (last.outcome == StepOutcome::Differs) {
-            current_.differences = last.differences;
-            current_.reason =
-                QStringLiteral("read-back differs: ") + last.summary;
-        } else if (last.step == UnitStep::ReadBack) {
-            current_.reason = QStringLiteral("read-back: ") + last.text;
-        } else {
-            current_.reason = QStringLiteral("write: ") + last.text;
-        }
+        current_.reason = programFailure(result.last());
+        if (result.last().outcome == StepOutcome::Differs)
+            current_.differences = result.last().differences;
     }
-    unitDone(current_);
+    unitDone(current_, true);
 }
 
-QString BatchRun::logLine(const BatchUnitResult& u) const {
-    const QStringList cells = {
-        timeText(clock_()),
-        request_.portName.isEmpty() ? QStringLiteral("COM%1").arg(request_.comPortNumber)
-                                    : request_.portName,
-        u.row ? QString::number(u.row) : QString(),
-        u.ownAddress >= 0 ? QString::number(u.ownAddress) : QString(),
-        u.systemCode >= 0 ? QString::number(u.systemCode) : QString(),
-        u.values,
-        outcomeText(u),
-        QFileInfo(u.backupPath).fileName(),
-    };
-    QStringList quoted;
-    for (const QString& c : cells)
-        quoted << CsvCell(c);
-    return quoted.join(QLatin1Char(',')) + QLatin1Char('\n');
-}
-
-void BatchRun::unitDone(BatchUnitResult unit) {
-    unit.logLine = logLine(unit);
+void BatchRun::unitDone(BatchUnitResult unit, bool writeBegan) {
     switch (unit.outcome) {
     case BatchOutcome::Verified:
         ++result_.verified;
@@ -680,72 +753,213 @@ void BatchRun::unitDone(BatchUnitResult unit) {
                               : unit.outcome == BatchOutcome::Failed ? BatchRowState::Failed
                                                                      : BatchRowState::Skipped);
     Q_EMIT unitProgress(100);
-    const FileResult logged = AppendToFile(logPath_, unit.logLine.toUtf8());
+    const bool logged = journal(lineOf(unit, outcomeText(unit)));
+    phase_ = Phase::BetweenUnits;
     Q_EMIT unitFinished(unit);
-    if (!logged.ok) {
-        // Nothing more is written without its line in the log.
-        state_ = State::Technician;
-        return endRun(QStringLiteral("Stopped: the log cannot be written - ") + logged.errorText);
-    }
-    state_ = State::Technician;
+    if (!logged)
+        return endRun(QStringLiteral("Stopped: the log cannot be written - ") + journalError_);
     if (stopAsked_ || !rowsLeft())
-        return afterUnit();
+        return next();
+
+    QString done;
+    const int index = rowIndex(unit.row);
+    switch (unit.outcome) {
+    case BatchOutcome::Verified:
+        done = QStringLiteral("Verified — connect the next unit");
+        break;
+    case BatchOutcome::Failed:
+        done = writeBegan && index >= 0
+                   ? QStringLiteral("Failed: %1 — set this unit aside: it may hold part of row "
+                                    "%2 (%3); connect the next unit")
+                         .arg(unit.reason)
+                         .arg(unit.row)
+                         .arg(rowName(index))
+               : writeBegan
+                   ? QStringLiteral("Failed: %1 — set this unit aside: it may hold part of the "
+                                    "template; connect the next unit")
+                         .arg(unit.reason)
+                   : QStringLiteral("Failed: %1 — connect the next unit").arg(unit.reason);
+        break;
+    case BatchOutcome::Skipped:
+        done = QStringLiteral("Skipped: %1 — connect the next unit").arg(unit.reason);
+        break;
+    }
+    lastUnitName_ = QStringLiteral("Unit %1").arg(unit.unit);
+    const bool confirm = request_.waitForTechnician ||
+                         (request_.confirmFailures && unit.outcome != BatchOutcome::Verified);
     const QString text = QStringLiteral("Unit %1 done: connect the next unit").arg(unit.unit);
     Q_EMIT message(text, unit.outcome == BatchOutcome::Verified ? MessageTone::Success
                                                                 : MessageTone::Failure);
-    switch (unit.outcome) {
-    case BatchOutcome::Verified:
-        lastDoneText_ = QStringLiteral("Verified — connect the next unit");
-        break;
-    case BatchOutcome::Failed:
-        lastDoneText_ = QStringLiteral("Failed: %1 — connect the next unit").arg(unit.reason);
-        break;
-    case BatchOutcome::Skipped:
-        lastDoneText_ = QStringLiteral("Skipped: %1 — connect the next unit").arg(unit.reason);
-        break;
-    }
-    const bool confirm = request_.waitForTechnician ||
-                         (request_.confirmFailures && unit.outcome != BatchOutcome::Verified);
-    setStatus(confirm ? BatchStep::Confirm : BatchStep::LastToGo, unit.unit, unit.row,
-              lastDoneText_);
+    afterUnit(done, confirm);
     Q_EMIT waitingForTechnician(text);
-    if (!confirm)
-        QTimer::singleShot(0, this, &BatchRun::goOn);
 }
 
-void BatchRun::afterUnit() {
-    if (stopAsked_ && rowsLeft())
-        return endRun(QStringLiteral("Stopped"));
-    endRun(QStringLiteral("Run complete"));
+void BatchRun::afterUnit(const QString& text, bool confirm) {
+    phase_ = Phase::BetweenUnits;
+    unitOnLine_ = true;
+    stillConnectedSaid_ = false;
+    awaitingTechnician_ = confirm;
+    setStatus(confirm ? BatchStep::Confirm : BatchStep::LastToGo, current_.unit, current_.row,
+              text);
+    QTimer::singleShot(0, this, &BatchRun::next);
 }
 
 void BatchRun::endRun(const QString& text) {
     if (!isRunning())
         return;
-    state_ = State::Idle;
-    paused_ = false;
-    parked_ = false;
+    phase_ = Phase::Idle;
+    paused_ = awaitingTechnician_ = unitOnLine_ = false;
+    result_.interrupted.clear();
+    for (const Interrupted& i : interrupted_)
+        result_.interrupted << interruptedText(i);
     if (request_.list) {
-        // Every row verified, in this run or in the runs the log tells of.
-        result_.complete = !rowsLeft();
-        result_.ok = !rowStates_.contains(BatchRowState::Waiting) &&
-                     !rowStates_.contains(BatchRowState::InProgress) &&
-                     !rowStates_.contains(BatchRowState::Failed) &&
-                     !rowStates_.contains(BatchRowState::Skipped);
+        // Every row verified, in this run or in the runs the journal tells of.
+        result_.complete = !rowStates_.contains(BatchRowState::Waiting);
+        result_.ok = rowStates_.count(BatchRowState::Verified) == rowStates_.size();
     } else {
-        result_.complete = request_.maxUnits > 0 && !rowsLeft();
-        result_.ok = result_.failed == 0 && result_.skipped == 0 && result_.verified > 0;
+        result_.complete = request_.maxUnits > 0 && unitsThisRun_ >= request_.maxUnits;
+        result_.ok = result_.failed == 0 && result_.skipped == 0 && result_.verified > 0 &&
+                     interrupted_.isEmpty();
     }
-    result_.text = QStringLiteral("%1: %2 verified, %3 failed, %4 skipped - log: %5")
+    result_.text = QStringLiteral("%1: %2 verified, %3 failed, %4 skipped")
                        .arg(text)
                        .arg(result_.verified)
                        .arg(result_.failed)
-                       .arg(result_.skipped)
-                       .arg(logPath_);
+                       .arg(result_.skipped);
+    if (!interrupted_.isEmpty())
+        result_.text += QStringLiteral(", %1 interrupted").arg(interrupted_.size());
+    result_.text += QStringLiteral(" - log: ") + logPath_;
     if (link_.state() != LinkSession::State::Closed && !link_.busy())
         link_.turnOff();
+    lock_.reset();
     setStatus(BatchStep::Idle, 0, 0, text);
     Q_EMIT finished(result_);
+}
+
+// ---------------------------------------------------------------------------------
+// The journal and what the window shows
+
+bool BatchRun::journal(const JournalLine& line) {
+    const FileResult appended = AppendToFile(logPath_, JournalLineBytes(line), true);
+    if (!appended.ok)
+        journalError_ = appended.errorText;
+    return appended.ok;
+}
+
+JournalLine BatchRun::lineOf(const BatchUnitResult& u, const QString& outcome) const {
+    JournalLine l;
+    l.time = timeText(clock_());
+    l.port = request_.portName.isEmpty() ? QStringLiteral("COM%1").arg(request_.comPortNumber)
+                                         : request_.portName;
+    l.unit = u.unit;
+    l.row = u.row;
+    l.address = u.ownAddress;
+    l.systemCode = u.systemCode;
+    l.values = u.values;
+    l.outcome = outcome;
+    l.backup = QFileInfo(u.backupPath).fileName();
+    return l;
+}
+
+BatchCounts BatchRun::counts() const {
+    BatchCounts c;
+    c.failed = result_.failed;
+    c.skipped = result_.skipped;
+    c.interrupted = int(interrupted_.size());
+    if (request_.list) {
+        c.rows = int(request_.list->rows.size());
+        c.verified = int(rowStates_.count(BatchRowState::Verified));
+    } else {
+        c.verified = result_.verified;
+    }
+    return c;
+}
+
+int BatchRun::rowIndex(int row) const {
+    if (!request_.list || row <= 0)
+        return -1;
+    // Rows are numbered 1, 2, ... in order.
+    return row <= request_.list->rows.size() && request_.list->rows[row - 1].number == row
+               ? row - 1
+               : -1;
+}
+
+QString BatchRun::rowName(int index) const {
+    if (index < 0 || !request_.list)
+        return {};
+    if (request_.list->columns.contains(QStringLiteral("OwnAddress")))
+        return QStringLiteral("OwnAddress %1").arg(ownAddressOf(rowBlocks_[index]));
+    return rowValues_[index];
+}
+
+QString BatchRun::interruptedText(const Interrupted& i) const {
+    if (i.row > 0)
+        return QStringLiteral("Row %1 (%2) was being written to the unit backed up in %3 when "
+                              "the run stopped: connect that unit to finish it")
+            .arg(i.row)
+            .arg(rowName(rowIndex(i.row)), i.backup);
+    return QStringLiteral("Unit %1 was being written (backed up in %2) when the run stopped: "
+                          "connect it to finish it")
+        .arg(i.unit)
+        .arg(i.backup);
+}
+
+int BatchRun::nextRowIndex() const {
+    if (!request_.list || request_.matchAddress)
+        return -1;
+    return int(rowStates_.indexOf(BatchRowState::Waiting));
+}
+
+void BatchRun::showConnect() {
+    const int unit = unitNumber_ + 1;
+    QString text = QStringLiteral("Connect unit %1").arg(unit);
+    int row = 0;
+    if (const int index = nextRowIndex(); index >= 0) {
+        row = request_.list->rows[index].number;
+        text += request_.list->columns.contains(QStringLiteral("OwnAddress"))
+                    ? QStringLiteral(" (%1)").arg(rowName(index))
+                    : QStringLiteral(" (row %1)").arg(row);
+    }
+    setStatus(BatchStep::Connect, unit, row, text);
+}
+
+void BatchRun::setStatus(BatchStep step, int unit, int row, const QString& text) {
+    BatchStatus s{step, unit, row, text};
+    const QString stopping = QStringLiteral(" — the run stops after this unit");
+    const QString pausing = QStringLiteral(" — pausing after this unit");
+    const bool onUnit = step == BatchStep::Reading || step == BatchStep::Writing ||
+                        step == BatchStep::ReadingBack;
+    if (onUnit && stopAsked_ && !s.text.endsWith(stopping))
+        s.text += stopping;
+    else if (onUnit && paused_ && !stopAsked_ && !s.text.endsWith(pausing))
+        s.text += pausing;
+    status_ = s;
+    Q_EMIT statusChanged(status_);
+}
+
+void BatchRun::setRowState(int row, BatchRowState state) {
+    const int index = rowIndex(row);
+    if (index < 0 || rowStates_[index] == state)
+        return;
+    rowStates_[index] = state;
+    Q_EMIT rowChanged(index, state);
+}
+
+void BatchRun::linkProgress(const LinkProgress& progress) {
+    if ((phase_ != Phase::Reading && phase_ != Phase::Programming) || progress.bytesTotal <= 0)
+        return;
+    int base = 0;
+    int span = 33;
+    if (status_.step == BatchStep::Writing) {
+        base = 33;
+        span = 34;
+    } else if (status_.step == BatchStep::ReadingBack) {
+        base = 67;
+    } else if (status_.step != BatchStep::Reading) {
+        return;
+    }
+    const int done = qBound(0, progress.bytesDone, progress.bytesTotal);
+    Q_EMIT unitProgress(base + int(qint64(span) * done / progress.bytesTotal));
 }
 
 } // namespace knet7

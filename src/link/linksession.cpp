@@ -45,6 +45,7 @@ void LinkSession::build() {
             setState(State::EnteringConfigMode);
     });
     connect(modeEntry_, &ConfigModeEntry::blinkChanged, this, &LinkSession::blinkChanged);
+    connect(modeEntry_, &ConfigModeEntry::answering, this, &LinkSession::unitAnswering);
     connect(modeEntry_, &ConfigModeEntry::finished, this, [this](const ModeEntryResult& result) {
         setActivity(Activity::Idle);
         if (result.portLost) {
@@ -112,11 +113,20 @@ void LinkSession::setActivity(Activity activity) {
 }
 
 bool LinkSession::turnOn(int comPortNumber, ModemModel model) {
+    return startEntry(comPortNumber, model, false);
+}
+
+bool LinkSession::awaitAbsence(int comPortNumber, ModemModel model) {
+    return startEntry(comPortNumber, model, true);
+}
+
+bool LinkSession::startEntry(int comPortNumber, ModemModel model, bool absence) {
     if (busy())
         return false;
     setActivity(Activity::ModeEntry);
     modeEntryAnswered_ = false;
-    if (!modeEntry_->start(comPortNumber, model)) {
+    if (!(absence ? modeEntry_->startAbsenceWatch(comPortNumber, model)
+                  : modeEntry_->start(comPortNumber, model))) {
         // The opening error has been reported; everything else stays as it was.
         setActivity(Activity::Idle);
         return false;

@@ -73,6 +73,11 @@ public:
     // reported through modeEntryFinished() before this returns false; the state stays
     // Closed.
     bool turnOn(int comPortNumber, ModemModel model);
+    // Waits until no unit answers configuration-mode entry any more (the command goes
+    // out on every tick until the line stays quiet; see ConfigModeEntry): the end comes
+    // through modeEntryFinished() with `absent`, unitAnswering() meanwhile. Opening
+    // errors as turnOn().
+    bool awaitAbsence(int comPortNumber, ModemModel model);
     // Turn OFF, a port change, leaving: stops every exchange, lets what was written reach
     // the line and closes the port. ConfigModeState becomes 1.
     void turnOff();
@@ -99,6 +104,8 @@ Q_SIGNALS:
     // The Turn ON/OFF buttons' back colour while waiting: green or the button face.
     void blinkChanged(bool green);
     void modeEntryFinished(const ModeEntryResult& result);
+    // Waiting for absence: a unit still answers (the `ticks`-th tick of the wait).
+    void unitAnswering(int ticks);
     void readFinished(const ReadResult& result);
     void writeFinished(const LinkResult& result);
     void progress(const LinkProgress& progress);
@@ -112,6 +119,7 @@ private:
     // The port closed, the state back where Turn ON starts.
     void markClosed();
     void build();
+    bool startEntry(int comPortNumber, ModemModel model, bool absence);
     void setState(State state);
     void setActivity(Activity activity);
     void onPortEvent();

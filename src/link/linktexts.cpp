@@ -74,6 +74,11 @@ QString LinkProgressFormat(const LinkProgress& progress) {
     return QStringLiteral("%v / %m bytes");
 }
 
+QString ExpectedAckText(int received) {
+    return QStringLiteral("Expected ACK(6). Received ") + QString::number(received) +
+           QStringLiteral(" instead");
+}
+
 QString PortLostText(const PortError& error) {
     QString text = OpeningErrorText(error.code, OpeningContext::ReadWrite);
     if (!error.cause.isEmpty())

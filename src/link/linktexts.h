@@ -38,6 +38,10 @@ TonedText ModeEntryEndText(const ModeEntryResult& result);
 // byte has come or gone, then "%v / %m bytes" (the bar's own placeholders).
 QString LinkProgressFormat(const LinkProgress& progress);
 
+// A write frame answered with `received` (a byte) and CR: "Expected ACK(6). Received 21
+// instead".
+QString ExpectedAckText(int received);
+
 // The error line after the port went away in the middle of an exchange: the port error
 // text followed by its cause.
 QString PortLostText(const PortError& error);

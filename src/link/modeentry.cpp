@@ -30,6 +30,16 @@ void ConfigModeEntry::setTickDurations(int firstTickMs, int tickMs) {
 }
 
 bool ConfigModeEntry::start(int comPortNumber, ModemModel model) {
+    watching_ = false;
+    return open(comPortNumber, model);
+}
+
+bool ConfigModeEntry::startAbsenceWatch(int comPortNumber, ModemModel model) {
+    watching_ = true;
+    return open(comPortNumber, model);
+}
+
+bool ConfigModeEntry::open(int comPortNumber, ModemModel model) {
     cancel();
     const PortError error = OpenLinkPort(port_, comPortNumber);
     if (!error.ok()) {
@@ -45,6 +55,7 @@ bool ConfigModeEntry::start(int comPortNumber, ModemModel model) {
     ticks_ = 0;
     sends_ = 0;
     settling_ = false;
+    quietTicks_ = 0;
     portConnection_ = connect(&port_, &CommPort::OnComm, this, &ConfigModeEntry::onPortEvent);
     setState(Requested);
     timer_.start(firstTickMs_);
@@ -72,6 +83,23 @@ void ConfigModeEntry::tick() {
         return;
     }
     const QByteArray received = port_.Input();
+    if (watching_) {
+        ++ticks_;
+        if (received.isEmpty()) {
+            if (++quietTicks_ >= kAbsentTicks)
+                return finish(false, true);
+        } else {
+            quietTicks_ = 0;
+            Q_EMIT answering(ticks_);
+        }
+        if (--blinkTicks_ == 0) {
+            blinkTicks_ = kBlinkTicks;
+            setGreen(!green_);
+        }
+        port_.Output(command_);
+        ++sends_;
+        return;
+    }
     if (settling_) {
         // Answered: what still arrives answers the copies of the command sent before the
         // answer came (a unit that answers late). It is dropped until the line has been
@@ -119,7 +147,7 @@ void ConfigModeEntry::onPortEvent() {
     Q_EMIT finished(result);
 }
 
-void ConfigModeEntry::finish(bool accepted) {
+void ConfigModeEntry::finish(bool accepted, bool absent) {
     timer_.stop();
     disconnect(portConnection_);
     setGreen(false);
@@ -127,6 +155,7 @@ void ConfigModeEntry::finish(bool accepted) {
     ModeEntryResult result;
     result.status = LinkStatus::Succeeded;
     result.accepted = accepted;
+    result.absent = absent;
     result.sends = sends_;
     Q_EMIT finished(result);
 }

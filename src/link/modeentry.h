@@ -5,6 +5,10 @@
 // After the answer the entry ends once the line has been quiet for two ticks: a unit that
 // answers late still answers the copies sent meanwhile, and those answers must not meet
 // the read or write that follows.
+//
+// The same ticks also tell when a unit has left the line (a batch run waits for that
+// before it takes the next answer for the next unit): the command goes out on every
+// tick, without a limit, until no byte has come for kAbsentTicks ticks.
 
 #include "link/commport.h"
 #include "link/linkresult.h"
@@ -28,6 +32,7 @@ bool ModeEntryAnswerAccepted(const QByteArray& tickBytes);
 struct ModeEntryResult : LinkResult {
     bool accepted = false; // the radio modem answered (otherwise the ticks ran out)
     int sends = 0;         // times the command was sent
+    bool absent = false;   // a watch for absence: no unit answers any more
 };
 
 class ConfigModeEntry : public QObject {
@@ -41,6 +46,10 @@ public:
     // spent waiting for that quiet.
     static constexpr int kQuietTicks = 2;
     static constexpr int kMaxSettleTicks = 15;
+    // Watching for absence: ticks without any byte after which no unit is on the line.
+    // A unit that answers late (a slow adapter, 150 ms and more) still fills every few
+    // ticks with its answers.
+    static constexpr int kAbsentTicks = 8;
 
     // Values of ConfigModeState.
     enum State : quint8 { Finished = 0, Requested = 1, Waiting = 10 };
@@ -54,6 +63,10 @@ public:
     // opened it emits message() and finished() with the opening error before returning
     // false; the window then leaves everything as it was ("Turn ON").
     bool start(int comPortNumber, ModemModel model);
+    // Sends the command on every tick until no byte has come for kAbsentTicks ticks,
+    // then finishes with `absent`; answering() tells each tick something came. Opening
+    // errors as start().
+    bool startAbsenceWatch(int comPortNumber, ModemModel model);
     // Stops without a signal (Turn OFF, a port change, closing the window).
     void cancel();
 
@@ -71,11 +84,14 @@ Q_SIGNALS:
     // Opening errors and a port lost while waiting.
     void message(const QString& text);
     void finished(const ModeEntryResult& result);
+    // Watching for absence: bytes came in this tick, the `ticks`-th tick so far.
+    void answering(int ticks);
 
 private:
     void tick();
     void onPortEvent();
-    void finish(bool accepted);
+    void finish(bool accepted, bool absent = false);
+    bool open(int comPortNumber, ModemModel model);
     void setState(quint8 state);
     void setGreen(bool green);
 
@@ -90,6 +106,7 @@ private:
     int blinkTicks_ = kBlinkTicks;
     int sends_ = 0;
     bool settling_ = false; // answered; waiting for the line to go quiet
+    bool watching_ = false; // waiting for the line to go quiet for good
     int quietTicks_ = 0;
     int settleTicks_ = 0;
     bool green_ = false;

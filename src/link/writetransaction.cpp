@@ -46,8 +46,7 @@ void WriteTransaction::onPortEvent() {
         return;
     }
     if (quint8(s[0]) != kAck) {
-        fail(QStringLiteral("Expected ACK(6). Received ") + QString::number(quint8(s[0])) +
-             QStringLiteral(" instead"));
+        fail(ExpectedAckText(quint8(s[0])));
         return;
     }
     bytesAcknowledged_ += int(frames_[FrameNumber - 1].size());

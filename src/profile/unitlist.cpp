@@ -2,6 +2,7 @@
 
 #include "files/safefile.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QStringDecoder>
 
@@ -90,7 +91,8 @@ UnitFromRow(const UnitConfig& templ, const QStringList& columns, const QStringLi
             return RowProblem{c + 1, QStringLiteral("no such field")};
         const QString e = f->Set(u, values.value(c));
         if (!e.isEmpty())
-            return RowProblem{c + 1, QStringLiteral("\"%1\": %2").arg(values.value(c), e)};
+            return RowProblem{c + 1, f->Secret ? e
+                                               : QStringLiteral("\"%1\": %2").arg(values.value(c), e)};
     }
     SettleUnit(u, false, false);
     for (int c = 0; c < columns.size(); ++c)
@@ -219,10 +221,46 @@ std::variant<UnitList, UnitListError> ReadUnitListFile(const QString& path,
     return parsed;
 }
 
+static bool secretSet(const QString& text) {
+    for (const QChar c : text)
+        if (!c.isSpace() && c != QLatin1Char('0'))
+            return true;
+    return false;
+}
+
+QString SecretShown(const QString& text) {
+    return secretSet(text) ? QStringLiteral("set") : QStringLiteral("not set");
+}
+
 QString RowValuesText(const QStringList& columns, const QStringList& values) {
     QStringList parts;
-    for (int c = 0; c < columns.size(); ++c)
-        parts << columns[c] + QLatin1Char('=') + values.value(c);
+    for (int c = 0; c < columns.size(); ++c) {
+        const UnitField* f = findUnitField(columns[c]);
+        parts << columns[c] + QLatin1Char('=') +
+                     (f && f->Secret ? SecretShown(values.value(c)) : values.value(c));
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+QString RowValuesText(const QStringList& columns, const UnitConfig& unit) {
+    QStringList parts;
+    for (const QString& column : columns) {
+        const UnitField* f = findUnitField(column);
+        if (!f)
+            continue;
+        QString value = f->Text(unit);
+        if (f->Secret) {
+            // Two lists that give different keys must not look alike, yet the key is
+            // never written down: a short check of its bytes stands for it.
+            const QByteArray check =
+                QCryptographicHash::hash("knet7 key check:" + QByteArray::fromHex(value.toLatin1()),
+                                         QCryptographicHash::Sha256);
+            value = secretSet(value)
+                        ? QStringLiteral("set #") + QString::fromLatin1(check.left(4).toHex().toUpper())
+                        : SecretShown(value);
+        }
+        parts << column + QLatin1Char('=') + value;
+    }
     return parts.join(QLatin1Char(' '));
 }
 

@@ -68,7 +68,15 @@ bool SplitCsvLine(QStringView line, QStringList& cells);
 // blanks).
 QString CsvCell(const QString& text);
 
-// "OwnAddress=5 TargetAddress=1 Digipeaters=3 4": what a row sets.
+// "OwnAddress=5 TargetAddress=1 Digipeaters=3 4": what a row sets, as it is written; a
+// secret value (the AES key) only as "set" or "not set".
 QString RowValuesText(const QStringList& columns, const QStringList& values);
+// The same from the configuration the row gives, each value as the field table writes
+// it (so "021" and "21" read alike), a key as "set #1A2B3C4D" (a check of its bytes that
+// tells two keys apart without showing either) or "not set".
+QString RowValuesText(const QStringList& columns, const UnitConfig& unit);
+// What is shown of a secret value given as text: "not set" when it is empty or all
+// zeros, else "set".
+QString SecretShown(const QString& text);
 
 } // namespace knet7

@@ -29,6 +29,8 @@ QColor stateColour(BatchRowState state) {
         return QColor(245, 185, 185);
     case BatchRowState::Skipped:
         return QColor(215, 215, 215);
+    case BatchRowState::Interrupted:
+        return QColor(255, 200, 130);
     }
     return {};
 }
@@ -78,6 +80,12 @@ BatchWindow::BatchWindow(LinkSession& link, Dialogs& dialogs, const Setup& setup
     connect(&run_, &BatchRun::unitFinished, this, &BatchWindow::unitFinished);
     connect(&run_, &BatchRun::unitProgress, ui->UnitProgress, &QProgressBar::setValue);
     connect(&run_, &BatchRun::finished, this, &BatchWindow::runFinished);
+    // Only the technician can tell whether the unit on the line is the one whose write an
+    // earlier run left unfinished.
+    connect(&run_, &BatchRun::question, this, [this](const QString& text) {
+        run_.answer(dialogs_.messageBox(this, text, StyleYesNo | StyleExclamation, kTitle) ==
+                    Answer::Yes);
+    });
     updateButtons();
 }
 

@@ -60,10 +60,10 @@ void TestBatchCommand::unattendedRun_data() {
     QTest::addColumn<QString>("failure");
     QTest::newRow("units answering at once")
         << 0 << "nak"
-        << "failed: write: Expected ACK(6). Received 21 instead";
+        << "failed: write: The unit refused the configuration (NAK)";
     QTest::newRow("units answering 150 ms late")
         << 150 << "nak"
-        << "failed: write: Expected ACK(6). Received 21 instead";
+        << "failed: write: The unit refused the configuration (NAK)";
     QTest::newRow("unit unplugged as its write begins")
         << 0 << "gone"
         << "failed: write: " + QString(texts::NoAnswer);
@@ -79,9 +79,12 @@ void TestBatchCommand::unattendedRun() {
     const QString list = dir.filePath("units.csv");
     QVERIFY(SaveWholeFile(list, "OwnAddress,SystemCode\n21,5\n22,5\n23,5\n").ok);
     const QString runDir = dir.filePath("run");
-    QStringList ticks = {"--test-entry-ticks", lateMs ? "20,40" : "5,10"};
+    // The next unit comes after the run can see the last one gone: a write's no-answer
+    // wait and eight quiet ticks.
+    QStringList ticks = {"--test-entry-ticks", lateMs ? "20,40" : "5,10", "--test-timeouts",
+                         "1000,500"};
     {
-        Simulator sim({"--units", "3", "--unit-fault", "2=" + fault, "--connect-ms", "100",
+        Simulator sim({"--units", "3", "--unit-fault", "2=" + fault, "--connect-ms", "1200",
                        "--quiet-ms", "100", "--late-ms", QString::number(lateMs), "--received-dir",
                        received});
         QVERIFY(!sim.path().isEmpty());
@@ -130,8 +133,10 @@ void TestBatchCommand::unattendedRun() {
         QVERIFY(commands >= 1);
         QCOMPARE(rest.toHex(' '), expected.toHex(' '));
     }
+    // The header; each unit's "writing", then its outcome.
     const QByteArray log = readAll(runDir + "/batch-log.csv");
-    QCOMPARE(log.count('\n'), 4);
+    QCOMPARE(log.count('\n'), 7);
+    QCOMPARE(log.count(",writing,"), 3);
 }
 
 void TestBatchCommand::askingBeforeEachUnit() {
@@ -167,7 +172,7 @@ void TestBatchCommand::askingBeforeEachUnit() {
     QVERIFY2(
         lines[0].startsWith("Unit 3: row 3, address 13 system code 7, OwnAddress=23, verified"),
         qPrintable(lines[0]));
-    QCOMPARE(readAll(runDir + "/batch-log.csv").count('\n'), 4);
+    QCOMPARE(readAll(runDir + "/batch-log.csv").count(",verified,"), 3);
 }
 
 void TestBatchCommand::dryRun() {

@@ -56,7 +56,7 @@ struct BatchBench {
 
     // `folder`: where the files go (a temporary folder by default).
     explicit BatchBench(QList<BenchUnit> units, QString folder = {})
-        : bench(units, {30, 30, 0}), fx(PortMap::Build({}, {}, &bench), durations()) {
+        : bench(units, {100, 30, 0}), fx(PortMap::Build({}, {}, &bench), durations()) {
         if (folder.isEmpty())
             folder = dir.path();
         for (int i = 0; i < bench.unitCount(); ++i)
@@ -195,7 +195,9 @@ void TestBatchWindow::runFillsTheTable() {
     });
     QCOMPARE(firstStep, "Connect unit 1 (OwnAddress 21)");
     QVERIFY2(failureStep.startsWith("Failed: write: "), qPrintable(failureStep));
-    QVERIFY2(failureStep.endsWith(" — connect the next unit"), qPrintable(failureStep));
+    QVERIFY2(failureStep.endsWith(" — set this unit aside: it may hold part of row 2 (OwnAddress "
+                                  "22); connect the next unit"),
+             qPrintable(failureStep));
     QCOMPARE(seen, QStringList({"in progress", "verified"}));
     QVERIFY(restedWhileRunning);
     QCOMPARE(ownAddressOf(b.bench.unit(0).paramBlock()), 21);

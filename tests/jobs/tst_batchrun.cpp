@@ -36,13 +36,14 @@ UnitList listOf(const QString& text) {
     return std::get<UnitList>(parsed);
 }
 
-// A session on the bench with short waits.
+// A session on the bench with short waits. The next unit comes well after the run can
+// see the last one gone (eight quiet ticks of 3 ms).
 struct Bench {
     UnitBench bench;
     PortMap map;
     LinkSession link;
     explicit Bench(QList<BenchUnit> units)
-        : bench(units, {30, 30, 0}), map(PortMap::Build({}, {}, &bench)), link(map) {
+        : bench(units, {100, 30, 0}), map(PortMap::Build({}, {}, &bench)), link(map) {
         LinkSession::Durations d;
         d.modeEntryFirstTickMs = 1;
         d.modeEntryTickMs = 3;
@@ -68,7 +69,8 @@ BatchRequest requestFor(const QString& dir) {
     return r;
 }
 
-QList<QStringList> logLines(const QString& dir) {
+// The journal's lines as cells; without `writing`, only the lines that end a unit.
+QList<QStringList> logLines(const QString& dir, bool writing = false) {
     QList<QStringList> lines;
     const QByteArray text = readAll(dir + "/" + kBatchLogName);
     const QList<QByteArray> raw = text.split('\n');
@@ -77,10 +79,14 @@ QList<QStringList> logLines(const QString& dir) {
             continue;
         QStringList cells;
         SplitCsvLine(QString::fromUtf8(raw[i]), cells);
-        lines << cells;
+        if (writing || cells.value(8) != kJournalWriting)
+            lines << cells;
     }
     return lines;
 }
+
+// Columns of a journal line.
+enum Cell { Time, Slot, Port, Unit, Row, Address, SystemCode, Values, Outcome, Backup };
 
 // Runs the event loop until `done` holds (at most 5 s).
 bool SimulatedLinkWait(const std::function<bool()>& done) {
@@ -174,30 +180,34 @@ void TestBatchRun::fiveUnitsWithFaults() {
     QCOMPARE(said.size(), 4);
     QCOMPARE(said.first(), "Unit 1 done: connect the next unit");
 
-    const QList<QStringList> lines = logLines(dir.path());
-    QCOMPARE(lines.size(), 5);
-    const QStringList outcomes = {"verified", "failed: write: ", "verified",
-                                  "failed: read-back differs: ", "verified"};
-    for (int i = 0; i < 5; ++i) {
+    // Each unit: "writing" before its write, then its outcome.
+    const QList<QStringList> lines = logLines(dir.path(), true);
+    QCOMPARE(lines.size(), 10);
+    const QStringList outcomes = {"verified", "failed: write: The unit refused the configuration (NAK)",
+                                  "verified", "failed: read-back differs: ", "verified"};
+    for (int i = 0; i < 10; ++i) {
         const QStringList& l = lines[i];
-        QCOMPARE(l.size(), 8);
-        QCOMPARE(l[0], "2026-05-04T10:20:30Z");
-        QCOMPARE(l[1], "COM1");
-        QCOMPARE(l[2], QString::number(i + 1));
-        QCOMPARE(l[3], QString::number(11 + i)); // as read, before the write
-        QCOMPARE(l[4], "7");
-        QCOMPARE(l[5], QStringLiteral("OwnAddress=%1 SystemCode=9").arg(21 + i));
-        QVERIFY2(l[6].startsWith(outcomes[i]), qPrintable(l[6]));
+        const int unit = i / 2;
+        QCOMPARE(l.size(), 10);
+        QCOMPARE(l[Time], "2026-05-04T10:20:30Z");
+        QCOMPARE(l[Slot], "1");
+        QCOMPARE(l[Port], "COM1");
+        QCOMPARE(l[Unit], QString::number(unit + 1));
+        QCOMPARE(l[Row], QString::number(unit + 1));
+        QCOMPARE(l[Address], QString::number(11 + unit)); // as read, before the write
+        QCOMPARE(l[SystemCode], "7");
+        QCOMPARE(l[Values], QStringLiteral("OwnAddress=%1 SystemCode=9").arg(21 + unit));
+        QVERIFY2(l[Outcome].startsWith(i % 2 ? outcomes[unit] : QString(kJournalWriting)),
+                 qPrintable(l[Outcome]));
         // Every unit's backup holds what it held before, failed ones too.
-        QCOMPARE(
-            l[7],
-            QStringLiteral("unit-%1-address-%2-backup-20260504-102030.rmn").arg(i + 1).arg(11 + i));
-        const RmnOpenResult backup = OpenRmnFile(dir.filePath(l[7]));
+        QCOMPARE(l[Backup], QStringLiteral("unit-%1-address-%2-backup-20260504-102030.rmn")
+                                .arg(unit + 1)
+                                .arg(11 + unit));
+        const RmnOpenResult backup = OpenRmnFile(dir.filePath(l[Backup]));
         QVERIFY(backup.ok());
-        QCOMPARE(ownAddressOf(backup.record.paramBlock), 11 + i);
+        QCOMPARE(ownAddressOf(backup.record.paramBlock), 11 + unit);
     }
-    QVERIFY(lines[1][6].contains("Expected ACK(6). Received 21 instead"));
-    QVERIFY(lines[3][6].contains("Own Address"));
+    QVERIFY(lines[7][Outcome].contains("Own Address"));
     // What the units hold: the refused write left unit 2 as it was.
     QCOMPARE(ownAddressOf(b.bench.unit(0).paramBlock()), 21);
     QCOMPARE(ownAddressOf(b.bench.unit(1).paramBlock()), 12);
@@ -250,8 +260,9 @@ void TestBatchRun::unitFailsItsRead() {
     QVERIFY(result.ok);
     const QList<QStringList> lines = logLines(dir.path());
     QCOMPARE(lines.size(), 2);
-    QVERIFY(lines[0][6].startsWith("failed: " + reason));
-    QCOMPARE(lines[0][7], QString());
+    QVERIFY(lines[0][Outcome].startsWith("failed: " + reason));
+    QCOMPARE(lines[0][Backup], QString());
+    QCOMPARE(lines[0][Row], QString());
 }
 
 void TestBatchRun::resumeAfterStop() {
@@ -273,7 +284,7 @@ void TestBatchRun::resumeAfterStop() {
         QVERIFY(first.text.startsWith("Stopped"));
     }
     // A crash cut the next line short.
-    QVERIFY(AppendToFile(dir.filePath(kBatchLogName), "2026-05-04T10:20:30Z,COM1,3,13").ok);
+    QVERIFY(AppendToFile(dir.filePath(kBatchLogName), "2026-05-04T10:20:30Z,1,COM1,3,3,13").ok);
 
     BatchRun again(b.link);
     BatchRequest r = requestFor(dir.path());
@@ -290,8 +301,8 @@ void TestBatchRun::resumeAfterStop() {
     QCOMPARE(second.units[1].row, 4);
     const QList<QStringList> lines = logLines(dir.path());
     QCOMPARE(lines.size(), 5); // the cut line stays as it was, on its own
-    QCOMPARE(lines[2].size(), 4);
-    QCOMPARE(lines[4][2], "4");
+    QCOMPARE(lines[2].size(), 6);
+    QCOMPARE(lines[4][Row], "4");
     for (int i = 0; i < 4; ++i)
         QCOMPARE(ownAddressOf(b.bench.unit(i).paramBlock()), 31 + i);
 
@@ -320,10 +331,13 @@ void TestBatchRun::unitStillAnsweringIsNotTakenTwice() {
     r.list = listOf("OwnAddress\n41\n42\n");
     QVERIFY(run.start(r));
     QVERIFY(done.wait(5000));
-    // The run goes on asking, and the unit goes on answering: it is not the next unit.
-    QTest::qWait(500);
+    // The run goes on asking, and the unit goes on answering: it is not the next unit,
+    // and the run says so.
+    QVERIFY(SimulatedLinkWait(
+        [&] { return run.status().text == "Unit 1 is still connected: disconnect it"; }));
+    QTest::qWait(200);
     QCOMPARE(done.size(), 1);
-    QVERIFY(modem.modeEntryAnswers() > 3);
+    QVERIFY(modem.modeEntryAnswers() > BatchRun::kStillConnectedTicks);
     QCOMPARE(modem.writesStored(), 1);
     QSignalSpy finished(&run, &BatchRun::finished);
     run.stop();
@@ -362,7 +376,7 @@ void TestBatchRun::resumedWithTheLastUnitOnTheLine() {
     QVERIFY(SimulatedLinkWait([&] { return modem.modeEntryAnswers() > 5; }));
     QCOMPARE(modem.writesStored(), 1);
     QVERIFY(std::any_of(seen.begin(), seen.end(), [](const BatchStatus& s) {
-        return s.text == "The unit of row 1 is verified already — connect the next unit";
+        return s.text == "The unit of row 1 (OwnAddress 41) is verified already — disconnect it";
     }));
     again.stop();
     QCOMPARE(logLines(dir.path()).size(), 1);
@@ -389,11 +403,10 @@ void TestBatchRun::fullDiskStopsTheRun() {
     // Whatever the log holds is whole lines.
     const QByteArray log = readAll(full.filePath(kBatchLogName));
     QVERIFY(log.startsWith(kBatchLogHeader));
-    QSet<int> rows;
-    int logged = 0;
+    JournalRead journal;
     QString error;
-    QVERIFY(ReadBatchLog(log.left(log.lastIndexOf('\n') + 1), rows, logged, error));
-    QVERIFY(logged <= result.units.size());
+    QVERIFY(ReadBatchJournal(log.left(log.lastIndexOf('\n') + 1), journal, error));
+    QVERIFY(journal.lastUnit <= result.units.size());
 }
 
 void TestBatchRun::runFolderRefused() {
@@ -593,7 +606,7 @@ void TestBatchRun::technicianControls() {
     const QList<QStringList> lines = logLines(dir.path());
     QCOMPARE(lines.size(), outcomes.size());
     for (int i = 0; i < lines.size(); ++i)
-        QVERIFY2(lines[i][6].startsWith(outcomes[i]), qPrintable(lines[i][6]));
+        QVERIFY2(lines[i][Outcome].startsWith(outcomes[i]), qPrintable(lines[i][Outcome]));
     int writes = 0;
     for (int i = 0; i < 3; ++i)
         writes += b.bench.unit(i).writesStored();
@@ -603,13 +616,13 @@ void TestBatchRun::technicianControls() {
     if (action == "confirm")
         QCOMPARE(confirms, 1);
     if (action == "skip") {
-        // A resumed run offers the skipped row again, to the next unit.
-        QSet<int> verified;
-        int logged = 0;
+        // The journal names two units, and the row skipped by no unit.
+        JournalRead journal;
         QString error;
-        QVERIFY(ReadBatchLog(readAll(dir.filePath(kBatchLogName)), verified, logged, error));
-        QCOMPARE(logged, 2);
-        QCOMPARE(verified, (QSet<int>{1, 3}));
+        QVERIFY(ReadBatchJournal(readAll(dir.filePath(kBatchLogName)), journal, error));
+        QCOMPARE(journal.lastUnit, 2);
+        QCOMPARE(journal.lines[1].row, 2);
+        QCOMPARE(journal.lines[1].unit, 0);
     }
 }
 
