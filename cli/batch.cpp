@@ -112,7 +112,7 @@ int check(const UnitConfig& templ, const UnitList& list) {
             out << "  " << f.Name << ": " << shown(after);
             if (before != after)
                 out << " (template: " << (before.isEmpty() ? QStringLiteral("none") : shown(before))
-                    << ")";
+                    << (f.Secret && shown(before) == shown(after) ? ", another one" : "") << ")";
             out << "\n";
         }
     }

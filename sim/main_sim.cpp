@@ -113,7 +113,8 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Play a bench of N units connected one after another, each with its own "
                        "address (11, 12, ...): a unit answers a while after the last one left, "
                        "and leaves once it has been written and read back, or on the next "
-                       "configuration-mode command after a write."),
+                       "configuration-mode command after a write or after a read that no "
+                       "write followed."),
         QStringLiteral("N"));
     QCommandLineOption unitFile(
         QStringLiteral("unit"),

@@ -124,9 +124,10 @@ void UnitBench::receive(const QByteArray& bytes) {
     if (current_ < 0)
         return;
     recent_ = (recent_ + bytes).right(64);
-    // A unit that has been written is taken off the bench when the host starts on the
-    // next one, unless it stays.
-    if (writeSeen_ && !faults_[current_].stays && recent_.contains("K7aRb4")) {
+    // A unit that has been written, or read and left alone, is taken off the bench when
+    // the host starts on the next one, unless it stays.
+    if ((writeSeen_ || modems_[current_]->readsServed() > 0) && !faults_[current_].stays &&
+        recent_.contains("K7aRb4")) {
         leave();
         return;
     }

@@ -3,7 +3,8 @@
 // unit appears on the line a while after the last one left (as if freshly connected and
 // powered), answers configuration-mode entry, is read, written and read back, and then
 // leaves: once it has been written and read back and the line has been quiet for a
-// moment, or on the next configuration-mode command after a write. The next unit, with
+// moment, or on the next configuration-mode command after a write or after a read that no
+// write followed (the host left it alone). The next unit, with
 // its own configuration and an own address of its own, takes its place. A unit can be
 // made to refuse its write (nak), to hold something else than was written (differ), or
 // to be unplugged as its write begins (gone), to stay on the line after it is done

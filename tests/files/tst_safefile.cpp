@@ -2,12 +2,14 @@
 // full disk fails the save and leaves what was there, and what is no regular file is
 // refused at once, for reading and for saving, and never replaced.
 
+#include "files/rmnfile.h"
 #include "files/safefile.h"
 
 #include "unusablepaths.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,6 +25,8 @@ private Q_SLOTS:
     void fullDisk_data();
     void fullDisk();
     void appendOnAFullDisk();
+    void newFileReplacesNothing_data();
+    void newFileReplacesNothing();
 };
 
 void TestSafeFile::refusesWhatIsNoFile_data() {
@@ -136,6 +140,54 @@ void TestSafeFile::appendOnAFullDisk() {
     QVERIFY(!appended.ok);
     QCOMPARE(appended.reason, full.reason());
     QVERIFY(readAll(path).startsWith("header\nline 1\n"));
+}
+
+void TestSafeFile::newFileReplacesNothing_data() {
+    QTest::addColumn<QString>("there"); // what the name holds before
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("nothing") << "" << true << false;
+    QTest::newRow("a file") << "file" << false << true;
+    QTest::newRow("a link to no file") << "dangling link" << false << true;
+    QTest::newRow("a FIFO") << "fifo" << false << false;
+}
+
+// A new file takes a name only where nothing is, and is its owner's alone; .rmn backups
+// then go under the next free name.
+void TestSafeFile::newFileReplacesNothing() {
+    QFETCH(QString, there);
+    QFETCH(bool, saved);
+    QFETCH(bool, exists);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("unit.rmn"));
+    if (there == "file")
+        QVERIFY(SaveWholeFile(path, "old").ok);
+    else if (there == "dangling link")
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere")), path));
+    else if (there == "fifo")
+        QVERIFY(makeSpecial(Special::Fifo, path));
+    bool taken = false;
+    const FileResult result = SaveNewFile(path, "new", true, &taken);
+    QCOMPARE(result.ok, saved);
+    QCOMPARE(taken, exists);
+    if (saved) {
+        QCOMPARE(readAll(path), QByteArray("new"));
+        QCOMPARE(QFile::permissions(path),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                     QFileDevice::WriteUser);
+    }
+    if (there == "file")
+        QCOMPARE(readAll(path), QByteArray("old"));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("elsewhere"))));
+    // No copy is left beside it.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("unit.rmn")});
+
+    if (there == "file" || there.isEmpty()) {
+        QString backup = path;
+        QVERIFY(SaveNewRmnFile(backup, RmnRecord{}).ok);
+        QCOMPARE(backup, dir.filePath(QStringLiteral("unit-2.rmn")));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSafeFile)

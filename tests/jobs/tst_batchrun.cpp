@@ -123,6 +123,8 @@ private Q_SLOTS:
     void stepsAndProgress();
     void technicianControls_data();
     void technicianControls();
+    void journalRead_data();
+    void journalRead();
 };
 
 void TestBatchRun::assignment_data() {
@@ -623,6 +625,61 @@ void TestBatchRun::technicianControls() {
         QCOMPARE(journal.lastUnit, 2);
         QCOMPARE(journal.lines[1].row, 2);
         QCOMPARE(journal.lines[1].unit, 0);
+    }
+}
+
+void TestBatchRun::journalRead_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("outcomes"); // of the lines read, "row/unit outcome"
+    QTest::addColumn<int>("lastUnit");
+    QTest::addColumn<bool>("cutShort");
+    const QByteArray header = kBatchLogHeader;
+    QTest::newRow("a unit written, one being written")
+        << header + "t,1,COM1,1,1,11,7,OwnAddress=21,writing,b1.rmn\n"
+                    "t,1,COM1,1,1,11,7,OwnAddress=21,verified,b1.rmn\n"
+                    "t,1,COM1,2,2,12,7,OwnAddress=22,writing,b2.rmn\n"
+        << true << "1/1 writing, 1/1 verified, 2/2 writing" << 2 << false;
+    QTest::newRow("the last line cut short by a crash")
+        << header + "t,1,COM1,1,1,11,7,OwnAddress=21,writing,b1.rmn\nt,1,COM1,1,1,11,7,Own"
+        << true << "1/1 writing" << 1 << true;
+    QTest::newRow("a line with a bad number is no line")
+        << header + "t,1,COM1,x,1,11,7,,verified,b\nt,1,COM1,3,2,,,,failed: read: x,\n"
+        << true << "2/3 failed: read: x" << 3 << false;
+    QTest::newRow("the log of an earlier version")
+        << QByteArray(kBatchLogHeaderV1) +
+               "t,COM1,1,11,7,OwnAddress=21,verified,b1.rmn\n"
+               "t,COM1,2,,,OwnAddress=22,skipped: by the technician,\n"
+               "t,COM1,3,13,7,OwnAddress=23,failed: write: x,b3.rmn\n"
+        << true << "1/1 verified, 2/0 skipped: by the technician, 3/2 failed: write: x" << 2
+        << false;
+    QTest::newRow("no log") << QByteArray("OwnAddress\n21\n") << false << "" << 0 << false;
+}
+
+// The journal as a resumed run reads it: its lines, the units it names, a crash's cut line.
+void TestBatchRun::journalRead() {
+    QFETCH(QByteArray, text);
+    QFETCH(bool, ok);
+    QFETCH(QString, outcomes);
+    QFETCH(int, lastUnit);
+    QFETCH(bool, cutShort);
+    JournalRead journal;
+    QString error;
+    QCOMPARE(ReadBatchJournal(text, journal, error), ok);
+    QCOMPARE(error.isEmpty(), ok);
+    QStringList got;
+    for (const JournalLine& l : journal.lines)
+        got << QStringLiteral("%1/%2 %3").arg(l.row).arg(l.unit).arg(l.outcome);
+    QCOMPARE(got.join(", "), outcomes);
+    QCOMPARE(journal.lastUnit, lastUnit);
+    QCOMPARE(journal.cutShort, cutShort);
+    // What is read is what was written.
+    for (const JournalLine& l : journal.lines) {
+        JournalRead again;
+        QVERIFY(ReadBatchJournal(QByteArray(kBatchLogHeader) + JournalLineBytes(l), again, error));
+        QCOMPARE(again.lines.size(), 1);
+        QCOMPARE(again.lines[0].outcome, l.outcome);
+        QCOMPARE(again.lines[0].values, l.values);
     }
 }
 
