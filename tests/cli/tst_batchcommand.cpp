@@ -198,6 +198,9 @@ void TestBatchCommand::refusedBeforeAnyByte_data() {
         << QByteArray("OwnAddress\n4\n4\n") << false << 1
         << "line 3, column 1 (OwnAddress): own address 4 is given on line 2 already";
     QTest::newRow("template no .rmn") << QByteArray("OwnAddress\n4\n") << true << 1 << "";
+    QTest::newRow("rows by own address without an OwnAddress column")
+        << QByteArray("SystemCode\n4\n") << false << 2
+        << "--match-address needs --units with an OwnAddress column";
 }
 
 void TestBatchCommand::refusedBeforeAnyByte() {
@@ -214,7 +217,7 @@ void TestBatchCommand::refusedBeforeAnyByte() {
     {
         Simulator sim({"--units", "1", "--connect-ms", "0", "--received-dir", received});
         const Run run = knet7ctl({"batch", templ, "--units", listPath, "--dir", dir.filePath("run"),
-                                  "--no-prompt", "--port", sim.path()});
+                                  "--no-prompt", "--match-address", "--port", sim.path()});
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.contains(error), qPrintable(run.err));
         QVERIFY(run.out.isEmpty());
