@@ -159,7 +159,11 @@ bool LinkRunner::setUp(const QCommandLineParser& parser, int& status) {
         overrides.removeIf([](const PortOverride& o) { return o.number == 1; });
         overrides << PortOverride{1, port};
     }
-    link_ = std::make_unique<knet7::LinkSession>(overrides, &simulated_);
+    // A device path needs no look at the system's serial devices (a scan of every one).
+    link_ = ComNumberOf(port) == 0
+                ? std::make_unique<knet7::LinkSession>(QList<SerialDeviceInfo>{}, overrides,
+                                                       &simulated_)
+                : std::make_unique<knet7::LinkSession>(overrides, &simulated_);
     if (link_->portMap().entry(comPortNumber_).kind == PortKind::Unassigned) {
         err << "knet7ctl: COM " << comPortNumber_
             << " is not connected to any device on this computer\n";

@@ -106,12 +106,17 @@ void ConfigModeEntry::tick() {
         // quiet for a while, so that no stray ACK CR is taken for the answer of the read
         // or the write that follows.
         quietTicks_ = received.isEmpty() ? quietTicks_ + 1 : 0;
-        if (quietTicks_ >= kQuietTicks || ++settleTicks_ >= kMaxSettleTicks)
+        ++settleTicks_;
+        if (quietTicks_ >= kQuietTicks || settleTicks_ >= kMaxSettleTicks)
             finish(true);
         return;
     }
     ++ticks_;
     if (ModeEntryAnswerAccepted(received)) {
+        if (sends_ == 1) {
+            finish(true);
+            return;
+        }
         settling_ = true;
         quietTicks_ = 0;
         settleTicks_ = 0;
@@ -157,6 +162,7 @@ void ConfigModeEntry::finish(bool accepted, bool absent) {
     result.accepted = accepted;
     result.absent = absent;
     result.sends = sends_;
+    result.settleTicks = settling_ ? settleTicks_ : 0;
     Q_EMIT finished(result);
 }
 

@@ -2,9 +2,10 @@
 // Configuration-mode entry ("Turn ON"): the 46-byte command, sent on the first tick
 // (100 ms after the start) and again on every 70 ms tick until the radio modem answers
 // with two bytes in one tick, the first ending in the nibble 6, or until 60 ticks passed.
-// After the answer the entry ends once the line has been quiet for two ticks: a unit that
-// answers late still answers the copies sent meanwhile, and those answers must not meet
-// the read or write that follows.
+// When more than one copy went out before the answer, the entry ends only once the line
+// has been quiet for two ticks: a unit that answers late still answers the copies sent
+// meanwhile, and those answers must not meet the read or write that follows. An answer to
+// the only copy sent leaves nothing behind: the entry ends with it.
 //
 // The same ticks also tell when a unit has left the line (a batch run waits for that
 // before it takes the next answer for the next unit): the command goes out on every
@@ -33,6 +34,7 @@ struct ModeEntryResult : LinkResult {
     bool accepted = false; // the radio modem answered (otherwise the ticks ran out)
     int sends = 0;         // times the command was sent
     bool absent = false;   // a watch for absence: no unit answers any more
+    int settleTicks = 0;   // ticks spent after the answer waiting for a quiet line
 };
 
 class ConfigModeEntry : public QObject {

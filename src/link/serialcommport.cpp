@@ -202,7 +202,11 @@ void SerialCommPort::closeDevice() {
 }
 
 void SerialCommPort::writeDevice(const QByteArray& bytes) {
+    // Handed to the system at once, not when the event loop next turns: whoever hears the
+    // end of an exchange may take its time (a backup synced to disk) while the unit waits
+    // for the acknowledge that was the exchange's last word.
     port_.write(bytes);
+    port_.flush();
 }
 
 void SerialCommPort::applySettings() {

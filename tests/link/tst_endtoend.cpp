@@ -1,6 +1,7 @@
 // knet7ctl read and write against knet7-sim on a pseudo-terminal, through QSerialPort.
 
 #include "files/rmnfile.h"
+#include "link/linksession.h"
 #include "sim/ptyserver.h"
 #include "sim/radiomodem.h"
 
@@ -20,6 +21,7 @@ private Q_SLOTS:
     void readSavesTheUnitsConfiguration_data();
     void readSavesTheUnitsConfiguration();
     void theLastAcknowledgeLeavesBeforeTheProgramEnds();
+    void theLastAcknowledgeIsOnTheLineWhenTheReadEnds();
     void writeSendsTheBlockAsTheConfiguratorPacksIt();
     void writeBacksUpWritesAndVerifies();
     void verifyNamesWhatDiffers();
@@ -71,6 +73,35 @@ void TestEndToEnd::theLastAcknowledgeLeavesBeforeTheProgramEnds() {
     QCOMPARE(ctl.exitCode(), 0);
     // What the program wrote before it ended is still on its way through the line.
     QTRY_COMPARE_WITH_TIMEOUT(modem.readsServed(), 1, 2000);
+}
+
+// Whoever hears the read's end may take its time (a backup synced to a slow disk, a log
+// line): the unit has its last acknowledge already, not only the program's buffer.
+void TestEndToEnd::theLastAcknowledgeIsOnTheLineWhenTheReadEnds() {
+    RadioModem modem;
+    modem.setDribbleIntervalMs(0);
+    PtyServer server(modem);
+    QString error;
+    QVERIFY2(server.open(&error), qPrintable(error));
+    const PortMap map = PortMap::Build({}, {PortOverride{1, server.slavePath()}}, nullptr);
+    LinkSession link(map);
+    bool entered = false;
+    QObject::connect(&link, &LinkSession::modeEntryFinished, &link,
+                     [&](const ModeEntryResult& r) { entered = r.accepted; });
+    QVERIFY(link.turnOn(1, ModemModel::Lumet));
+    QTRY_VERIFY_WITH_TIMEOUT(entered, 5000);
+    int pending = -1;
+    bool read = false;
+    QObject::connect(&link, &LinkSession::readFinished, &link, [&](const ReadResult& r) {
+        read = r.ok();
+        pending = link.port().OutBufferCount();
+    });
+    QVERIFY(link.read(1, {}, {}));
+    QTRY_VERIFY_WITH_TIMEOUT(pending >= 0, 5000);
+    QVERIFY(read);
+    QCOMPARE(pending, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(modem.readsServed(), 1, 2000);
+    link.turnOff();
 }
 
 // A file read from one unit carries that unit's counter, and may carry a wrong sum: the

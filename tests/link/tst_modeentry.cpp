@@ -7,11 +7,13 @@
 using namespace knet7;
 using namespace knet7::test;
 
-// Answers every whole command (46 bytes) with a fixed reply (or only the first).
+// Answers every whole command (46 bytes) with a fixed reply (or only the first), from the
+// `from`-th command on.
 class ScriptedDevice : public SimulatedDevice {
 public:
     QByteArray reply;
     bool replyOnce = false;
+    int from = 1;
     int commands = 0;
     QString description() const override { return QStringLiteral("scripted"); }
     void receive(const QByteArray& bytes) override {
@@ -19,7 +21,7 @@ public:
         while (pending_.size() >= 46) {
             pending_.remove(0, 46);
             ++commands;
-            if (!reply.isEmpty() && (!replyOnce || commands == 1))
+            if (!reply.isEmpty() && commands >= from && (!replyOnce || commands == from))
                 Q_EMIT transmit(reply);
         }
     }
@@ -35,6 +37,8 @@ private Q_SLOTS:
     void commandBytes();
     void acceptance_data();
     void acceptance();
+    void settlesOnlyAfterSeveralCopies_data();
+    void settlesOnlyAfterSeveralCopies();
     void blinksWhileWaiting();
     void portLostWhileWaiting();
 };
@@ -110,6 +114,34 @@ void TestModeEntry::acceptance() {
     QCOMPARE(states.last().first().value<quint8>(), quint8(ConfigModeEntry::Finished));
     QCOMPARE(LinkButtonsOffered(false), (LinkButtons{true, false}));
     QCOMPARE(LinkButtonsOffered(true), (LinkButtons{true, true}));
+}
+
+void TestModeEntry::settlesOnlyAfterSeveralCopies_data() {
+    QTest::addColumn<int>("answeredCopy");
+    QTest::addColumn<bool>("settles");
+    QTest::newRow("the first copy answered: nothing can follow") << 1 << false;
+    QTest::newRow("the third copy answered: answers to others may follow") << 3 << true;
+}
+
+// The quiet-line wait after the answer guards against late answers to other copies of
+// the command; with one copy sent there are none.
+void TestModeEntry::settlesOnlyAfterSeveralCopies() {
+    QFETCH(int, answeredCopy);
+    QFETCH(bool, settles);
+    ScriptedDevice device;
+    device.reply = QByteArray("\x06\x0D", 2);
+    device.replyOnce = true;
+    device.from = answeredCopy;
+    InProcessCommPort port(device);
+    ConfigModeEntry entry(port);
+    entry.setTickDurations(1, 5);
+    QSignalSpy done(&entry, &ConfigModeEntry::finished);
+    QVERIFY(entry.start(1, ModemModel::Lumet));
+    QVERIFY(done.wait(5000));
+    const ModeEntryResult result = done.first().first().value<ModeEntryResult>();
+    QVERIFY(result.accepted);
+    QCOMPARE(result.sends, answeredCopy);
+    QCOMPARE(result.settleTicks, settles ? ConfigModeEntry::kQuietTicks : 0);
 }
 
 void TestModeEntry::blinksWhileWaiting() {
