@@ -137,6 +137,12 @@ int main(int argc, char* argv[]) {
         QStringLiteral("quiet-ms"),
         QStringLiteral("Bench: quiet time after its read-back before a unit leaves (default 400)."),
         QStringLiteral("ms"), QStringLiteral("400"));
+    QCommandLineOption slots(
+        QStringLiteral("slots"),
+        QStringLiteral("Serve N benches of units (--units or --unit each) on N pseudo-terminals, "
+                       "one device a line; own addresses go on from one bench to the next "
+                       "(default 1)."),
+        QStringLiteral("N"), QStringLiteral("1"));
     QCommandLineOption stayMs(
         QStringLiteral("stay-ms"),
         QStringLiteral("Bench: a unit that stays leaves this long after its read-back (default "
@@ -149,7 +155,7 @@ int main(int argc, char* argv[]) {
     parser.addOptions({load,       entries,     misbehave,      paced,     dribble,  late,
                        boardFault, boardLate,   rssi,           localRssi, noise,    lost,
                        battery,    answerDelay, toolsMisbehave, units,     unitFile, unitFault,
-                       connectMs,  quietMs,     stayMs,         receivedDir});
+                       connectMs,  quietMs,     stayMs,         receivedDir, slots});
     if (!parser.parse(QCoreApplication::arguments())) {
         err << parser.errorText() << "\n";
         return 2;
@@ -233,33 +239,53 @@ int main(int argc, char* argv[]) {
     }
     modem.setLinkTestOptions(link);
 
-    std::unique_ptr<UnitBench> bench;
+    // One bench (slot) per pseudo-terminal; without --units or --unit, one modem.
+    std::vector<std::unique_ptr<UnitBench>> benches;
+    QStringList heardFiles; // of each bench: where a unit's bytes go ("/unit-", ...)
+    bool slotsOk = false;
+    const int slotCount = parser.value(slots).toInt(&slotsOk);
+    if (!slotsOk || slotCount < 1 || slotCount > 16) {
+        err << "knet7-sim: --slots takes 1..16\n";
+        return 2;
+    }
     if (parser.isSet(units) || parser.isSet(unitFile)) {
-        QList<BenchUnit> list;
+        int generated = 0;
         if (parser.isSet(units)) {
             bool ok = false;
-            const int n = parser.value(units).toInt(&ok);
-            if (!ok || n < 1 || n > 1000) {
+            generated = parser.value(units).toInt(&ok);
+            if (!ok || generated < 1 || generated > 1000) {
                 err << "knet7-sim: --units takes 1..1000\n";
                 return 2;
             }
-            list = GeneratedBenchUnits(n);
         }
-        for (const QString& file : parser.values(unitFile)) {
-            const RmnOpenResult opened = OpenRmnFile(file);
-            if (!opened.ok()) {
-                err << "knet7-sim: " << file << ": " << opened.errorText << "\n";
-                return 1;
+        QList<QList<BenchUnit>> lists;
+        for (int slot = 0; slot < slotCount; ++slot) {
+            // Own addresses go on from one slot to the next: no two units share one.
+            QList<BenchUnit> list = GeneratedBenchUnits(generated, slot * generated);
+            for (const QString& file : parser.values(unitFile)) {
+                const RmnOpenResult opened = OpenRmnFile(file);
+                if (!opened.ok()) {
+                    err << "knet7-sim: " << file << ": " << opened.errorText << "\n";
+                    return 1;
+                }
+                list << BenchUnit{opened.record.paramBlock, opened.record.routingTable, {}};
             }
-            list << BenchUnit{opened.record.paramBlock, opened.record.routingTable, {}};
+            lists << list;
         }
         for (const QString& text : parser.values(unitFault)) {
-            bool ok = false;
-            const int k = text.section(QLatin1Char('='), 0, 0).toInt(&ok);
-            if (!ok || k < 1 || k > list.size() ||
-                !ParseBenchFault(text.section(QLatin1Char('='), 1), list[k - 1])) {
-                err << "knet7-sim: --unit-fault takes K=nak, K=differ, K=gone, K=stays, "
-                       "K=hold-read, K=hold-written or K=hold-readback, K a unit, not "
+            // [S:]K=HOW: unit K of slot S (1 when not given).
+            const QString where = text.section(QLatin1Char('='), 0, 0);
+            bool slotOk = true;
+            bool unitOk = false;
+            const int slot = where.contains(QLatin1Char(':'))
+                                 ? where.section(QLatin1Char(':'), 0, 0).toInt(&slotOk)
+                                 : 1;
+            const int k = where.section(QLatin1Char(':'), -1).toInt(&unitOk);
+            if (!slotOk || !unitOk || slot < 1 || slot > slotCount || k < 1 ||
+                k > lists[slot - 1].size() ||
+                !ParseBenchFault(text.section(QLatin1Char('='), 1), lists[slot - 1][k - 1])) {
+                err << "knet7-sim: --unit-fault takes [S:]K=nak, differ, gone, stays, "
+                       "hold-read, hold-written or hold-readback, K a unit of slot S, not "
                     << text << "\n";
                 return 2;
             }
@@ -269,27 +295,47 @@ int main(int argc, char* argv[]) {
         timing.quietMs = qBound(1, parser.value(quietMs).toInt(), 600000);
         timing.lateMs = qBound(0, parser.value(late).toInt(), 60000);
         timing.stayMs = qBound(0, parser.value(stayMs).toInt(), 600000);
-        bench = std::make_unique<UnitBench>(list, timing);
-        QObject::connect(bench.get(), &UnitBench::unitConnected, &app, [&](int k) {
-            err << "knet7-sim: unit " << k + 1 << " connected\n";
-            err.flush();
-        });
-        QObject::connect(
-            bench.get(), &UnitBench::unitLeft, &app, [&, dir = parser.value(receivedDir)](int k) {
-                if (!dir.isEmpty())
-                    SaveWholeFile(dir + QStringLiteral("/unit-%1.bin").arg(k + 1), bench->heard(k));
-                err << "knet7-sim: unit " << k + 1 << " left\n";
+        for (int slot = 0; slot < slotCount; ++slot) {
+            auto bench = std::make_unique<UnitBench>(lists[slot], timing);
+            UnitBench* b = bench.get();
+            // "unit 3" on one slot, "slot 2 unit 3" on several; the same in the file names.
+            const QString name = slotCount > 1 ? QStringLiteral("slot %1 unit ").arg(slot + 1)
+                                               : QStringLiteral("unit ");
+            const QString file = slotCount > 1 ? QStringLiteral("/slot-%1-unit-").arg(slot + 1)
+                                               : QStringLiteral("/unit-");
+            QObject::connect(b, &UnitBench::unitConnected, &app, [&err, name](int k) {
+                err << "knet7-sim: " << name << k + 1 << " connected\n";
                 err.flush();
             });
+            QObject::connect(b, &UnitBench::unitLeft, &app,
+                             [&err, b, name, file, dir = parser.value(receivedDir)](int k) {
+                                 if (!dir.isEmpty())
+                                     SaveWholeFile(dir + file + QString::number(k + 1) +
+                                                       QStringLiteral(".bin"),
+                                                   b->heard(k));
+                                 err << "knet7-sim: " << name << k + 1 << " left\n";
+                                 err.flush();
+                             });
+            heardFiles << file;
+            benches.push_back(std::move(bench));
+        }
+    } else if (slotCount > 1) {
+        err << "knet7-sim: --slots takes benches of units (--units or --unit)\n";
+        return 2;
     }
-    PtyServer server(bench ? static_cast<SimulatedDevice&>(*bench) : modem);
-    QString error;
-    if (!server.open(&error)) {
-        err << "knet7-sim: " << error << "\n";
-        return 1;
+    std::vector<std::unique_ptr<PtyServer>> servers;
+    for (int slot = 0; slot < qMax<int>(1, int(benches.size())); ++slot) {
+        auto server = std::make_unique<PtyServer>(
+            benches.empty() ? static_cast<SimulatedDevice&>(modem) : *benches[slot]);
+        QString error;
+        if (!server->open(&error)) {
+            err << "knet7-sim: " << error << "\n";
+            return 1;
+        }
+        if (parser.isSet(paced))
+            server->setPaced(true);
+        servers.push_back(std::move(server));
     }
-    if (parser.isSet(paced))
-        server.setPaced(true);
 
     if (::pipe(signalPipe) != 0)
         return 1;
@@ -297,19 +343,24 @@ int main(int argc, char* argv[]) {
     QObject::connect(&signals, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    QObject::connect(&server, &PtyServer::closed, &app, [&] {
-        err << "knet7-sim: hung up\n";
-        err.flush();
-        app.quit();
-    });
-
-    std::printf("%s\n", server.slavePath().toLocal8Bit().constData());
+    for (const auto& server : servers) {
+        QObject::connect(server.get(), &PtyServer::closed, &app, [&] {
+            err << "knet7-sim: hung up\n";
+            err.flush();
+            app.quit();
+        });
+        // One device a line, in the order of the slots.
+        std::printf("%s\n", server->slavePath().toLocal8Bit().constData());
+    }
     std::fflush(stdout);
     const int status = app.exec();
-    // Units still on the bench at the end tell what they heard too.
-    if (bench && parser.isSet(receivedDir) && bench->current() >= 0)
-        SaveWholeFile(parser.value(receivedDir) +
-                          QStringLiteral("/unit-%1.bin").arg(bench->current() + 1),
-                      bench->heard(bench->current()));
+    // Units still on a bench at the end tell what they heard too.
+    for (size_t slot = 0; slot < benches.size(); ++slot) {
+        const UnitBench& bench = *benches[slot];
+        if (parser.isSet(receivedDir) && bench.current() >= 0)
+            SaveWholeFile(parser.value(receivedDir) + heardFiles[int(slot)] +
+                              QString::number(bench.current() + 1) + QStringLiteral(".bin"),
+                          bench.heard(bench.current()));
+    }
     return status;
 }

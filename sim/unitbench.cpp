@@ -4,9 +4,9 @@
 
 namespace knet7 {
 
-QList<BenchUnit> GeneratedBenchUnits(int count) {
+QList<BenchUnit> GeneratedBenchUnits(int count, int first) {
     QList<BenchUnit> units;
-    for (int i = 0; i < count; ++i) {
+    for (int i = first; i < first + count; ++i) {
         RmnRecord record;
         record.comPortNumber = 1;
         record.paramBlock = DefaultModemParamBlock();

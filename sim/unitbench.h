@@ -32,8 +32,9 @@ struct BenchUnit {
     bool stays = false; // stays on the line after its read-back (see Timing::stayMs)
 };
 
-// `count` units as delivered, with own addresses 11, 12, ... and system code 7.
-QList<BenchUnit> GeneratedBenchUnits(int count);
+// `count` units as delivered, with own addresses 11, 12, ... (from 11 + `first`) and
+// system code 7.
+QList<BenchUnit> GeneratedBenchUnits(int count, int first = 0);
 // Sets what `text` names into `unit`: "nak", "differ", "gone" (the unit is unplugged as
 // its write begins), "stays", "hold-read", "hold-written", "hold-readback". False for
 // anything else.
