@@ -192,23 +192,35 @@ int runBatch(const QStringList& args) {
         return reportUsageError(parser, QStringLiteral("batch"),
                                 QStringLiteral("--count takes a number of units"));
 
-    LinkRunner runner;
-    int status = ExitUsage;
-    if (!runner.setUp(parser, status))
-        return status;
-    {
+    // A slot per --port, each with its own link.
+    const QStringList ports = parser.values(QStringLiteral("port"));
+    std::vector<std::unique_ptr<LinkRunner>> runners;
+    for (const QString& port : ports.isEmpty() ? QStringList{QString()} : ports) {
+        for (const auto& other : runners)
+            if (other->portName() == port)
+                return reportUsageError(parser, QStringLiteral("batch"),
+                                        QStringLiteral("--port %1 is given twice").arg(port));
+        auto runner = std::make_unique<LinkRunner>();
+        int status = ExitUsage;
+        if (!runner->setUp(parser, status, port))
+            return status;
         LinkSession::Durations d;
         d.modeEntryFirstTickMs = parser.value(testTicks).section(QLatin1Char(','), 0, 0).toInt();
         d.modeEntryTickMs = parser.value(testTicks).section(QLatin1Char(','), 1, 1).toInt();
         d.readTimeoutMs = parser.value(testTimeouts).section(QLatin1Char(','), 0, 0).toInt();
         d.writeTimeoutMs = parser.value(testTimeouts).section(QLatin1Char(','), 1, 1).toInt();
-        runner.link().setDurations(d); // 0 keeps the product's durations
+        runner->link().setDurations(d); // 0 keeps the product's durations
+        runners.push_back(std::move(runner));
     }
+    const bool several = runners.size() > 1;
 
     BatchRequest request;
-    request.comPortNumber = runner.comPortNumber();
-    request.portName = parser.value(QStringLiteral("port"));
-    request.model = runner.model();
+    request.comPortNumber = runners.front()->comPortNumber();
+    request.portName = runners.front()->portName();
+    for (size_t i = 1; i < runners.size(); ++i)
+        request.morePorts << BatchPort{&runners[i]->link(), runners[i]->comPortNumber(),
+                                       runners[i]->portName()};
+    request.model = runners.front()->model();
     request.templ = templ;
     request.list = list;
     request.matchAddress = parser.isSet(QStringLiteral("match-address"));
@@ -216,49 +228,94 @@ int runBatch(const QStringList& args) {
     request.resume = parser.isSet(QStringLiteral("resume"));
     request.waitForTechnician = !parser.isSet(QStringLiteral("no-prompt"));
     request.maxUnits = count;
-
     request.askInterrupted = request.waitForTechnician;
 
-    BatchRun run(runner.link());
+    BatchRun run(runners.front()->link());
     QTextStream out(stdout);
     QTextStream err(stderr);
     const bool terminal = ::isatty(STDIN_FILENO) == 1;
+    // With several ports a terminal shows one live line of every slot's step.
+    const bool liveLine = several && ::isatty(STDERR_FILENO) == 1;
+    QStringList steps(int(runners.size()));
+    const auto clearLive = [&] {
+        if (liveLine) {
+            err << "\r\033[K";
+            err.flush();
+        }
+    };
+    const auto showLive = [&] {
+        if (!liveLine)
+            return;
+        QStringList parts;
+        for (int i = 0; i < steps.size(); ++i)
+            parts << QStringLiteral("%1: %2").arg(i + 1).arg(steps[i].left(32));
+        err << "\r\033[K" << parts.join(QStringLiteral(" | ")).left(150);
+        err.flush();
+    };
+    const auto slotPrefix = [&](int slot) {
+        return several ? QStringLiteral("Slot %1 (%2): ").arg(slot).arg(runners[slot - 1]->portName())
+                       : QString();
+    };
+    QObject::connect(&run, &BatchRun::statusChanged, [&](const BatchStatus& s) {
+        if (s.slot >= 1 && s.slot <= steps.size())
+            steps[s.slot - 1] = s.text;
+        showLive();
+    });
     QObject::connect(&run, &BatchRun::unitFinished, [&](const BatchUnitResult& u) {
-        out << unitLine(u) << "\n";
+        clearLive();
+        out << slotPrefix(u.slot) << unitLine(u) << "\n";
         out.flush();
+        showLive();
     });
     QObject::connect(&run, &BatchRun::notice, [&](const QString& text) {
+        clearLive();
         err << text << "\n";
         err.flush();
+        showLive();
     });
     // The technician's answers, a line each: Enter goes on, q (or the end of the input)
-    // stops; to a question, y or n. Lines typed ahead wait for their turn.
+    // stops; to a question, y or n. Lines typed ahead wait for their turn; with several
+    // slots the one that asked first is answered first.
+    struct Asked {
+        bool question = false;
+        int slot = 1;
+    };
+    QList<Asked> asked;
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray typed;
     bool inputEnded = false;
-    enum class Waiting { Nothing, NextUnit, Answer } waiting = Waiting::Nothing;
+    const auto prompt = [&] {
+        if (asked.isEmpty() || !terminal)
+            return;
+        err << slotPrefix(asked.first().slot)
+            << (asked.first().question ? QStringLiteral("y or n: ")
+                                       : QStringLiteral("Enter to go on, q to stop: "));
+        err.flush();
+    };
     const auto answer = [&] {
-        if (waiting == Waiting::Nothing)
-            return;
-        const qsizetype end = typed.indexOf('\n');
-        if (end < 0 && !inputEnded)
-            return;
-        const QByteArray line = end < 0 ? typed.trimmed() : typed.left(end).trimmed();
-        typed.remove(0, end < 0 ? typed.size() : end + 1);
-        const Waiting was = std::exchange(waiting, Waiting::Nothing);
-        if ((end < 0 && line.isEmpty()) || line.startsWith('q') || line.startsWith('Q'))
-            run.stop();
-        else if (was == Waiting::NextUnit)
-            run.goOn();
-        else if (line.startsWith('y') || line.startsWith('Y'))
-            run.answer(true);
-        else if (line.startsWith('n') || line.startsWith('N'))
-            run.answer(false);
-        else
-            waiting = was; // neither: asked again below
-        if (waiting == Waiting::Answer && terminal) {
-            err << "y or n: ";
-            err.flush();
+        while (!asked.isEmpty()) {
+            const qsizetype end = typed.indexOf('\n');
+            if (end < 0 && !inputEnded)
+                return;
+            const QByteArray line = end < 0 ? typed.trimmed() : typed.left(end).trimmed();
+            typed.remove(0, end < 0 ? typed.size() : end + 1);
+            const Asked a = asked.first();
+            if ((end < 0 && line.isEmpty()) || line.startsWith('q') || line.startsWith('Q')) {
+                asked.clear();
+                run.stop();
+                return;
+            }
+            if (a.question && !line.startsWith('y') && !line.startsWith('Y') &&
+                !line.startsWith('n') && !line.startsWith('N')) {
+                prompt(); // neither: asked again
+                continue;
+            }
+            asked.removeFirst();
+            if (a.question)
+                run.answer(line.startsWith('y') || line.startsWith('Y'), a.slot);
+            else
+                run.goOn(a.slot);
+            prompt();
         }
     };
     input.setEnabled(request.waitForTechnician);
@@ -273,20 +330,25 @@ int runBatch(const QStringList& args) {
         }
         answer();
     });
-    QObject::connect(&run, &BatchRun::waitingForTechnician, [&](const QString& text) {
+    QObject::connect(&run, &BatchRun::waitingForTechnician, [&](int slot, const QString& text) {
         if (!request.waitForTechnician || !run.isRunning())
             return;
         if (terminal) {
-            err << text << ", Enter to go on, q to stop: ";
-            err.flush();
+            clearLive();
+            err << slotPrefix(slot) << text << "\n";
         }
-        waiting = Waiting::NextUnit;
+        asked << Asked{false, slot};
+        if (asked.size() == 1)
+            prompt();
         answer();
     });
-    QObject::connect(&run, &BatchRun::question, [&](const QString& text) {
-        err << text << " [y/n] ";
+    QObject::connect(&run, &BatchRun::question, [&](int slot, const QString& text) {
+        clearLive();
+        err << slotPrefix(slot) << text << " [y/n]\n";
         err.flush();
-        waiting = Waiting::Answer;
+        asked << Asked{true, slot};
+        if (asked.size() == 1)
+            prompt();
         answer();
     });
     if (::pipe(interruptPipe) != 0)
@@ -295,19 +357,22 @@ int runBatch(const QStringList& args) {
     QObject::connect(&interrupt, &QSocketNotifier::activated, [&] {
         char c;
         [[maybe_unused]] ssize_t n = ::read(interruptPipe[0], &c, 1);
-        err << "\nStopping after the unit on the line (Ctrl-C again ends at once)\n";
+        clearLive();
+        err << "\nStopping after the units on the line (Ctrl-C again ends at once)\n";
         err.flush();
         run.stop();
     });
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
     if (terminal && request.waitForTechnician)
-        err << "Connect and power the first unit; q and Enter stop the run\n";
+        err << (several ? "Connect and power a unit on each port; q and Enter stop the run\n"
+                        : "Connect and power the first unit; q and Enter stop the run\n");
 
     const BatchResult result =
         RunToEnd(run, &BatchRun::finished, [&] { return run.start(request); });
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    clearLive();
     if (result.units.isEmpty() && !result.complete && !result.ok &&
         !result.text.contains(QLatin1String(" verified, "))) {
         reportError(result.text);

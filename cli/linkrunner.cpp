@@ -123,6 +123,10 @@ void addLinkOptions(QCommandLineParser& parser) {
 }
 
 bool LinkRunner::setUp(const QCommandLineParser& parser, int& status) {
+    return setUp(parser, status, parser.value(QStringLiteral("port")));
+}
+
+bool LinkRunner::setUp(const QCommandLineParser& parser, int& status, const QString& port) {
     QTextStream err(stderr);
     status = 2;
     const QString model = parser.value(QStringLiteral("model")).toLower();
@@ -141,11 +145,11 @@ bool LinkRunner::setUp(const QCommandLineParser& parser, int& status) {
         }
         overrides << *o;
     }
-    const QString port = parser.value(QStringLiteral("port"));
     if (port.isEmpty()) {
         err << "knet7ctl: --port is required\n";
         return false;
     }
+    portName_ = port;
     simulated_.setDribbleIntervalMs(1);
     comPortNumber_ = ComNumberOf(port);
     if (comPortNumber_ == 0) {

@@ -25,11 +25,15 @@ public:
     // Sets up the port named by --port; on a wrong option writes the reason to stderr and
     // returns the exit status in `status`.
     bool setUp(const QCommandLineParser& parser, int& status);
+    // The same on `port` instead of --port's (one of several ports of a command).
+    bool setUp(const QCommandLineParser& parser, int& status, const QString& port);
 
     knet7::CommPort& port() { return link_->port(); }
     knet7::LinkSession& link() { return *link_; }
     // The n of COMn given, or 1 for a device path (the number a saved file carries).
     int comPortNumber() const { return comPortNumber_; }
+    // The port as it was given ("COM2", "/dev/ttyUSB0").
+    const QString& portName() const { return portName_; }
     knet7::ModemModel model() const { return model_; }
 
     // Configuration-mode entry; false (message on stderr) when the port cannot be opened.
@@ -52,6 +56,7 @@ private:
     std::unique_ptr<knet7::LinkSession> link_;
     std::unique_ptr<knet7::LineMonitor> trace_; // --trace: the port's bytes on stderr
     int comPortNumber_ = 1;
+    QString portName_;
     knet7::ModemModel model_ = knet7::ModemModel::Lumet;
     bool timing_ = false;
 };

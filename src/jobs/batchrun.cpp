@@ -90,50 +90,57 @@ QString BatchCountText(const BatchCounts& counts) {
 }
 
 BatchRun::BatchRun(LinkSession& link, QObject* parent)
-    : QObject(parent), link_(link), program_(link),
-      clock_([] { return QDateTime::currentDateTime(); }) {
-    connect(&link_, &LinkSession::modeEntryFinished, this, &BatchRun::entryEnded);
-    connect(&link_, &LinkSession::readFinished, this, &BatchRun::readEnded);
-    connect(&link_, &LinkSession::unitAnswering, this, &BatchRun::unitAnswering);
-    connect(&program_, &ProgramUnit::finished, this, &BatchRun::programEnded);
-    connect(&program_, &ProgramUnit::message, this, &BatchRun::message);
-    connect(&program_, &ProgramUnit::stepStarted, this, [this](UnitStep step) {
-        if (phase_ != Phase::Programming)
-            return;
-        // The read is a third of the unit, the write and the read-back a third each.
-        if (step == UnitStep::Write) {
-            setStatus(BatchStep::Writing, current_.unit, current_.row, QStringLiteral("Writing..."));
-            Q_EMIT unitProgress(33);
-        } else if (step == UnitStep::ReadBack) {
-            setStatus(BatchStep::ReadingBack, current_.unit, current_.row,
-                      QStringLiteral("Reading back..."));
-            Q_EMIT unitProgress(67);
-        }
-    });
-    connect(&link_, &LinkSession::progress, this, &BatchRun::linkProgress);
+    : QObject(parent), link_(link), clock_([] { return QDateTime::currentDateTime(); }) {}
+
+BatchRun::~BatchRun() {
+    // Taken down with a run going on (the program ends): the slots let go of their links.
+    for (auto& slot : slots_)
+        for (const auto& c : slot->connections)
+            disconnect(c);
 }
 
-BatchRun::~BatchRun() = default;
-
 // ---------------------------------------------------------------------------------
-// Starting: the rows, the folder, its lock and its journal
+// Starting: the slots, the rows, the folder, its lock and its journal
 
 bool BatchRun::start(const BatchRequest& request) {
-    if (isRunning() || link_.busy())
+    if (isRunning())
         return false;
+    QList<BatchPort> ports = {BatchPort{&link_, request.comPortNumber, request.portName}};
+    ports += request.morePorts;
+    for (int i = 0; i < ports.size(); ++i) {
+        if (!ports[i].link || ports[i].link->busy())
+            return false;
+        for (int j = 0; j < i; ++j)
+            if (ports[j].link == ports[i].link)
+                return false;
+    }
     request_ = request;
     result_ = {};
     rowBlocks_.clear();
     rowValues_.clear();
     rowStates_.clear();
     interrupted_.clear();
-    askingAbout_ = -1;
     unitNumber_ = 0;
     unitsThisRun_ = 0;
-    stopAsked_ = paused_ = unitOnLine_ = awaitingTechnician_ = stillConnectedSaid_ = false;
-    lastUnitName_.clear();
-    current_ = {};
-    phase_ = Phase::BetweenUnits; // running, until the checks below pass
+    stopAsked_ = paused_ = false;
+    endText_.clear();
+    for (auto& old : slots_)
+        for (const auto& c : old->connections)
+            disconnect(c);
+    slots_.clear();
+    for (int i = 0; i < ports.size(); ++i) {
+        auto slot = std::make_unique<Slot>();
+        slot->number = i + 1;
+        slot->link = ports[i].link;
+        slot->comPortNumber = ports[i].comPortNumber;
+        slot->portName = ports[i].portName.isEmpty()
+                             ? QStringLiteral("COM%1").arg(ports[i].comPortNumber)
+                             : ports[i].portName;
+        slot->program = std::make_unique<ProgramUnit>(*slot->link);
+        slot->status.slot = slot->number;
+        slots_.push_back(std::move(slot));
+    }
+    running_ = true; // until the checks below pass
     QString error;
     if (!prepare(error)) {
         fail(error);
@@ -146,10 +153,49 @@ bool BatchRun::start(const BatchRequest& request) {
                                       : QStringLiteral("No row is free"));
         return false;
     }
-    Q_EMIT message(QStringLiteral("Connect and power the first unit"), MessageTone::Progress);
-    showConnect();
-    QTimer::singleShot(0, this, &BatchRun::next);
+    Q_EMIT message(slots_.size() > 1 ? QStringLiteral("Connect and power a unit on each port")
+                                     : QStringLiteral("Connect and power the first unit"),
+                   MessageTone::Progress);
+    for (auto& slot : slots_) {
+        connectSlot(*slot);
+        slot->phase = Phase::BetweenUnits;
+        showConnect(*slot);
+        nextLater(*slot);
+    }
     return true;
+}
+
+void BatchRun::connectSlot(Slot& slot) {
+    Slot* s = &slot;
+    LinkSession* link = slot.link;
+    ProgramUnit* program = slot.program.get();
+    auto& c = slot.connections;
+    c.push_back(connect(link, &LinkSession::modeEntryFinished, this,
+                        [this, s](const ModeEntryResult& r) { entryEnded(*s, r); }));
+    c.push_back(connect(link, &LinkSession::readFinished, this,
+                        [this, s](const ReadResult& r) { readEnded(*s, r); }));
+    c.push_back(connect(link, &LinkSession::unitAnswering, this,
+                        [this, s](int ticks) { unitAnswering(*s, ticks); }));
+    c.push_back(connect(link, &LinkSession::progress, this,
+                        [this, s](const LinkProgress& p) { linkProgress(*s, p); }));
+    c.push_back(connect(program, &ProgramUnit::finished, this,
+                        [this, s](const ProgramUnitResult& r) { programEnded(*s, r); }));
+    c.push_back(connect(program, &ProgramUnit::message, this,
+                        [this, s](const QString& t, MessageTone tone) { say(*s, t, tone); }));
+    c.push_back(connect(program, &ProgramUnit::stepStarted, this, [this, s](UnitStep step) {
+        if (s->phase != Phase::Programming)
+            return;
+        // The read is a third of the unit, the write and the read-back a third each.
+        if (step == UnitStep::Write) {
+            setStatus(*s, BatchStep::Writing, s->current.unit, s->current.row,
+                      QStringLiteral("Writing..."));
+            Q_EMIT unitProgress(s->number, 33);
+        } else if (step == UnitStep::ReadBack) {
+            setStatus(*s, BatchStep::ReadingBack, s->current.unit, s->current.row,
+                      QStringLiteral("Reading back..."));
+            Q_EMIT unitProgress(s->number, 67);
+        }
+    }));
 }
 
 bool BatchRun::prepare(QString& error) {
@@ -294,9 +340,10 @@ bool BatchRun::readJournal(const QByteArray& text, QString& error) {
 void BatchRun::fail(const QString& text) {
     result_.ok = false;
     result_.text = text;
-    phase_ = Phase::Idle;
+    running_ = false;
     lock_.reset();
-    setStatus(BatchStep::Idle, 0, 0, text);
+    for (auto& slot : slots_)
+        setStatus(*slot, BatchStep::Idle, 0, 0, text);
     Q_EMIT finished(result_);
 }
 
@@ -310,114 +357,172 @@ bool BatchRun::rowsLeft() const {
            (request_.askInterrupted && rowStates_.contains(BatchRowState::Interrupted));
 }
 
-void BatchRun::next() {
-    if (phase_ != Phase::BetweenUnits || link_.busy())
+bool BatchRun::rowFreeForAnotherUnit() const {
+    if (!request_.list || request_.matchAddress ||
+        (request_.askInterrupted && !interrupted_.isEmpty()))
+        return true;
+    // Units read or asked about on other slots take rows not yet marked.
+    qsizetype claimed = 0;
+    for (const auto& slot : slots_)
+        if (slot->phase == Phase::Reading || slot->phase == Phase::Question)
+            ++claimed;
+    return rowStates_.count(BatchRowState::Waiting) > claimed;
+}
+
+void BatchRun::nextOnEverySlot() {
+    for (auto& slot : slots_)
+        if (slot->phase == Phase::BetweenUnits)
+            nextLater(*slot);
+}
+
+void BatchRun::nextLater(Slot& slot) {
+    Slot* s = &slot;
+    QTimer::singleShot(0, this, [this, s] {
+        if (running_)
+            next(*s);
+    });
+}
+
+void BatchRun::next(Slot& slot) {
+    if (!running_ || slot.phase != Phase::BetweenUnits || slot.link->busy())
         return;
     if (stopAsked_)
-        return endRun(QStringLiteral("Stopped"));
-    if (!rowsLeft())
-        return endRun(QStringLiteral("Run complete"));
-    // An opening error comes through entryEnded(), which ends the run.
-    if (unitOnLine_) {
-        if (!link_.awaitAbsence(request_.comPortNumber, request_.model) && isRunning() &&
-            !link_.busy())
-            endRun(QStringLiteral("Stopped: the port is in use"));
+        return endSlot(slot, QStringLiteral("Stopped"));
+    if (!rowsLeft()) {
+        // The last rows may still be on other slots: this one is done.
+        return endSlot(slot, QStringLiteral("Run complete"));
+    }
+    // An opening error comes through entryEnded(), which ends the slot.
+    if (slot.unitOnLine) {
+        if (!slot.link->awaitAbsence(slot.comPortNumber, request_.model) &&
+            slot.phase == Phase::BetweenUnits && !slot.link->busy())
+            endSlot(slot, QStringLiteral("Stopped: the port is in use"));
         return;
     }
-    if (awaitingTechnician_)
+    if (slot.awaitingTechnician)
         return; // goOn() goes on
+    if (!rowFreeForAnotherUnit()) {
+        // The rows left are being given on other slots: wait for their units.
+        if (slot.status.step != BatchStep::Connect || !slot.status.text.startsWith(QLatin1String("Waiting")))
+            setStatus(slot, BatchStep::Connect, 0, 0,
+                      QStringLiteral("Waiting: the rows left are on the other slots"));
+        return; // a unit ending on another slot goes on
+    }
     if (paused_) {
-        if (status_.step != BatchStep::Paused) {
-            beforePause_ = status_;
-            setStatus(BatchStep::Paused, status_.unit, status_.row,
+        if (slot.status.step != BatchStep::Paused) {
+            slot.beforePause = slot.status;
+            setStatus(slot, BatchStep::Paused, slot.status.unit, slot.status.row,
                       QStringLiteral("Paused — Resume goes on"));
         }
         return; // resume() goes on
     }
-    if (!link_.turnOn(request_.comPortNumber, request_.model) && isRunning() && !link_.busy())
-        endRun(QStringLiteral("Stopped: the port is in use"));
+    if (!slot.link->turnOn(slot.comPortNumber, request_.model) &&
+        slot.phase == Phase::BetweenUnits && !slot.link->busy())
+        endSlot(slot, QStringLiteral("Stopped: the port is in use"));
 }
 
-void BatchRun::entryEnded(const ModeEntryResult& entry) {
-    if (phase_ != Phase::BetweenUnits)
+void BatchRun::entryEnded(Slot& slot, const ModeEntryResult& entry) {
+    if (!running_ || slot.phase != Phase::BetweenUnits)
         return;
     if (!entry.ok() && !entry.portLost)
-        return endRun(QStringLiteral("Stopped: ") + entry.text); // the port cannot be opened
+        return endSlot(slot, QStringLiteral("Stopped: ") + entry.text); // the port cannot be opened
     if (entry.absent) {
-        unitOnLine_ = false;
-        stillConnectedSaid_ = false;
-        Q_EMIT message(QStringLiteral("Waiting for the next unit to answer"),
-                       MessageTone::Progress);
-        if (!awaitingTechnician_ && !paused_)
-            showConnect();
-    } else if (!unitOnLine_ && entry.accepted && !paused_ && !awaitingTechnician_) {
-        return beginUnit();
+        slot.unitOnLine = false;
+        slot.stillConnectedSaid = false;
+        say(slot, QStringLiteral("Waiting for the next unit to answer"), MessageTone::Progress);
+        if (!slot.awaitingTechnician && !paused_)
+            showConnect(slot);
+    } else if (!slot.unitOnLine && entry.accepted && !paused_ && !slot.awaitingTechnician &&
+               rowFreeForAnotherUnit()) {
+        return beginUnit(slot);
     }
-    QTimer::singleShot(0, this, &BatchRun::next);
+    nextLater(slot);
 }
 
-void BatchRun::unitAnswering(int ticks) {
-    if (phase_ != Phase::BetweenUnits || !unitOnLine_ || stillConnectedSaid_ ||
-        awaitingTechnician_ || ticks < kStillConnectedTicks)
+void BatchRun::unitAnswering(Slot& slot, int ticks) {
+    if (!running_ || slot.phase != Phase::BetweenUnits || !slot.unitOnLine ||
+        slot.stillConnectedSaid || slot.awaitingTechnician || ticks < kStillConnectedTicks)
         return;
-    stillConnectedSaid_ = true;
-    const QString text = lastUnitName_ + QStringLiteral(" is still connected: disconnect it");
-    setStatus(BatchStep::LastToGo, current_.unit, current_.row, text);
-    Q_EMIT message(text, MessageTone::Information);
-    Q_EMIT notice(text);
+    slot.stillConnectedSaid = true;
+    const QString text = slot.lastUnitName + QStringLiteral(" is still connected: disconnect it");
+    setStatus(slot, BatchStep::LastToGo, slot.current.unit, slot.current.row, text);
+    say(slot, text, MessageTone::Information);
+    Q_EMIT notice(slots_.size() > 1 ? QStringLiteral("Slot %1: ").arg(slot.number) + text : text);
 }
 
-void BatchRun::goOn() {
-    if (phase_ != Phase::BetweenUnits || !awaitingTechnician_)
-        return;
-    awaitingTechnician_ = false;
-    if (stopAsked_ || !rowsLeft())
-        return next();
-    if (unitOnLine_) {
-        Q_EMIT message(QStringLiteral("Waiting for the last unit to go"), MessageTone::Progress);
-        setStatus(BatchStep::LastToGo, status_.unit, status_.row, status_.text);
-    } else {
-        showConnect();
+void BatchRun::goOn(int number) {
+    for (auto& s : slots_) {
+        Slot& slot = *s;
+        if ((number != 0 && slot.number != number) || !running_ ||
+            slot.phase != Phase::BetweenUnits || !slot.awaitingTechnician)
+            continue;
+        slot.awaitingTechnician = false;
+        if (stopAsked_ || !rowsLeft()) {
+            next(slot);
+            continue;
+        }
+        if (slot.unitOnLine) {
+            say(slot, QStringLiteral("Waiting for the last unit to go"), MessageTone::Progress);
+            setStatus(slot, BatchStep::LastToGo, slot.status.unit, slot.status.row,
+                      slot.status.text);
+        } else {
+            showConnect(slot);
+        }
+        next(slot);
     }
-    next();
 }
 
 void BatchRun::stop() {
-    if (!isRunning() || (stopAsked_ && phase_ != Phase::BetweenUnits))
+    if (!running_ || stopAsked_)
         return;
     stopAsked_ = true;
-    switch (phase_) {
-    case Phase::BetweenUnits:
-        if (link_.busy())
-            link_.turnOff(); // an entry or a watch: nothing is written meanwhile
-        return endRun(QStringLiteral("Stopped"));
-    case Phase::Question: {
-        // Asked about, not written: its row stays free.
-        current_.outcome = BatchOutcome::Skipped;
-        current_.reason = QStringLiteral("the run was stopped before the write");
-        if (takeNewUnit())
-            unitDone(current_, false);
-        return;
+    for (auto& s : slots_) {
+        Slot& slot = *s;
+        switch (slot.phase) {
+        case Phase::BetweenUnits:
+            if (slot.link->busy())
+                slot.link->turnOff(); // an entry or a watch: nothing is written meanwhile
+            endSlot(slot, QStringLiteral("Stopped"));
+            break;
+        case Phase::Question:
+            // Asked about, not written: its row stays free.
+            slot.current.outcome = BatchOutcome::Skipped;
+            slot.current.reason = QStringLiteral("the run was stopped before the write");
+            for (Interrupted& i : interrupted_)
+                if (i.askedBy == slot.number)
+                    i.askedBy = 0;
+            slot.askingAbout = -1;
+            if (takeNewUnit(slot))
+                unitDone(slot, slot.current, false);
+            break;
+        case Phase::Ended:
+            break;
+        case Phase::Reading:
+        case Phase::Programming:
+            // A unit on the line: its step's line says the run ends after it.
+            setStatus(slot, slot.status.step, slot.status.unit, slot.status.row,
+                      slot.status.text);
+            break;
+        }
+        if (!running_)
+            return;
     }
-    case Phase::Idle:
-    case Phase::Reading:
-    case Phase::Programming:
-        break;
-    }
-    // A unit on the line: its step's line says the run ends after it.
-    setStatus(status_.step, status_.unit, status_.row, status_.text);
 }
 
 void BatchRun::pause() {
-    if (!isRunning() || paused_)
+    if (!running_ || paused_)
         return;
     paused_ = true;
-    if (phase_ == Phase::BetweenUnits && status_.step != BatchStep::Paused) {
-        beforePause_ = status_;
-        setStatus(BatchStep::Paused, status_.unit, status_.row,
-                  QStringLiteral("Paused — Resume goes on"));
-    } else {
-        setStatus(status_.step, status_.unit, status_.row, status_.text);
+    for (auto& s : slots_) {
+        Slot& slot = *s;
+        if (slot.phase == Phase::BetweenUnits && slot.status.step != BatchStep::Paused) {
+            slot.beforePause = slot.status;
+            setStatus(slot, BatchStep::Paused, slot.status.unit, slot.status.row,
+                      QStringLiteral("Paused — Resume goes on"));
+        } else if (slot.phase != Phase::Ended) {
+            setStatus(slot, slot.status.step, slot.status.unit, slot.status.row,
+                      slot.status.text);
+        }
     }
 }
 
@@ -425,20 +530,25 @@ void BatchRun::resume() {
     if (!paused_)
         return;
     paused_ = false;
-    if (status_.step == BatchStep::Paused) {
-        if (!unitOnLine_ && !awaitingTechnician_)
-            showConnect();
-        else
-            setStatus(beforePause_.step, beforePause_.unit, beforePause_.row, beforePause_.text);
+    for (auto& s : slots_) {
+        Slot& slot = *s;
+        if (slot.status.step == BatchStep::Paused) {
+            if (!slot.unitOnLine && !slot.awaitingTechnician)
+                showConnect(slot);
+            else
+                setStatus(slot, slot.beforePause.step, slot.beforePause.unit,
+                          slot.beforePause.row, slot.beforePause.text);
+        }
+        next(slot);
     }
-    next();
 }
 
 bool BatchRun::skipRow(int row) {
     const int index = rowIndex(row);
-    if (!isRunning() || index < 0 || rowStates_[index] != BatchRowState::Waiting)
+    if (!running_ || index < 0 || rowStates_[index] != BatchRowState::Waiting)
         return false;
     BatchUnitResult skipped;
+    skipped.slot = 0;
     skipped.row = row;
     skipped.outcome = BatchOutcome::Skipped;
     skipped.reason = QString::fromLatin1(kSkippedByTechnician);
@@ -447,17 +557,23 @@ bool BatchRun::skipRow(int row) {
     setRowState(row, BatchRowState::Skipped);
     if (!journal(lineOf(skipped, outcomeText(skipped)))) {
         // Nothing more is written without its line in the journal.
+        endText_ = QStringLiteral("Stopped: the log cannot be written - ") + journalError_;
         stopAsked_ = true;
-        if (phase_ == Phase::BetweenUnits)
-            endRun(QStringLiteral("Stopped: the log cannot be written - ") + journalError_);
+        for (auto& slot : slots_)
+            if (slot->phase == Phase::BetweenUnits)
+                next(*slot);
         return true;
     }
-    if (phase_ == Phase::BetweenUnits && !rowsLeft()) {
-        if (link_.busy())
-            link_.turnOff();
-        endRun(QStringLiteral("Run complete"));
-    } else if (status_.step == BatchStep::Connect) {
-        showConnect();
+    for (auto& slot : slots_) {
+        if (slot->phase != Phase::BetweenUnits)
+            continue;
+        if (!rowsLeft()) {
+            if (slot->link->busy())
+                slot->link->turnOff();
+            next(*slot);
+        } else if (slot->status.step == BatchStep::Connect) {
+            showConnect(*slot);
+        }
     }
     return true;
 }
@@ -465,64 +581,67 @@ bool BatchRun::skipRow(int row) {
 // ---------------------------------------------------------------------------------
 // A unit
 
-void BatchRun::beginUnit() {
-    phase_ = Phase::Reading;
-    current_ = {};
-    current_.unit = unitNumber_ + 1; // the number it gets if it is a new unit
-    Q_EMIT message(QStringLiteral("Unit %1: reading").arg(current_.unit), MessageTone::Progress);
-    setStatus(BatchStep::Reading, current_.unit, 0, QStringLiteral("Reading..."));
-    Q_EMIT unitProgress(0);
-    if (!link_.read(request_.comPortNumber, {}, {}) && phase_ == Phase::Reading) {
-        current_.reason = QStringLiteral("the read could not start");
-        if (takeNewUnit())
-            unitDone(current_, false);
+void BatchRun::beginUnit(Slot& slot) {
+    slot.phase = Phase::Reading;
+    slot.current = {};
+    slot.current.slot = slot.number;
+    slot.current.port = slot.portName;
+    slot.current.unit = unitNumber_ + 1; // the number it gets if it is a new unit
+    say(slot, QStringLiteral("Unit %1: reading").arg(slot.current.unit), MessageTone::Progress);
+    setStatus(slot, BatchStep::Reading, slot.current.unit, 0, QStringLiteral("Reading..."));
+    Q_EMIT unitProgress(slot.number, 0);
+    if (!slot.link->read(slot.comPortNumber, {}, {}) && slot.phase == Phase::Reading) {
+        slot.current.reason = QStringLiteral("the read could not start");
+        if (takeNewUnit(slot))
+            unitDone(slot, slot.current, false);
     }
 }
 
-void BatchRun::readEnded(const ReadResult& read) {
-    if (phase_ != Phase::Reading)
+void BatchRun::readEnded(Slot& slot, const ReadResult& read) {
+    if (!running_ || slot.phase != Phase::Reading)
         return;
     if (!read.ok()) {
-        current_.outcome = BatchOutcome::Failed;
-        current_.reason = QStringLiteral("read: ") + LinkEndText(read);
-        if (takeNewUnit())
-            unitDone(current_, false);
+        slot.current.outcome = BatchOutcome::Failed;
+        slot.current.reason = QStringLiteral("read: ") + LinkEndText(read);
+        if (takeNewUnit(slot))
+            unitDone(slot, slot.current, false);
         return;
     }
-    currentRead_ = read;
+    slot.currentRead = read;
     RmnRecord record;
     record.paramBlock = read.paramBlock;
     const UnitConfig unit = UnitConfigFromRecord(record);
-    current_.ownAddress = unit.model.OwnAddress;
-    current_.systemCode = unit.model.SystemCode;
-    if (recognise(read))
+    slot.current.ownAddress = unit.model.OwnAddress;
+    slot.current.systemCode = unit.model.SystemCode;
+    if (recognise(slot, read))
         return;
     if (stopAsked_) {
         // Stopped while the unit was read: it is not written, its row stays free.
-        current_.outcome = BatchOutcome::Skipped;
-        current_.reason = QStringLiteral("the run was stopped before the write");
-        if (takeNewUnit())
-            unitDone(current_, false);
+        slot.current.outcome = BatchOutcome::Skipped;
+        slot.current.reason = QStringLiteral("the run was stopped before the write");
+        if (takeNewUnit(slot))
+            unitDone(slot, slot.current, false);
         return;
     }
-    askOrWrite();
+    askOrWrite(slot);
 }
 
-bool BatchRun::recognise(const ReadResult& read) {
+bool BatchRun::recognise(Slot& slot, const ReadResult& read) {
     const ReadBackRecords held = ReadBackComparison(templateBlock_, request_.templ.routingTable,
                                                     read.paramBlock, read.routingTable);
     if (held.sent.routingTable != held.back.routingTable)
         return false;
     const ParamBlock& block = held.back.paramBlock;
+    BatchUnitResult& current = slot.current;
     if (!request_.list) {
         if (block != templateBlock_)
             return false;
         // Every unit of the run holds the template: it tells no unit from another.
-        lastUnitName_ = QStringLiteral("The unit that holds the template");
+        slot.lastUnitName = QStringLiteral("The unit that holds the template");
         const QString text =
             QStringLiteral("This unit holds the template already — disconnect it");
         Q_EMIT notice(text);
-        afterUnit(text, false);
+        afterUnit(slot, text, false);
         return true;
     }
     // The row whose configuration the unit holds: one verified before, one whose write
@@ -540,147 +659,167 @@ bool BatchRun::recognise(const ReadResult& read) {
     if (found < 0)
         return false;
     const UnitRow& row = request_.list->rows[found];
-    current_.row = row.number;
-    current_.values = rowValues_[found];
+    current.row = row.number;
+    current.values = rowValues_[found];
     if (rowStates_[found] == BatchRowState::Verified) {
         // A unit done already (before a stop, or put back on the line): no new unit.
-        lastUnitName_ = QStringLiteral("The unit of row %1").arg(row.number);
+        slot.lastUnitName = QStringLiteral("The unit of row %1").arg(row.number);
         const QString text = QStringLiteral("The unit of row %1 (%2) is verified already — "
                                             "disconnect it")
                                  .arg(row.number)
                                  .arg(rowName(found));
         Q_EMIT notice(text);
-        afterUnit(text, false);
+        afterUnit(slot, text, false);
         return true;
     }
     // It holds the row whole: its write ended, the read just made is its read-back.
-    current_.outcome = BatchOutcome::Verified;
-    current_.note = QStringLiteral("it held the row already");
+    current.outcome = BatchOutcome::Verified;
+    current.note = QStringLiteral("it held the row already");
     for (int i = 0; i < interrupted_.size(); ++i) {
         if (interrupted_[i].row == row.number) {
             const Interrupted finishing = interrupted_.takeAt(i);
-            current_.unit = finishing.unit;
-            current_.backupPath = QDir(request_.runDir).filePath(finishing.backup);
-            current_.note = QStringLiteral("its write had ended before the run stopped");
+            for (auto& other : slots_)
+                if (finishing.askedBy == other->number)
+                    other->askingAbout = -1; // asked there about a row now finished
+            current.unit = finishing.unit;
+            current.backupPath = QDir(request_.runDir).filePath(finishing.backup);
+            current.note = QStringLiteral("its write had ended before the run stopped");
             Q_EMIT notice(QStringLiteral("Row %1 (%2): the unit holds it whole; finished")
                               .arg(row.number)
                               .arg(rowName(found)));
-            unitDone(current_, true);
+            unitDone(slot, current, true);
             return true;
         }
     }
-    if (takeNewUnit())
-        unitDone(current_, true);
+    if (takeNewUnit(slot))
+        unitDone(slot, slot.current, true);
     return true;
 }
 
-void BatchRun::askOrWrite() {
-    // Whether the unit is the one of an interrupted row, only the technician can tell.
-    if (request_.askInterrupted && askingAbout_ + 1 < interrupted_.size()) {
-        ++askingAbout_;
-        phase_ = Phase::Question;
-        const Interrupted& i = interrupted_[askingAbout_];
-        const QString text =
-            QStringLiteral("Is this the unit that was being written when the run stopped? ") +
-            (i.row ? QStringLiteral("Row %1 (%2)").arg(i.row).arg(rowName(rowIndex(i.row)))
-                   : QStringLiteral("Unit %1").arg(i.unit)) +
-            QStringLiteral(", backed up in %1. Yes finishes it on this unit; No gives this unit "
-                           "the next free row.")
-                .arg(i.backup);
-        setStatus(BatchStep::Question, current_.unit, i.row, text);
-        Q_EMIT question(text);
-        return;
-    }
-    askingAbout_ = -1;
-    int index = -1;
-    if (request_.list) {
-        QString why;
-        index = pickRow(current_.ownAddress, why);
-        if (index < 0) {
-            current_.outcome = BatchOutcome::Skipped;
-            current_.reason = why;
-            if (takeNewUnit())
-                unitDone(current_, false);
+void BatchRun::askOrWrite(Slot& slot) {
+    // Whether the unit is the one of an interrupted row, only the technician can tell;
+    // a row asked about on another slot is not asked about here meanwhile.
+    if (request_.askInterrupted) {
+        for (int i = slot.askingAbout + 1; i < interrupted_.size(); ++i) {
+            Interrupted& row = interrupted_[i];
+            if (row.askedBy != 0)
+                continue;
+            row.askedBy = slot.number;
+            slot.askingAbout = i;
+            slot.phase = Phase::Question;
+            const QString text =
+                QStringLiteral("Is this the unit that was being written when the run stopped? ") +
+                (row.row ? QStringLiteral("Row %1 (%2)").arg(row.row).arg(rowName(rowIndex(row.row)))
+                         : QStringLiteral("Unit %1").arg(row.unit)) +
+                QStringLiteral(", backed up in %1. Yes finishes it on this unit; No gives this "
+                               "unit the next free row.")
+                    .arg(row.backup);
+            setStatus(slot, BatchStep::Question, slot.current.unit, row.row, text);
+            Q_EMIT question(slot.number, text);
             return;
         }
     }
-    writeRow(index, std::nullopt);
+    slot.askingAbout = -1;
+    int index = -1;
+    if (request_.list) {
+        QString why;
+        index = pickRow(slot.current.ownAddress, why);
+        if (index < 0) {
+            slot.current.outcome = BatchOutcome::Skipped;
+            slot.current.reason = why;
+            if (takeNewUnit(slot))
+                unitDone(slot, slot.current, false);
+            return;
+        }
+    }
+    writeRow(slot, index, std::nullopt);
 }
 
-void BatchRun::answer(bool yes) {
-    if (phase_ != Phase::Question)
+void BatchRun::answer(bool yes, int number) {
+    if (number < 1 || number > slotCount())
         return;
+    Slot& slot = *slots_[number - 1];
+    if (!running_ || slot.phase != Phase::Question || slot.askingAbout < 0)
+        return;
+    Interrupted& asked = interrupted_[slot.askingAbout];
+    asked.askedBy = 0;
     if (!yes)
-        return askOrWrite(); // the next interrupted row, or a free one
-    const Interrupted finishing = interrupted_.takeAt(askingAbout_);
-    askingAbout_ = -1;
-    writeRow(finishing.row ? rowIndex(finishing.row) : -1, finishing);
+        return askOrWrite(slot); // the next interrupted row, or a free one
+    const Interrupted finishing = interrupted_.takeAt(slot.askingAbout);
+    for (auto& other : slots_)
+        if (other->askingAbout > slot.askingAbout)
+            --other->askingAbout;
+    slot.askingAbout = -1;
+    writeRow(slot, finishing.row ? rowIndex(finishing.row) : -1, finishing);
 }
 
-bool BatchRun::takeNewUnit(int number) {
-    current_.unit = number > 0 ? number : ++unitNumber_;
+bool BatchRun::takeNewUnit(Slot& slot, int number) {
+    BatchUnitResult& current = slot.current;
+    current.unit = number > 0 ? number : ++unitNumber_;
     if (number <= 0)
         ++unitsThisRun_;
-    if (phase_ == Phase::Reading && current_.ownAddress < 0)
+    if (current.ownAddress < 0)
         return true; // not read: nothing to keep
     // The unit as it was read, kept before anything is written to it; a new file each
     // time, never over another.
     RmnRecord record;
-    record.comPortNumber = quint8(request_.comPortNumber);
-    record.paramBlock = currentRead_.paramBlock;
-    record.routingTable = currentRead_.routingTable;
+    record.comPortNumber = quint8(slot.comPortNumber);
+    record.paramBlock = slot.currentRead.paramBlock;
+    record.routingTable = slot.currentRead.routingTable;
     QString backup = QDir(request_.runDir)
                          .filePath(QStringLiteral("unit-%1-address-%2-backup-%3.rmn")
-                                       .arg(current_.unit)
-                                       .arg(current_.ownAddress)
+                                       .arg(current.unit)
+                                       .arg(current.ownAddress)
                                        .arg(clock_().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
     const RmnSaveResult saved = SaveNewRmnFile(backup, record);
     if (!saved.ok) {
         // No room for a backup: nothing is written to this unit, and the run stops.
-        current_.outcome = BatchOutcome::Failed;
-        current_.reason = QStringLiteral("backup not saved: ") + saved.errorText;
+        current.outcome = BatchOutcome::Failed;
+        current.reason = QStringLiteral("backup not saved: ") + saved.errorText;
         stopAsked_ = true;
-        unitDone(current_, false);
+        unitDone(slot, current, false);
         return false;
     }
-    current_.backupPath = backup;
+    current.backupPath = backup;
     return true;
 }
 
-void BatchRun::writeRow(int index, const std::optional<Interrupted>& finishing) {
-    if (!takeNewUnit(finishing ? finishing->unit : 0))
+void BatchRun::writeRow(Slot& slot, int index, const std::optional<Interrupted>& finishing) {
+    if (!takeNewUnit(slot, finishing ? finishing->unit : 0))
         return;
+    BatchUnitResult& current = slot.current;
     ParamBlock block = templateBlock_;
     if (index >= 0) {
         const UnitRow& row = request_.list->rows[index];
-        current_.row = row.number;
-        current_.values = rowValues_[index];
+        current.row = row.number;
+        current.values = rowValues_[index];
         block = rowBlocks_[index];
         setRowState(row.number, BatchRowState::InProgress);
     }
     // The journal holds what is about to be written before its first byte leaves.
-    if (!journal(lineOf(current_, QString::fromLatin1(kJournalWriting)))) {
+    if (!journal(lineOf(current, QString::fromLatin1(kJournalWriting)))) {
         if (index >= 0)
-            setRowState(current_.row, finishing ? BatchRowState::Interrupted
-                                                : BatchRowState::Waiting);
+            setRowState(current.row, finishing ? BatchRowState::Interrupted
+                                               : BatchRowState::Waiting);
         if (finishing)
             interrupted_ << *finishing;
-        phase_ = Phase::BetweenUnits;
-        return endRun(QStringLiteral("Stopped: the log cannot be written - ") + journalError_);
+        endText_ = QStringLiteral("Stopped: the log cannot be written - ") + journalError_;
+        stopAsked_ = true;
+        slot.phase = Phase::BetweenUnits;
+        return next(slot);
     }
     ProgramUnitRequest p;
-    p.comPortNumber = request_.comPortNumber;
+    p.comPortNumber = slot.comPortNumber;
     p.model = request_.model;
     p.verify = true;
     p.paramBlock = block;
     p.routingTable = request_.templ.routingTable;
-    phase_ = Phase::Programming;
-    Q_EMIT message(
-        current_.row
-            ? QStringLiteral("Unit %1: writing row %2").arg(current_.unit).arg(current_.row)
-            : QStringLiteral("Unit %1: writing").arg(current_.unit),
+    slot.phase = Phase::Programming;
+    say(slot,
+        current.row ? QStringLiteral("Unit %1: writing row %2").arg(current.unit).arg(current.row)
+                    : QStringLiteral("Unit %1: writing").arg(current.unit),
         MessageTone::Progress);
-    program_.start(p);
+    slot.program->start(p);
 }
 
 int BatchRun::pickRow(int ownAddress, QString& why) const {
@@ -721,21 +860,24 @@ int BatchRun::pickRow(int ownAddress, QString& why) const {
     return -1;
 }
 
-void BatchRun::programEnded(const ProgramUnitResult& result) {
-    if (phase_ != Phase::Programming)
+void BatchRun::programEnded(Slot& slot, const ProgramUnitResult& result) {
+    if (!running_ || slot.phase != Phase::Programming)
         return;
+    BatchUnitResult& current = slot.current;
     if (result.ok) {
-        current_.outcome = BatchOutcome::Verified;
+        current.outcome = BatchOutcome::Verified;
     } else {
-        current_.outcome = BatchOutcome::Failed;
-        current_.reason = programFailure(result.last());
+        current.outcome = BatchOutcome::Failed;
+        current.reason = programFailure(result.last());
         if (result.last().outcome == StepOutcome::Differs)
-            current_.differences = result.last().differences;
+            current.differences = result.last().differences;
     }
-    unitDone(current_, true);
+    unitDone(slot, current, true);
 }
 
-void BatchRun::unitDone(BatchUnitResult unit, bool writeBegan) {
+void BatchRun::unitDone(Slot& slot, BatchUnitResult unit, bool writeBegan) {
+    unit.slot = slot.number;
+    unit.port = slot.portName;
     switch (unit.outcome) {
     case BatchOutcome::Verified:
         ++result_.verified;
@@ -752,14 +894,17 @@ void BatchRun::unitDone(BatchUnitResult unit, bool writeBegan) {
         setRowState(unit.row, unit.outcome == BatchOutcome::Verified ? BatchRowState::Verified
                               : unit.outcome == BatchOutcome::Failed ? BatchRowState::Failed
                                                                      : BatchRowState::Skipped);
-    Q_EMIT unitProgress(100);
+    Q_EMIT unitProgress(slot.number, 100);
     const bool logged = journal(lineOf(unit, outcomeText(unit)));
-    phase_ = Phase::BetweenUnits;
+    slot.phase = Phase::BetweenUnits;
     Q_EMIT unitFinished(unit);
-    if (!logged)
-        return endRun(QStringLiteral("Stopped: the log cannot be written - ") + journalError_);
+    nextOnEverySlot(); // a slot waiting for rows on this one goes on
+    if (!logged) {
+        endText_ = QStringLiteral("Stopped: the log cannot be written - ") + journalError_;
+        stopAsked_ = true;
+    }
     if (stopAsked_ || !rowsLeft())
-        return next();
+        return next(slot);
 
     QString done;
     const int index = rowIndex(unit.row);
@@ -784,34 +929,54 @@ void BatchRun::unitDone(BatchUnitResult unit, bool writeBegan) {
         done = QStringLiteral("Skipped: %1 — connect the next unit").arg(unit.reason);
         break;
     }
-    lastUnitName_ = QStringLiteral("Unit %1").arg(unit.unit);
+    slot.lastUnitName = QStringLiteral("Unit %1").arg(unit.unit);
     const bool confirm = request_.waitForTechnician ||
                          (request_.confirmFailures && unit.outcome != BatchOutcome::Verified);
     const QString text = QStringLiteral("Unit %1 done: connect the next unit").arg(unit.unit);
-    Q_EMIT message(text, unit.outcome == BatchOutcome::Verified ? MessageTone::Success
-                                                                : MessageTone::Failure);
-    afterUnit(done, confirm);
-    Q_EMIT waitingForTechnician(text);
+    say(slot, text,
+        unit.outcome == BatchOutcome::Verified ? MessageTone::Success : MessageTone::Failure);
+    afterUnit(slot, done, confirm);
+    Q_EMIT waitingForTechnician(slot.number, text);
 }
 
-void BatchRun::afterUnit(const QString& text, bool confirm) {
-    phase_ = Phase::BetweenUnits;
-    unitOnLine_ = true;
-    stillConnectedSaid_ = false;
-    awaitingTechnician_ = confirm;
-    setStatus(confirm ? BatchStep::Confirm : BatchStep::LastToGo, current_.unit, current_.row,
-              text);
-    QTimer::singleShot(0, this, &BatchRun::next);
+void BatchRun::afterUnit(Slot& slot, const QString& text, bool confirm) {
+    slot.phase = Phase::BetweenUnits;
+    slot.unitOnLine = true;
+    slot.stillConnectedSaid = false;
+    slot.awaitingTechnician = confirm;
+    setStatus(slot, confirm ? BatchStep::Confirm : BatchStep::LastToGo, slot.current.unit,
+              slot.current.row, text);
+    nextLater(slot);
+}
+
+void BatchRun::endSlot(Slot& slot, const QString& text) {
+    if (slot.phase == Phase::Ended)
+        return;
+    slot.phase = Phase::Ended;
+    slot.unitOnLine = slot.awaitingTechnician = false;
+    if (slot.link->state() != LinkSession::State::Closed && !slot.link->busy())
+        slot.link->turnOff();
+    setStatus(slot, BatchStep::Idle, 0, 0, text);
+    if (slots_.size() > 1 && text.startsWith(QLatin1String("Stopped: ")))
+        Q_EMIT notice(QStringLiteral("Slot %1 (%2): ").arg(slot.number).arg(slot.portName) +
+                      text);
+    for (const auto& other : slots_)
+        if (other->phase != Phase::Ended) {
+            nextOnEverySlot();
+            return; // the others go on
+        }
+    endRun(!endText_.isEmpty() ? endText_ // the journal could not be written
+           : stopAsked_        ? QStringLiteral("Stopped")
+           : !rowsLeft()       ? QStringLiteral("Run complete")
+                               : text); // the last port failed
 }
 
 void BatchRun::endRun(const QString& text) {
-    if (!isRunning())
+    if (!running_)
         return;
-    phase_ = Phase::Idle;
-    paused_ = awaitingTechnician_ = unitOnLine_ = false;
-    result_.interrupted.clear();
-    for (const Interrupted& i : interrupted_)
-        result_.interrupted << interruptedText(i);
+    running_ = false;
+    paused_ = false;
+    result_.interrupted = interruptedTexts();
     if (request_.list) {
         // Every row verified, in this run or in the runs the journal tells of.
         result_.complete = !rowStates_.contains(BatchRowState::Waiting);
@@ -829,10 +994,16 @@ void BatchRun::endRun(const QString& text) {
     if (!interrupted_.isEmpty())
         result_.text += QStringLiteral(", %1 interrupted").arg(interrupted_.size());
     result_.text += QStringLiteral(" - log: ") + logPath_;
-    if (link_.state() != LinkSession::State::Closed && !link_.busy())
-        link_.turnOff();
+    for (auto& slot : slots_) {
+        slot->phase = Phase::Ended;
+        if (slot->link->state() != LinkSession::State::Closed && !slot->link->busy())
+            slot->link->turnOff();
+        for (const auto& c : slot->connections)
+            disconnect(c);
+        slot->connections.clear();
+        setStatus(*slot, BatchStep::Idle, 0, 0, text);
+    }
     lock_.reset();
-    setStatus(BatchStep::Idle, 0, 0, text);
     Q_EMIT finished(result_);
 }
 
@@ -849,8 +1020,8 @@ bool BatchRun::journal(const JournalLine& line) {
 JournalLine BatchRun::lineOf(const BatchUnitResult& u, const QString& outcome) const {
     JournalLine l;
     l.time = timeText(clock_());
-    l.port = request_.portName.isEmpty() ? QStringLiteral("COM%1").arg(request_.comPortNumber)
-                                         : request_.portName;
+    l.slot = u.slot > 0 ? u.slot : 1;
+    l.port = u.slot > 0 ? slots_[u.slot - 1]->portName : slots_.front()->portName;
     l.unit = u.unit;
     l.row = u.row;
     l.address = u.ownAddress;
@@ -873,6 +1044,19 @@ BatchCounts BatchRun::counts() const {
         c.verified = result_.verified;
     }
     return c;
+}
+
+QStringList BatchRun::interruptedTexts() const {
+    QStringList texts;
+    for (const Interrupted& i : interrupted_)
+        texts << interruptedText(i);
+    return texts;
+}
+
+const BatchStatus& BatchRun::status(int slot) const {
+    if (slot < 1 || slot > slotCount())
+        return idleStatus_;
+    return slots_[slot - 1]->status;
 }
 
 int BatchRun::rowIndex(int row) const {
@@ -910,21 +1094,23 @@ int BatchRun::nextRowIndex() const {
     return int(rowStates_.indexOf(BatchRowState::Waiting));
 }
 
-void BatchRun::showConnect() {
+void BatchRun::showConnect(Slot& slot) {
+    // Several slots share the rows: which one a slot's next unit gets is known only then.
     const int unit = unitNumber_ + 1;
-    QString text = QStringLiteral("Connect unit %1").arg(unit);
+    QString text = slots_.size() > 1 ? QStringLiteral("Connect a unit")
+                                     : QStringLiteral("Connect unit %1").arg(unit);
     int row = 0;
-    if (const int index = nextRowIndex(); index >= 0) {
+    if (const int index = nextRowIndex(); index >= 0 && slots_.size() == 1) {
         row = request_.list->rows[index].number;
         text += request_.list->columns.contains(QStringLiteral("OwnAddress"))
                     ? QStringLiteral(" (%1)").arg(rowName(index))
                     : QStringLiteral(" (row %1)").arg(row);
     }
-    setStatus(BatchStep::Connect, unit, row, text);
+    setStatus(slot, BatchStep::Connect, slots_.size() > 1 ? 0 : unit, row, text);
 }
 
-void BatchRun::setStatus(BatchStep step, int unit, int row, const QString& text) {
-    BatchStatus s{step, unit, row, text};
+void BatchRun::setStatus(Slot& slot, BatchStep step, int unit, int row, const QString& text) {
+    BatchStatus s{slot.number, step, unit, row, text};
     const QString stopping = QStringLiteral(" — the run stops after this unit");
     const QString pausing = QStringLiteral(" — pausing after this unit");
     const bool onUnit = step == BatchStep::Reading || step == BatchStep::Writing ||
@@ -933,8 +1119,8 @@ void BatchRun::setStatus(BatchStep step, int unit, int row, const QString& text)
         s.text += stopping;
     else if (onUnit && paused_ && !stopAsked_ && !s.text.endsWith(pausing))
         s.text += pausing;
-    status_ = s;
-    Q_EMIT statusChanged(status_);
+    slot.status = s;
+    Q_EMIT statusChanged(s);
 }
 
 void BatchRun::setRowState(int row, BatchRowState state) {
@@ -945,21 +1131,27 @@ void BatchRun::setRowState(int row, BatchRowState state) {
     Q_EMIT rowChanged(index, state);
 }
 
-void BatchRun::linkProgress(const LinkProgress& progress) {
-    if ((phase_ != Phase::Reading && phase_ != Phase::Programming) || progress.bytesTotal <= 0)
+void BatchRun::say(const Slot& slot, const QString& text, MessageTone tone) {
+    Q_EMIT message(slots_.size() > 1 ? QStringLiteral("Slot %1: ").arg(slot.number) + text : text,
+                   tone);
+}
+
+void BatchRun::linkProgress(Slot& slot, const LinkProgress& progress) {
+    if ((slot.phase != Phase::Reading && slot.phase != Phase::Programming) ||
+        progress.bytesTotal <= 0)
         return;
     int base = 0;
     int span = 33;
-    if (status_.step == BatchStep::Writing) {
+    if (slot.status.step == BatchStep::Writing) {
         base = 33;
         span = 34;
-    } else if (status_.step == BatchStep::ReadingBack) {
+    } else if (slot.status.step == BatchStep::ReadingBack) {
         base = 67;
-    } else if (status_.step != BatchStep::Reading) {
+    } else if (slot.status.step != BatchStep::Reading) {
         return;
     }
     const int done = qBound(0, progress.bytesDone, progress.bytesTotal);
-    Q_EMIT unitProgress(base + int(qint64(span) * done / progress.bytesTotal));
+    Q_EMIT unitProgress(slot.number, base + int(qint64(span) * done / progress.bytesTotal));
 }
 
 } // namespace knet7

@@ -30,9 +30,20 @@
 
 namespace knet7 {
 
+// A port of the run beside the run's own: a slot of its own, with its own unit cycle.
+struct BatchPort {
+    LinkSession* link = nullptr;
+    int comPortNumber = 1;
+    QString portName; // as the journal names the port
+};
+
 struct BatchRequest {
+    // Slot 1: the run's own link on this port.
     int comPortNumber = 1;
     QString portName; // as the journal names the port ("COM1", "/dev/ttyUSB0")
+    // Slots 2, 3, ...: units are programmed side by side, one on each port, from one unit
+    // list and one journal.
+    QList<BatchPort> morePorts;
     ModemModel model = ModemModel::Lumet;
     UnitConfig templ;             // the template (its routing table goes to every unit)
     std::optional<UnitList> list; // none: every unit gets the template as it is
@@ -76,6 +87,7 @@ enum class BatchStep {
 };
 
 struct BatchStatus {
+    int slot = 1; // the slot (port) the status is of
     BatchStep step = BatchStep::Idle;
     int unit = 0; // the unit the step is about (for Connect: the next one)
     int row = 0;  // its row (0: none, or not known before the unit is read)
@@ -99,6 +111,8 @@ QString BatchCountText(const BatchCounts& counts);
 inline constexpr char kSkippedByTechnician[] = "by the technician";
 
 struct BatchUnitResult {
+    int slot = 1;        // where the unit was connected
+    QString port;
     int unit = 0;        // 1, 2, ... in the journal
     int row = 0;         // the row of the list (0: no list, or no row found)
     int ownAddress = -1; // as read from the unit (-1: not read)
@@ -128,22 +142,25 @@ struct BatchResult {
 class BatchRun : public QObject {
     Q_OBJECT
 public:
+    // `link` is slot 1's; more slots come with the request (BatchRequest::morePorts).
     explicit BatchRun(LinkSession& link, QObject* parent = nullptr);
     ~BatchRun() override;
 
     // Checks the request (run folder, lock, journal) and starts waiting for the first
-    // unit. False when it cannot start; finished() has then reported why.
+    // unit on every slot. False when it cannot start; finished() has then reported why.
     bool start(const BatchRequest& request);
-    bool isRunning() const { return phase_ != Phase::Idle; }
-    // The technician connected the next unit (or saw a failure): go on.
-    void goOn();
-    // The answer to question(): Yes, the unit on the line is the one of the interrupted
-    // row (it gets that row); No, it is another unit (it gets the next free row).
-    void answer(bool yes);
-    // End the run now between units, or after the unit on the line (a unit being read or
+    bool isRunning() const { return running_; }
+    int slotCount() const { return int(slots_.size()); }
+    // The technician connected the next unit on `slot` (0: on every slot that waits), or
+    // saw its failure: go on.
+    void goOn(int slot = 0);
+    // The answer to question() on `slot`: Yes, the unit there is the one of the
+    // interrupted row (it gets that row); No, it is another unit (the next free row).
+    void answer(bool yes, int slot = 1);
+    // End the run now between units, or after the units on the line (a unit being read or
     // asked about is then not written; a write runs to its end and is read back).
     void stop();
-    // Hold the run before the next unit (after the unit on the line, if any); resume()
+    // Hold every slot before its next unit (after the unit on the line, if any); resume()
     // goes on.
     void pause();
     void resume();
@@ -152,10 +169,14 @@ public:
     // logged as skipped. False when the row is not waiting.
     bool skipRow(int row);
 
-    const BatchStatus& status() const { return status_; }
+    // What slot `slot` (1, 2, ...) does now.
+    const BatchStatus& status(int slot = 1) const;
     // Every row of the list in order (empty without a list).
     const QList<BatchRowState>& rowStates() const { return rowStates_; }
     BatchCounts counts() const;
+    // The rows (units, without a list) an earlier run left half written that still wait for
+    // their unit, each as notice() told it at the start: what the technician must connect.
+    QStringList interruptedTexts() const;
 
     // For tests only: the clock of the journal and the backups' names.
     void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
@@ -170,70 +191,100 @@ Q_SIGNALS:
     // still connected, a unit recognised.
     void notice(const QString& text);
     void unitFinished(const knet7::BatchUnitResult& result);
-    // A unit is done ("Unit N done: connect the next unit"): goOn() goes on when the run
-    // waits for the technician.
-    void waitingForTechnician(const QString& text);
+    // A unit is done on `slot` ("Unit N done: connect the next unit"): goOn() goes on when
+    // the run waits for the technician.
+    void waitingForTechnician(int slot, const QString& text);
     // "Is this the unit that was being written when the run stopped? ...": answer().
-    void question(const QString& text);
+    void question(int slot, const QString& text);
     void finished(const knet7::BatchResult& result);
-    // The current step changed (see status()).
+    // A slot's current step changed (see status()).
     void statusChanged(const knet7::BatchStatus& status);
     // Row `index` (0-based in the list) changed its state.
     void rowChanged(int index, knet7::BatchRowState state);
-    // The unit in progress, 0..100: its read, write and read-back in turn.
-    void unitProgress(int percent);
+    // The unit in progress on `slot`, 0..100: its read, write and read-back in turn.
+    void unitProgress(int slot, int percent);
 
 private:
-    enum class Phase { Idle, BetweenUnits, Reading, Question, Programming };
+    enum class Phase { Ended, BetweenUnits, Reading, Question, Programming };
     // A row (a unit, without a list) whose write an earlier run left unfinished.
     struct Interrupted {
         int row = 0;
         int unit = 0;
         QString values;
-        QString backup; // file name in the run's folder
+        QString backup;   // file name in the run's folder
+        int askedBy = 0;  // the slot asking about it now (0: none)
+    };
+    // A port of the run and the unit cycle on it.
+    struct Slot {
+        int number = 1;
+        LinkSession* link = nullptr;
+        int comPortNumber = 1;
+        QString portName;
+        std::unique_ptr<ProgramUnit> program;
+        Phase phase = Phase::Ended;
+        BatchUnitResult current;
+        ReadResult currentRead;
+        bool unitOnLine = false; // the last unit may still be on the line
+        bool awaitingTechnician = false;
+        bool stillConnectedSaid = false;
+        QString lastUnitName; // "Unit 3": the unit waited for to leave
+        int askingAbout = -1; // index into interrupted_ of the question asked
+        BatchStatus status;
+        BatchStatus beforePause;
+        std::vector<QMetaObject::Connection> connections;
     };
 
     bool prepare(QString& error);
     bool readJournal(const QByteArray& text, QString& error);
     void fail(const QString& text);
-    // Between units: what the link does next (watch the last unit leave, wait for the
-    // next one to answer, or nothing while the technician or a pause holds the run).
-    void next();
-    void entryEnded(const ModeEntryResult& entry);
-    void readEnded(const ReadResult& read);
-    void unitAnswering(int ticks);
-    void beginUnit();
+    void connectSlot(Slot& slot);
+    // Between units: what the slot's link does next (watch the last unit leave, wait for
+    // the next one to answer, or nothing while the technician or a pause holds it).
+    void next(Slot& slot);
+    void nextLater(Slot& slot);
+    void entryEnded(Slot& slot, const ModeEntryResult& entry);
+    void readEnded(Slot& slot, const ReadResult& read);
+    void unitAnswering(Slot& slot, int ticks);
+    void beginUnit(Slot& slot);
     // A unit that holds a configuration the run knows: true when it was taken care of.
-    bool recognise(const ReadResult& read);
-    void askOrWrite();
-    // Gives the unit on the line its number (`number`, or the next new one) and keeps what
+    bool recognise(Slot& slot, const ReadResult& read);
+    void askOrWrite(Slot& slot);
+    // Gives the unit on the slot its number (`number`, or the next new one) and keeps what
     // was read from it as its backup. False when the backup cannot be saved: the unit has
     // ended then, and the run stops.
-    bool takeNewUnit(int number = 0);
-    void writeRow(int index, const std::optional<Interrupted>& finishing);
-    void programEnded(const ProgramUnitResult& result);
-    void unitDone(BatchUnitResult unit, bool writeBegan);
-    // The unit on the line is done or known: wait for it to leave (and for the
-    // technician when `confirm`), showing `text`.
-    void afterUnit(const QString& text, bool confirm);
+    bool takeNewUnit(Slot& slot, int number = 0);
+    void writeRow(Slot& slot, int index, const std::optional<Interrupted>& finishing);
+    void programEnded(Slot& slot, const ProgramUnitResult& result);
+    void unitDone(Slot& slot, BatchUnitResult unit, bool writeBegan);
+    // The unit on the slot is done or known: wait for it to leave (and for the technician
+    // when `confirm`), showing `text`.
+    void afterUnit(Slot& slot, const QString& text, bool confirm);
+    // The slot takes no more units (`text` says why); the run ends with its last slot.
+    void endSlot(Slot& slot, const QString& text);
     void endRun(const QString& text);
     bool journal(const JournalLine& line);
     JournalLine lineOf(const BatchUnitResult& unit, const QString& outcome) const;
     int pickRow(int ownAddress, QString& why) const;
     bool rowsLeft() const;
-    void setStatus(BatchStep step, int unit, int row, const QString& text);
+    // Whether a new unit may be read on a slot: a row is left that no unit being read on
+    // another slot will take.
+    bool rowFreeForAnotherUnit() const;
+    void nextOnEverySlot();
+    void setStatus(Slot& slot, BatchStep step, int unit, int row, const QString& text);
     void setRowState(int row, BatchRowState state);
     int rowIndex(int row) const;
     int nextRowIndex() const;
     QString rowName(int index) const;
     QString interruptedText(const Interrupted& i) const;
-    void showConnect();
-    void linkProgress(const LinkProgress& progress);
+    void showConnect(Slot& slot);
+    void linkProgress(Slot& slot, const LinkProgress& progress);
+    void say(const Slot& slot, const QString& text, MessageTone tone);
 
     LinkSession& link_;
-    ProgramUnit program_;
     BatchRequest request_;
-    Phase phase_ = Phase::Idle;
+    bool running_ = false;
+    QString endText_; // why the run ends, once its last unit is done
+    std::vector<std::unique_ptr<Slot>> slots_;
     BatchResult result_;
     QString logPath_;
     std::unique_ptr<RunFolderLock> lock_;
@@ -244,20 +295,12 @@ private:
     QList<BatchRowState> rowStates_;
     ParamBlock templateBlock_{};
     QList<Interrupted> interrupted_;
-    int askingAbout_ = -1; // index into interrupted_ of the question asked
-    int unitNumber_ = 0;   // the last unit number given
+    int unitNumber_ = 0; // the last unit number given
     int unitsThisRun_ = 0;
     bool stopAsked_ = false;
     bool paused_ = false;
-    bool unitOnLine_ = false;     // the last unit may still be on the line
-    bool awaitingTechnician_ = false;
-    bool stillConnectedSaid_ = false;
-    QString lastUnitName_; // "Unit 3": the unit waited for to leave
     QString journalError_;
-    BatchStatus status_;
-    BatchStatus beforePause_;
-    BatchUnitResult current_;
-    ReadResult currentRead_;
+    BatchStatus idleStatus_;
     std::function<QDateTime()> clock_;
 };
 

@@ -78,13 +78,15 @@ BatchWindow::BatchWindow(LinkSession& link, Dialogs& dialogs, const Setup& setup
     connect(&run_, &BatchRun::statusChanged, this, &BatchWindow::showStatus);
     connect(&run_, &BatchRun::rowChanged, this, &BatchWindow::showRow);
     connect(&run_, &BatchRun::unitFinished, this, &BatchWindow::unitFinished);
-    connect(&run_, &BatchRun::unitProgress, ui->UnitProgress, &QProgressBar::setValue);
+    connect(&run_, &BatchRun::unitProgress, ui->UnitProgress,
+            [this](int, int percent) { ui->UnitProgress->setValue(percent); });
     connect(&run_, &BatchRun::finished, this, &BatchWindow::runFinished);
     // Only the technician can tell whether the unit on the line is the one whose write an
     // earlier run left unfinished.
-    connect(&run_, &BatchRun::question, this, [this](const QString& text) {
+    connect(&run_, &BatchRun::question, this, [this](int slot, const QString& text) {
         run_.answer(dialogs_.messageBox(this, text, StyleYesNo | StyleExclamation, kTitle) ==
-                    Answer::Yes);
+                        Answer::Yes,
+                    slot);
     });
     updateButtons();
 }

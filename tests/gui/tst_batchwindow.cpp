@@ -336,7 +336,7 @@ void TestBatchWindow::screenshot() {
             if (s.step == BatchStep::Confirm)
                 QTimer::singleShot(50, &w, [&] { win.click("StartRun"); });
         });
-        connect(&w.run(), &BatchRun::unitProgress, &w, [&](int percent) {
+        connect(&w.run(), &BatchRun::unitProgress, &w, [&](int, int percent) {
             const BatchStatus& s = w.run().status();
             if (s.step == BatchStep::Writing && s.unit == 4 && percent > 0 && !saved) {
                 saved = w.grab().save(path);

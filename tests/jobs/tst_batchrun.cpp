@@ -169,7 +169,8 @@ void TestBatchRun::fiveUnitsWithFaults() {
     BatchRun run(b.link);
     run.setClock([] { return QDateTime(QDate(2026, 5, 4), QTime(10, 20, 30), Qt::UTC); });
     QStringList said;
-    connect(&run, &BatchRun::waitingForTechnician, this, [&](const QString& t) { said << t; });
+    connect(&run, &BatchRun::waitingForTechnician, this,
+            [&](int, const QString& t) { said << t; });
     BatchRequest r = requestFor(dir.path());
     r.portName = "COM1";
     r.list = listOf("OwnAddress,SystemCode\n21,9\n22,9\n23,9\n24,9\n25,9\n");
@@ -488,7 +489,7 @@ void TestBatchRun::stepsAndProgress() {
             lines << s.text;
     });
     QList<int> progress;
-    connect(&run, &BatchRun::unitProgress, this, [&](int p) { progress << p; });
+    connect(&run, &BatchRun::unitProgress, this, [&](int, int p) { progress << p; });
     QStringList rows;
     connect(&run, &BatchRun::rowChanged, this, [&](int index, BatchRowState state) {
         rows << QStringLiteral("%1 %2").arg(index).arg(BatchRowStateText(state));
