@@ -67,7 +67,10 @@ void onInterrupt(int) {
 }
 
 QString unitLine(const BatchUnitResult& u) {
-    QString line = QStringLiteral("Unit %1:").arg(u.unit);
+    QString line = QStringLiteral("Unit %1").arg(u.unit);
+    if (!u.label.isEmpty())
+        line += QLatin1Char(' ') + u.label;
+    line += QLatin1Char(':');
     if (u.row)
         line += QStringLiteral(" row %1,").arg(u.row);
     if (u.ownAddress >= 0)

@@ -30,6 +30,7 @@ QByteArray JournalLineBytes(const JournalLine& l) {
                                QString::number(l.slot),
                                l.port,
                                l.unit > 0 ? QString::number(l.unit) : QString(),
+                               l.label,
                                l.row > 0 ? QString::number(l.row) : QString(),
                                number(l.address),
                                number(l.systemCode),
@@ -53,7 +54,7 @@ bool ReadBatchJournal(const QByteArray& text, JournalRead& journal, QString& err
         return false;
     }
     journal.cutShort = !text.endsWith('\n');
-    const int cellCount = journal.oldFormat ? 8 : 10;
+    const int cellCount = journal.oldFormat ? 8 : 11;
     QStringList cells;
     for (int i = 1; i < lines.size(); ++i) {
         // The end, or a line a crash cut short before its end was written: a line that
@@ -79,12 +80,13 @@ bool ReadBatchJournal(const QByteArray& text, JournalRead& journal, QString& err
         } else {
             l.time = cells[0];
             ok = readNumber(cells[1], 1, l.slot) && readNumber(cells[3], 0, l.unit) &&
-                 readNumber(cells[4], 0, l.row) && readNumber(cells[5], -1, l.address) &&
-                 readNumber(cells[6], -1, l.systemCode);
+                 readNumber(cells[5], 0, l.row) && readNumber(cells[6], -1, l.address) &&
+                 readNumber(cells[7], -1, l.systemCode);
             l.port = cells[2];
-            l.values = cells[7];
-            l.outcome = cells[8];
-            l.backup = cells[9];
+            l.label = cells[4];
+            l.values = cells[8];
+            l.outcome = cells[9];
+            l.backup = cells[10];
         }
         if (!ok)
             continue;

@@ -3,11 +3,13 @@
 // of a unit, appended and synced line by line, readable only by its owner (the run's
 // values may name keys, the backups hold them).
 //
-//   time,slot,port,unit,row,address,system code,values,outcome,backup
+//   time,slot,port,unit,label,row,address,system code,values,outcome,backup
 //
 // - time: local time with its offset from UTC; slot and port: where the unit was
 //   connected; unit: 1, 2, ... in the order units were read (a unit keeps its number when
-//   a later run finishes it); row: its row of the unit list (empty without a list);
+//   a later run finishes it); label: the unit's label (a serial number typed or scanned
+//   at its slot, or the Label column of its row); row: its row of the unit list (empty
+//   without a list);
 //   address, system code: the unit as it was read, before anything was written; values:
 //   what the row sets, each value as the field table writes it (a key only as "set" and
 //   a short check of its bytes); backup: the file in the run's folder that holds the unit
@@ -32,7 +34,7 @@ namespace knet7 {
 inline constexpr char kBatchLogName[] = "batch-log.csv";
 inline constexpr char kBatchLockName[] = "batch.lock";
 inline constexpr char kBatchLogHeader[] =
-    "time,slot,port,unit,row,address,system code,values,outcome,backup\n";
+    "time,slot,port,unit,label,row,address,system code,values,outcome,backup\n";
 // The log of earlier versions: no slot, no unit, no "writing" lines. Still resumed.
 inline constexpr char kBatchLogHeaderV1[] =
     "time,port,row,address,system code,values,outcome,backup\n";
@@ -44,7 +46,8 @@ struct JournalLine {
     int slot = 1;
     QString port;
     int unit = 0; // 0: no unit (a row skipped by the technician)
-    int row = 0;  // 0: no row (no list, or none was found for the unit)
+    QString label;
+    int row = 0; // 0: no row (no list, or none was found for the unit)
     int address = -1;
     int systemCode = -1;
     QString values;

@@ -384,14 +384,17 @@ void BatchRun::nextLater(Slot& slot) {
 }
 
 void BatchRun::next(Slot& slot) {
-    if (!running_ || slot.phase != Phase::BetweenUnits || slot.link->busy())
+    if (!running_ || slot.phase != Phase::BetweenUnits)
         return;
-    if (stopAsked_)
-        return endSlot(slot, QStringLiteral("Stopped"));
-    if (!rowsLeft()) {
-        // The last rows may still be on other slots: this one is done.
-        return endSlot(slot, QStringLiteral("Run complete"));
+    if (stopAsked_ || !rowsLeft()) {
+        // Stopped, or the last rows are done or on other slots: this slot is done; an
+        // entry or a watch on it ends (nothing is written meanwhile).
+        if (slot.link->busy())
+            slot.link->turnOff();
+        return endSlot(slot, stopAsked_ ? QStringLiteral("Stopped") : QStringLiteral("Run complete"));
     }
+    if (slot.link->busy())
+        return;
     // An opening error comes through entryEnded(), which ends the slot.
     if (slot.unitOnLine) {
         if (!slot.link->awaitAbsence(slot.comPortNumber, request_.model) &&
@@ -543,6 +546,11 @@ void BatchRun::resume() {
     }
 }
 
+void BatchRun::setNextLabel(int number, const QString& label) {
+    if (number >= 1 && number <= slotCount())
+        slots_[number - 1]->nextLabel = label.trimmed().left(kUnitLabelMaxLength);
+}
+
 bool BatchRun::skipRow(int row) {
     const int index = rowIndex(row);
     if (!running_ || index < 0 || rowStates_[index] != BatchRowState::Waiting)
@@ -587,6 +595,7 @@ void BatchRun::beginUnit(Slot& slot) {
     slot.current.slot = slot.number;
     slot.current.port = slot.portName;
     slot.current.unit = unitNumber_ + 1; // the number it gets if it is a new unit
+    slot.current.label = std::exchange(slot.nextLabel, QString());
     say(slot, QStringLiteral("Unit %1: reading").arg(slot.current.unit), MessageTone::Progress);
     setStatus(slot, BatchStep::Reading, slot.current.unit, 0, QStringLiteral("Reading..."));
     Q_EMIT unitProgress(slot.number, 0);
@@ -767,8 +776,12 @@ bool BatchRun::takeNewUnit(Slot& slot, int number) {
     record.paramBlock = slot.currentRead.paramBlock;
     record.routingTable = slot.currentRead.routingTable;
     QString backup = QDir(request_.runDir)
-                         .filePath(QStringLiteral("unit-%1-address-%2-backup-%3.rmn")
+                         .filePath(QStringLiteral("unit-%1%2-address-%3-backup-%4.rmn")
                                        .arg(current.unit)
+                                       .arg(current.label.isEmpty()
+                                                ? QString()
+                                                : QLatin1Char('-') +
+                                                      UnitLabelInFileName(current.label))
                                        .arg(current.ownAddress)
                                        .arg(clock_().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
     const RmnSaveResult saved = SaveNewRmnFile(backup, record);
@@ -785,9 +798,14 @@ bool BatchRun::takeNewUnit(Slot& slot, int number) {
 }
 
 void BatchRun::writeRow(Slot& slot, int index, const std::optional<Interrupted>& finishing) {
-    if (!takeNewUnit(slot, finishing ? finishing->unit : 0))
-        return;
     BatchUnitResult& current = slot.current;
+    if (index >= 0 && current.label.isEmpty())
+        current.label = request_.list->rows[index].label;
+    if (!takeNewUnit(slot, finishing ? finishing->unit : 0)) {
+        if (finishing)
+            interrupted_ << *finishing; // still waits for its unit
+        return;
+    }
     ParamBlock block = templateBlock_;
     if (index >= 0) {
         const UnitRow& row = request_.list->rows[index];
@@ -1023,6 +1041,7 @@ JournalLine BatchRun::lineOf(const BatchUnitResult& u, const QString& outcome) c
     l.slot = u.slot > 0 ? u.slot : 1;
     l.port = u.slot > 0 ? slots_[u.slot - 1]->portName : slots_.front()->portName;
     l.unit = u.unit;
+    l.label = u.label;
     l.row = u.row;
     l.address = u.ownAddress;
     l.systemCode = u.systemCode;

@@ -114,6 +114,7 @@ struct BatchUnitResult {
     int slot = 1;        // where the unit was connected
     QString port;
     int unit = 0;        // 1, 2, ... in the journal
+    QString label;       // typed or scanned at its slot, or its row's
     int row = 0;         // the row of the list (0: no list, or no row found)
     int ownAddress = -1; // as read from the unit (-1: not read)
     int systemCode = -1;
@@ -165,6 +166,9 @@ public:
     void pause();
     void resume();
     bool isPaused() const { return paused_; }
+    // The label of the next unit on `slot` (a serial number typed or scanned there); it
+    // goes into the journal and the backup's name, before the row's own label.
+    void setNextLabel(int slot, const QString& label);
     // The technician skips row `row` (its number): it is not offered in this run and is
     // logged as skipped. False when the row is not waiting.
     bool skipRow(int row);
@@ -228,6 +232,7 @@ private:
         bool awaitingTechnician = false;
         bool stillConnectedSaid = false;
         QString lastUnitName; // "Unit 3": the unit waited for to leave
+        QString nextLabel;    // typed or scanned for the next unit
         int askingAbout = -1; // index into interrupted_ of the question asked
         BatchStatus status;
         BatchStatus beforePause;

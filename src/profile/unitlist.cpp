@@ -154,7 +154,15 @@ std::variant<UnitList, UnitListError> ParseUnitList(QByteArrayView text, const U
     QStringList cells;
     bool header = true;
     QHash<int, int> lineOfAddress;
+    QHash<QString, int> lineOfLabel;
     int ownAddressColumn = -1;
+    // The Label column (a unit's serial number) is no field: it is kept beside the
+    // values, and the columns after it are one place further in the file.
+    int labelColumn = -1;
+    QStringList fileColumns; // as the header gives them, Label included
+    const auto fileColumn = [&](int column) {
+        return labelColumn >= 0 && column > labelColumn ? column + 1 : column;
+    };
     for (int n = 0; n < lines.size(); ++n) {
         const int lineNo = n + 1;
         QString line = lines[n];
@@ -167,6 +175,14 @@ std::variant<UnitList, UnitListError> ParseUnitList(QByteArrayView text, const U
         if (header) {
             header = false;
             for (int c = 0; c < cells.size(); ++c) {
+                if (cells[c] == QLatin1String(kLabelColumn)) {
+                    if (labelColumn >= 0)
+                        return error(lineNo, c + 1, {},
+                                     QStringLiteral("%1 is named twice").arg(cells[c]));
+                    labelColumn = c;
+                    fileColumns << cells[c];
+                    continue;
+                }
                 const UnitField* f = findUnitField(cells[c]);
                 if (!f)
                     return error(lineNo, c + 1, {},
@@ -175,32 +191,47 @@ std::variant<UnitList, UnitListError> ParseUnitList(QByteArrayView text, const U
                     return error(lineNo, c + 1, {},
                                  QStringLiteral("%1 is named twice").arg(cells[c]));
                 list.columns << QString::fromLatin1(f->Name);
+                fileColumns << list.columns.back();
             }
             ownAddressColumn = int(list.columns.indexOf(QStringLiteral("OwnAddress")));
+            list.labels = labelColumn >= 0;
             continue;
         }
         if (list.rows.size() >= kUnitListMaxRows)
             return error(
                 lineNo, 0, list.columns,
                 QStringLiteral("more than %1 rows: no unit list of a bench").arg(kUnitListMaxRows));
-        if (cells.size() != list.columns.size())
-            return error(lineNo, 0, list.columns,
+        if (cells.size() != fileColumns.size())
+            return error(lineNo, 0, fileColumns,
                          QStringLiteral("%1 cells where the header names %2")
                              .arg(cells.size())
-                             .arg(list.columns.size()));
+                             .arg(fileColumns.size()));
+        QString label;
+        if (labelColumn >= 0) {
+            label = cells.takeAt(labelColumn);
+            if (label.isEmpty() || label.size() > kUnitLabelMaxLength)
+                return error(lineNo, labelColumn + 1, fileColumns,
+                             QStringLiteral("a label of 1 to %1 characters").arg(kUnitLabelMaxLength));
+            if (lineOfLabel.contains(label))
+                return error(lineNo, labelColumn + 1, fileColumns,
+                             QStringLiteral("label %1 is given on line %2 already")
+                                 .arg(label)
+                                 .arg(lineOfLabel.value(label)));
+            lineOfLabel.insert(label, lineNo);
+        }
         const auto unit = UnitFromRow(templ, list.columns, cells);
         if (const auto* p = std::get_if<RowProblem>(&unit))
-            return error(lineNo, p->column, list.columns, p->text);
+            return error(lineNo, p->column ? fileColumn(p->column) : 0, fileColumns, p->text);
         if (ownAddressColumn >= 0) {
             const int address = std::get<UnitConfig>(unit).model.OwnAddress;
             if (lineOfAddress.contains(address))
-                return error(lineNo, ownAddressColumn + 1, list.columns,
+                return error(lineNo, fileColumn(ownAddressColumn + 1), fileColumns,
                              QStringLiteral("own address %1 is given on line %2 already")
                                  .arg(address)
                                  .arg(lineOfAddress.value(address)));
             lineOfAddress.insert(address, lineNo);
         }
-        list.rows << UnitRow{int(list.rows.size()) + 1, lineNo, cells};
+        list.rows << UnitRow{int(list.rows.size()) + 1, lineNo, cells, label};
     }
     if (header)
         return UnitListError{0, 0, QStringLiteral("empty: no header row and no unit")};
@@ -230,6 +261,18 @@ static bool secretSet(const QString& text) {
 
 QString SecretShown(const QString& text) {
     return secretSet(text) ? QStringLiteral("set") : QStringLiteral("not set");
+}
+
+QString UnitLabelInFileName(const QString& label) {
+    QString name;
+    for (const QChar c : label)
+        name += c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('.') ||
+                        c == QLatin1Char('_')
+                    ? c
+                    : QLatin1Char('_');
+    while (name.startsWith(QLatin1Char('.')))
+        name[0] = QLatin1Char('_');
+    return name;
 }
 
 QString RowValuesText(const QStringList& columns, const QStringList& values) {

@@ -24,14 +24,20 @@ namespace knet7 {
 constexpr qint64 kUnitListMaxBytes = 2 * 1024 * 1024;
 constexpr int kUnitListMaxRows = 20000;
 
+// A column that names no field: the unit's label (a serial number), kept with its row.
+inline constexpr char kLabelColumn[] = "Label";
+constexpr int kUnitLabelMaxLength = 64;
+
 struct UnitRow {
     int number = 0;     // 1 for the first row after the header
     int line = 0;       // the row's line in the file
     QStringList values; // in the order of the columns
+    QString label;      // the Label column's cell (unique in the list); empty without one
 };
 
 struct UnitList {
-    QStringList columns; // field names, as the header gives them
+    QStringList columns; // field names, as the header gives them (Label left out)
+    bool labels = false; // the list has a Label column
     QList<UnitRow> rows;
     // The row of the own address `address`, or -1 (the list has an OwnAddress column).
     int rowOfOwnAddress(int address) const;
@@ -67,6 +73,10 @@ bool SplitCsvLine(QStringView line, QStringList& cells);
 // A cell as CSV writes it (quoted when it holds a comma or a quote; line ends become
 // blanks).
 QString CsvCell(const QString& text);
+
+// A unit's label as part of a file name: letters, digits, '-', '.', '_'; anything else
+// becomes '_' (and a leading dot too).
+QString UnitLabelInFileName(const QString& label);
 
 // "OwnAddress=5 TargetAddress=1 Digipeaters=3 4": what a row sets, as it is written; a
 // secret value (the AES key) only as "set" or "not set".

@@ -69,6 +69,9 @@ BatchRequest requestFor(const QString& dir) {
     return r;
 }
 
+// Columns of a journal line.
+enum Cell { Time, Slot, Port, Unit, Label, Row, Address, SystemCode, Values, Outcome, Backup };
+
 // The journal's lines as cells; without `writing`, only the lines that end a unit.
 QList<QStringList> logLines(const QString& dir, bool writing = false) {
     QList<QStringList> lines;
@@ -79,14 +82,13 @@ QList<QStringList> logLines(const QString& dir, bool writing = false) {
             continue;
         QStringList cells;
         SplitCsvLine(QString::fromUtf8(raw[i]), cells);
-        if (writing || cells.value(8) != kJournalWriting)
+        if (writing || cells.value(Outcome) != kJournalWriting)
             lines << cells;
     }
     return lines;
 }
 
-// Columns of a journal line.
-enum Cell { Time, Slot, Port, Unit, Row, Address, SystemCode, Values, Outcome, Backup };
+
 
 // Runs the event loop until `done` holds (at most 5 s).
 bool SimulatedLinkWait(const std::function<bool()>& done) {
@@ -191,7 +193,8 @@ void TestBatchRun::fiveUnitsWithFaults() {
     for (int i = 0; i < 10; ++i) {
         const QStringList& l = lines[i];
         const int unit = i / 2;
-        QCOMPARE(l.size(), 10);
+        QCOMPARE(l.size(), 11);
+        QCOMPARE(l[Label], QString());
         QCOMPARE(l[Time], "2026-05-04T10:20:30Z");
         QCOMPARE(l[Slot], "1");
         QCOMPARE(l[Port], "COM1");
@@ -287,7 +290,7 @@ void TestBatchRun::resumeAfterStop() {
         QVERIFY(first.text.startsWith("Stopped"));
     }
     // A crash cut the next line short.
-    QVERIFY(AppendToFile(dir.filePath(kBatchLogName), "2026-05-04T10:20:30Z,1,COM1,3,3,13").ok);
+    QVERIFY(AppendToFile(dir.filePath(kBatchLogName), "2026-05-04T10:20:30Z,1,COM1,3,,3").ok);
 
     BatchRun again(b.link);
     BatchRequest r = requestFor(dir.path());
@@ -448,6 +451,13 @@ void TestBatchRun::badLists_data() {
     QTest::newRow("same own address twice")
         << QByteArray("OwnAddress\n5\n6\n\n5\n")
         << "line 5, column 1 (OwnAddress): own address 5 is given on line 2 already";
+    QTest::newRow("the same label twice")
+        << QByteArray("Label,OwnAddress\nA,5\nA,6\n")
+        << "line 3, column 1 (Label): label A is given on line 2 already";
+    QTest::newRow("a column after the label, out of range")
+        << QByteArray("Label,OwnAddress\nA,999\n") << "line 2, column 2 (OwnAddress): \"999\"";
+    QTest::newRow("an empty label") << QByteArray("OwnAddress,Label\n5,\n")
+                                    << "line 2, column 2 (Label): a label of 1 to 64 characters";
     QTest::newRow("empty") << QByteArray("") << "empty: no header row and no unit";
     QTest::newRow("header only") << QByteArray("OwnAddress\r\n")
                                  << "no unit: the list has only its header row";
@@ -637,15 +647,15 @@ void TestBatchRun::journalRead_data() {
     QTest::addColumn<bool>("cutShort");
     const QByteArray header = kBatchLogHeader;
     QTest::newRow("a unit written, one being written")
-        << header + "t,1,COM1,1,1,11,7,OwnAddress=21,writing,b1.rmn\n"
-                    "t,1,COM1,1,1,11,7,OwnAddress=21,verified,b1.rmn\n"
-                    "t,1,COM1,2,2,12,7,OwnAddress=22,writing,b2.rmn\n"
+        << header + "t,1,COM1,1,,1,11,7,OwnAddress=21,writing,b1.rmn\n"
+                    "t,1,COM1,1,,1,11,7,OwnAddress=21,verified,b1.rmn\n"
+                    "t,1,COM1,2,SN-2,2,12,7,OwnAddress=22,writing,b2.rmn\n"
         << true << "1/1 writing, 1/1 verified, 2/2 writing" << 2 << false;
     QTest::newRow("the last line cut short by a crash")
-        << header + "t,1,COM1,1,1,11,7,OwnAddress=21,writing,b1.rmn\nt,1,COM1,1,1,11,7,Own"
+        << header + "t,1,COM1,1,,1,11,7,OwnAddress=21,writing,b1.rmn\nt,1,COM1,1,,1,11,7,Own"
         << true << "1/1 writing" << 1 << true;
     QTest::newRow("a line with a bad number is no line")
-        << header + "t,1,COM1,x,1,11,7,,verified,b\nt,1,COM1,3,2,,,,failed: read: x,\n"
+        << header + "t,1,COM1,x,,1,11,7,,verified,b\nt,1,COM1,3,,2,,,,failed: read: x,\n"
         << true << "2/3 failed: read: x" << 3 << false;
     QTest::newRow("the log of an earlier version")
         << QByteArray(kBatchLogHeaderV1) +
@@ -681,6 +691,7 @@ void TestBatchRun::journalRead() {
         QCOMPARE(again.lines.size(), 1);
         QCOMPARE(again.lines[0].outcome, l.outcome);
         QCOMPARE(again.lines[0].values, l.values);
+        QCOMPARE(again.lines[0].label, l.label);
     }
 }
 
