@@ -3,6 +3,7 @@
 #include "link/inprocesscommport.h"
 #include "link/serialcommport.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSerialPortInfo>
@@ -26,11 +27,23 @@ std::tuple<int, QString, int> sortKey(const SerialDeviceInfo& d) {
 
 } // namespace
 
+QString StableDeviceName(const QString& systemLocation, const QString& folder) {
+    const QString target = QFileInfo(systemLocation).canonicalFilePath();
+    if (target.isEmpty())
+        return {};
+    const QFileInfoList links =
+        QDir(folder).entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& link : links)
+        if (link.isSymLink() && link.canonicalFilePath() == target)
+            return link.absoluteFilePath();
+    return {};
+}
+
 QList<SerialDeviceInfo> SystemSerialDevices() {
     QList<SerialDeviceInfo> devices;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        devices.append(
-            {info.systemLocation(), info.portName(), info.description(), info.manufacturer()});
+        devices.append({info.systemLocation(), info.portName(), info.description(),
+                        info.manufacturer(), StableDeviceName(info.systemLocation())});
     SortSerialDevices(devices);
     return devices;
 }
@@ -93,6 +106,8 @@ PortMap PortMap::Build(const QList<SerialDeviceInfo>& devices, const QList<PortO
         for (const SerialDeviceInfo& d : devices) {
             if (d.systemLocation == o.path && !d.description.isEmpty())
                 e.description = d.description;
+            if (d.systemLocation == o.path || d.stableName == o.path)
+                e.stableName = d.stableName;
         }
         placed << o.path;
     }
@@ -103,13 +118,15 @@ PortMap PortMap::Build(const QList<SerialDeviceInfo>& devices, const QList<PortO
         return next <= kLastComPort ? next : 0;
     };
     for (const SerialDeviceInfo& d : devices) {
-        if (placed.contains(d.systemLocation))
+        // A device given by its stable name on the command line is placed there only.
+        if (placed.contains(d.systemLocation) ||
+            (!d.stableName.isEmpty() && placed.contains(d.stableName)))
             continue;
         const int n = freeNumber();
         if (n == 0)
             break;
-        map.entries_[n] =
-            PortEntry{n, PortKind::Device, d.systemLocation, d.portName, d.description, false};
+        map.entries_[n] = PortEntry{n,       PortKind::Device, d.systemLocation, d.portName,
+                                    d.description, false,     false,            d.stableName};
     }
     if (simulated && !simulatedPlaced) {
         if (const int n = freeNumber())
@@ -160,6 +177,8 @@ QString PortMap::deviceLabel(int number) const {
         label += QStringLiteral(" - ") + e.description;
     if (e.gone)
         label += QStringLiteral(" (gone)");
+    if (!e.stableName.isEmpty() && e.stableName != e.systemLocation)
+        label += QStringLiteral(" [") + e.stableName + QLatin1Char(']');
     return label;
 }
 

@@ -27,8 +27,17 @@ struct SerialDeviceInfo {
     QString portName;       // "ttyUSB0"
     QString description;    // "FT232R USB UART"
     QString manufacturer;
+    // A name that stays with the adapter when it is plugged in again, elsewhere or later
+    // ("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"); empty where the
+    // system has none (on-board ports, pseudo-terminals).
+    QString stableName;
     bool operator==(const SerialDeviceInfo&) const = default;
 };
+
+// The stable name of `systemLocation`: a link in `folder` (the system's
+// /dev/serial/by-id by default) that leads to it; empty when none does.
+QString StableDeviceName(const QString& systemLocation,
+                         const QString& folder = QStringLiteral("/dev/serial/by-id"));
 
 // Every serial device the system reports (QSerialPortInfo), in the order of the map.
 QList<SerialDeviceInfo> SystemSerialDevices();
@@ -54,6 +63,7 @@ struct PortEntry {
     // A path given on the command line that is not there (a pseudo-terminal whose server
     // has ended, an adapter pulled out) when the map was built.
     bool gone = false;
+    QString stableName = {}; // see SerialDeviceInfo
 };
 
 class PortMap {

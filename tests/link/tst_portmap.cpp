@@ -6,6 +6,7 @@
 #include "link/portmap.h"
 #include "linkfixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -31,6 +32,7 @@ private Q_SLOTS:
     void pathThatWentIsMarked();
     void startPort_data();
     void startPort();
+    void stableNames();
 };
 
 void TestPortMap::placement_data() {
@@ -191,6 +193,36 @@ void TestPortMap::pathThatWentIsMarked() {
     QVERIFY(map.entry(2).gone);
     QCOMPARE(map.deviceLabel(2), path + QStringLiteral(" - given on the command line (gone)"));
     QVERIFY(map.ListingText().contains(QStringLiteral("(gone)")));
+}
+
+// An adapter's stable name: the link of the system's by-id folder that leads to it; the
+// map shows it beside the device, given by either name.
+void TestPortMap::stableNames() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("by-id")));
+    const QString byId = dir.filePath(QStringLiteral("by-id"));
+    for (const char* name : {"ttyUSB0", "ttyUSB1", "ttyS0"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const QString adapter = byId + QStringLiteral("/usb-FTDI_FT232R_A50285BI-if00-port0");
+    QVERIFY(QFile::link(QStringLiteral("../ttyUSB1"), adapter));
+    QVERIFY(QFile::link(QStringLiteral("../gone"), byId + QStringLiteral("/usb-gone")));
+    QCOMPARE(StableDeviceName(dir.filePath(QStringLiteral("ttyUSB1")), byId), adapter);
+    QCOMPARE(StableDeviceName(dir.filePath(QStringLiteral("ttyUSB0")), byId), QString());
+    QCOMPARE(StableDeviceName(dir.filePath(QStringLiteral("missing")), byId), QString());
+
+    SerialDeviceInfo usb = device(QStringLiteral("ttyUSB1"));
+    usb.stableName = adapter;
+    const QList<SerialDeviceInfo> devices = {device(QStringLiteral("ttyUSB0")), usb};
+    PortMap map = PortMap::Build(devices, {}, nullptr);
+    QCOMPARE(map.entry(2).stableName, adapter);
+    QVERIFY(map.deviceLabel(2).endsWith(QStringLiteral(" [") + adapter + QStringLiteral("]")));
+    QVERIFY(map.entry(1).stableName.isEmpty());
+    // Given by its stable name on the command line, it is the same adapter: there only.
+    map = PortMap::Build(devices, {*PortOverride::parse(QStringLiteral("5=") + adapter)}, nullptr);
+    QCOMPARE(map.entry(5).stableName, adapter);
+    QCOMPARE(map.entry(2).kind, PortKind::Unassigned);
 }
 
 void TestPortMap::startPort_data() {
