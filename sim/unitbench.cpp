@@ -125,9 +125,11 @@ void UnitBench::receive(const QByteArray& bytes) {
         return;
     recent_ = (recent_ + bytes).right(64);
     // A unit that has been written, or read and left alone, is taken off the bench when
-    // the host starts on the next one, unless it stays.
+    // the host starts on the next one, unless it stays: a command in the bytes that just
+    // came (its first letters may have come just before).
+    const bool command = recent_.right(qMin(recent_.size(), bytes.size() + 5)).contains("K7aRb4");
     if ((writeSeen_ || modems_[current_]->readsServed() > 0) && !faults_[current_].stays &&
-        recent_.contains("K7aRb4")) {
+        command) {
         leave();
         return;
     }
