@@ -224,6 +224,9 @@ void TestKnet7ctlProfile::checkCleanAndBroken() {
     QVERIFY(r.out.isEmpty());
     // Profiles are units too.
     QCOMPARE(knet7ctl({"check", path("a.yaml"), path("b.yaml")}).exitCode, 0);
+    // A file named twice is one unit.
+    r = knet7ctl({"check", path("net"), path("net/a.rmn")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out));
 
     // Unit b twice and a target that is nobody.
     QVERIFY(QFile::copy(path("net/b.rmn"), path("net/b-again.rmn")));
@@ -233,8 +236,9 @@ void TestKnet7ctlProfile::checkCleanAndBroken() {
     QCOMPARE(r.exitCode, kExitDifferent);
     const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines[0], "warning: " + path("net/b-again.rmn") + " and " + path("net/b.rmn") +
-                           " hold the same configuration: checked once");
+    // Two files that hold the same configuration are two units with one own address.
+    QCOMPARE(lines[0], "error: system code 3: own address 2 is held by 2 units: " +
+                           path("net/b-again.rmn") + ", " + path("net/b.rmn") + " [OwnAddress]");
     QCOMPARE(lines[1], "error: system code 3: " + path("c.yaml") +
                            " sends to target 9, the own address of no other unit [TargetAddress]");
 
@@ -244,6 +248,8 @@ void TestKnet7ctlProfile::checkCleanAndBroken() {
     QCOMPARE(json["units"].toInt(), 4);
     const QJsonArray findings = json["findings"].toArray();
     QCOMPARE(findings.size(), 2);
+    QCOMPARE(findings[0]["severity"].toString(), "error");
+    QCOMPARE(findings[0]["rule"].toString(), "own-address");
     QCOMPARE(findings[1]["severity"].toString(), "error");
     QCOMPARE(findings[1]["rule"].toString(), "target");
     QCOMPARE(findings[1]["fields"].toArray().first().toString(), "TargetAddress");
