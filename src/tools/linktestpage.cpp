@@ -298,7 +298,7 @@ void LinkTestPage::cancel() {
     setStopRequestColour(false);
     setIdleControls(true);
     ui->ltSwitchProgress->hide();
-    showVerdict();
+    showVerdict(false); // ended by the window before its count or duration
     Q_EMIT runningChanged(false);
 }
 
@@ -409,7 +409,7 @@ void LinkTestPage::onFinished(const LinkTestResult& result) {
     setIdleControls(true);
     ui->ltSwitchProgress->hide();
     if (!result.portLost)
-        showVerdict(); // a run the port broke off is not judged
+        showVerdict(result.completed); // a run the port broke off is not judged
     Q_EMIT runningChanged(false);
     Q_EMIT portClosedByTest();
 }
@@ -456,8 +456,10 @@ void LinkTestPage::showCountdown(int remainingMs, int totalMs) {
 void LinkTestPage::showCounters(qint64 sent, qint64 received) {
     ui->LTTXCounter->setText(SignedNumberText(sent));
     ui->LTRXCounter->setText(SignedNumberText(received));
-    // Over the frames whose answer time has passed: the one in the air is not lost.
-    ui->ltAnsweredShare->setText(AnsweredShareText(test_->evaluatedFrames(), received));
+    // Over the run's frames whose answer time has passed: the one in the air is not lost,
+    // and the runs before are no part of it.
+    ui->ltAnsweredShare->setText(
+        AnsweredShareText(test_->runEvaluatedFrames(), test_->runReceivedFrames()));
 }
 
 void LinkTestPage::showAnswer(const LinkTestAnswer& answer) {
@@ -486,20 +488,23 @@ void LinkTestPage::showSummary() {
         LinkTestSummaryLines(SummarizeLinkTest(samples_)).join(QLatin1Char('\n')));
 }
 
-void LinkTestPage::showVerdict() {
+void LinkTestPage::showVerdict(bool completed) {
     const LinkTestSummary s = SummarizeLinkTest(samples_);
     const double maxLoss = logContext_.maxLossPercent.value_or(100);
-    const LinkTestVerdict verdict = JudgeLinkTest(s.sent, s.answered, maxLoss);
+    const LinkTestRunEnd run{s.sent, s.answered, logContext_.limits, completed};
+    const LinkTestVerdict verdict = JudgeLinkTestRun(run, maxLoss);
     ui->LTVerdict->setText(verdict == LinkTestVerdict::NoFrames
                                ? QString()
-                               : LinkTestVerdictText(s.sent, s.answered, maxLoss));
+                               : LinkTestRunVerdictText(run, maxLoss));
     if (verdict == LinkTestVerdict::NoFrames) {
         ui->LTVerdict->setPalette(QPalette());
         ui->LTVerdict->setAutoFillBackground(false);
         return;
     }
     QPalette p = ui->LTVerdict->palette();
-    p.setColor(QPalette::Window, verdict == LinkTestVerdict::Pass ? kPassColour : kBeyondColour);
+    p.setColor(QPalette::Window, verdict == LinkTestVerdict::Pass         ? kPassColour
+                                 : verdict == LinkTestVerdict::Incomplete ? kNearColour
+                                                                          : kBeyondColour);
     p.setColor(QPalette::WindowText, Qt::black);
     ui->LTVerdict->setPalette(p);
     ui->LTVerdict->setAutoFillBackground(true);
@@ -511,7 +516,7 @@ void LinkTestPage::onSample(const LinkTestSample& sample) {
         chart_->add(sample);
     ui->ltSaveLog->setEnabled(true);
     ui->ltAnsweredShare->setText(
-        AnsweredShareText(test_->evaluatedFrames(), test_->receivedFrames()));
+        AnsweredShareText(test_->runEvaluatedFrames(), test_->runReceivedFrames()));
     showSummary();
 }
 
