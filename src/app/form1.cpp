@@ -134,13 +134,17 @@ void Form1::wireControls() {
     QAction* spacings[] = {ui->khz12_5, ui->khz25, ui->khz50};
     for (int s = 0; s < 3; ++s)
         onMenuClick(spacings[s], [this, s] {
-            SpacingItem_Click(s); // recorded with the next action: its messages stay
+            recordEdits();
+            SpacingItem_Click(s);
+            recordStep(QStringLiteral("Channel Spacing"));
         });
     QAction* bands[] = {ui->banda_uno,    ui->banda_due, ui->banda_tre,  ui->banda_quattro,
                         ui->banda_cinque, ui->banda_sei, ui->banda_sette};
     for (int b = 0; b < 7; ++b)
         onMenuClick(bands[b], [this, b] {
-            BandItem_Click(b + 1); // recorded with the next action: its messages stay
+            recordEdits();
+            BandItem_Click(b + 1);
+            recordStep(QStringLiteral("Band"));
         });
 
     // Command buttons; the page-2 twins call the page-1 handlers.
@@ -152,6 +156,7 @@ void Form1::wireControls() {
         connect(b, &QPushButton::clicked, this, &Form1::WriteData_Click);
     for (QPushButton* b : {ui->LoadDef, ui->LoadDef2})
         connect(b, &QPushButton::clicked, this, [this] {
+            recordEdits();
             LoadDef_Click();
             recordStep(QStringLiteral("Load Default"));
         });
@@ -208,6 +213,7 @@ void Form1::wireControls() {
     connect(service, &ServiceAccess::panelOpening, linkControls_, &LinkControls::closeLink);
     onMenuClick(ui->batchrun, [this] { batchrun_Click(); });
     onMenuClick(ui->importroutes, [this] {
+        recordEdits();
         if (RoutingFileCommands(config, dialogs(), this).importRoutingTable())
             recordStep(QStringLiteral("Import Routing Table"));
     });
@@ -243,8 +249,8 @@ void Form1::wireControls() {
             setLinkTestAvailable(linkTestWanted_);
     });
 
-    // An edit of the form becomes a step of the undo history with the next action that
-    // is recorded, or when Undo is chosen.
+    // An edit of the form becomes a step of the undo history of its own right before the
+    // next action that changes the configuration (recordEdits), or when Undo is chosen.
 }
 
 // ---------------------------------------------------------------------------------
@@ -277,8 +283,30 @@ void Form1::startHistory() {
     undo_->reset({config.paramBlock, config.routingTable});
 }
 
+void Form1::recordEdits() {
+    undo_->record();
+}
+
 void Form1::recordStep(const QString& action) {
     undo_->record(action);
+}
+
+void Form1::recordEditsBeforeRole(int mode, bool master) {
+    // The toolkit has already moved the check to the role chosen: the edits made before
+    // the choice are gathered with the role the form showed until then.
+    QRadioButton* chosen = roleOption(mode, master);
+    QRadioButton* previous = roleOption(mode, !master);
+    const QSignalBlocker quietChosen(chosen);
+    const QSignalBlocker quietPrevious(previous);
+    previous->setChecked(true); // the two are exclusive: the chosen one is unchecked
+    recordEdits();
+    chosen->setChecked(true);
+}
+
+QRadioButton* Form1::roleOption(int mode, bool master) const {
+    QRadioButton* masters[] = {ui->P1_Master1, ui->P1_Master2, ui->P1_Master3, ui->P1_Master4};
+    QRadioButton* slaves[] = {ui->P1_Slave1, ui->P1_Slave2, ui->P1_Slave3, ui->P1_Slave4};
+    return master ? masters[mode] : slaves[mode];
 }
 
 void Form1::undo_Click() {
@@ -296,6 +324,8 @@ void Form1::openRouteEditor() {
     if (!RouteEditorOpens(text))
         return;
     const RouteEditorContext context{text, config.model.OperatingMode, config.model.IsMaster};
+    // What the routes stored or erased there take back to is the form with its edits.
+    recordEdits();
     RT_Form::Open(config, errorLine(), dialogs(), context,
                   {[this](const QString& hint) { ui->Info2->setText(hint); },
                    [this] { GatherFields(); },
@@ -842,6 +872,7 @@ void Form1::ModeButton_Click(int mode) {
                                 MessageTone::Failure);
         return;
     }
+    recordEdits();
     config.configLoaded = true;
     updatePageAvailability();
     ClearModePage();
@@ -874,23 +905,25 @@ void Form1::ModeButton_Click(int mode) {
     recordStep(QStringLiteral("Mode Choice"));
 }
 
-void Form1::Master_Click(int) {
+void Form1::Master_Click(int mode) {
     if (refreshDepth_ > 0) {
         // The refresh selects the option the configuration already names.
         config.model.IsMaster = true;
         return;
     }
+    recordEditsBeforeRole(mode, true);
     keepEditsAcrossRoleChange();
     config.model.IsMaster = true;
     RefreshForm();
     recordStep(QStringLiteral("Master"));
 }
 
-void Form1::Slave_Click(int) {
+void Form1::Slave_Click(int mode) {
     if (refreshDepth_ > 0) {
         config.model.IsMaster = false;
         return;
     }
+    recordEditsBeforeRole(mode, false);
     keepEditsAcrossRoleChange();
     config.model.IsMaster = false;
     RefreshForm();
