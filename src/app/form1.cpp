@@ -82,11 +82,9 @@ Form1::Form1(Configuration& configuration, ChannelPlan& channelPlan, LinkSession
                          {[this] { gatherAndPack(); }, [this] { showLoadedConfiguration(); },
                           [this] { linkControls_->closeLink(); },
                           [this] {
-                              QStringList losses;
-                              if (ui->linkTestPage->hasUnsavedLog())
-                                  losses << QStringLiteral("Link test log of %1 cycles: not saved")
-                                                .arg(ui->linkTestPage->samples().size());
-                              return losses;
+                              return ui->linkTestPage->hasUnsavedLog()
+                                         ? int(ui->linkTestPage->samples().size())
+                                         : 0;
                           }},
                          this);
     statusArea_ = new LinkStatusArea(*this, link_, config, this);

@@ -195,18 +195,20 @@ void TestForm1Window::exitQuestionNamesTheChanges() {
     QCOMPARE(box.title, QStringLiteral("Change in configuration data"));
     QCOMPARE(box.style, 307);
     const QStringList details = box.details.split(QLatin1Char('\n'));
-    // Under the form's captions, by page; the port (the computer's) is no change of the unit.
+    // Under the form's captions, by page; then the port, which the file keeps too, and
+    // where Yes saves them.
     QCOMPARE(details.first(), QStringLiteral("Page 2"));
     QVERIFY2(details.contains(QStringLiteral("  Own Address: %1 -> 42").arg(address)),
              qPrintable(box.details));
-    QCOMPARE(details.mid(details.size() - 2),
-             (QStringList{"Routing table", QStringLiteral("  Node Address %1: Target %2 -> %3")
-                                               .arg(node)
-                                               .arg(target)
-                                               .arg(newTarget)}));
-    QVERIFY2(!box.details.contains(QLatin1String("COM")) &&
-                 !box.details.contains(QLatin1String("ComPortNumber")),
-             qPrintable(box.details));
+    QCOMPARE(details.mid(details.size() - 5),
+             (QStringList{"Routing table",
+                          QStringLiteral("  Node Address %1: Target %2 -> %3")
+                              .arg(node)
+                              .arg(target)
+                              .arg(newTarget),
+                          "Serial port", "  COM 3 -> COM 5",
+                          "Yes saves these to modbus_master.rmn."}));
+    QVERIFY2(!box.details.contains(QLatin1String("ComPortNumber")), qPrintable(box.details));
 }
 
 void TestForm1Window::openOnAChangedConfiguration_data() {
