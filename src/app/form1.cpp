@@ -367,10 +367,16 @@ void Form1::startUp() {
     // start-up image has channel 1 alone, RX and TX not linked.
     ui->P2_FLink->setChecked(false);
 
-    // The port chosen last time: its device where it is now, else its number, else COM 1.
-    config.comPortNumber = StartComPort(link_.portMap(), settings_->values.comPortNumber,
-                                        settings_->values.comPortDevice);
+    // The port chosen last time: its device where it is now, else its number, else COM 1;
+    // never another device under the number of one that is gone.
+    const StartPort start = StartComPort(link_.portMap(), settings_->values.comPortNumber,
+                                         settings_->values.comPortDevice);
+    config.comPortNumber = start.number;
     statusArea_->showPort();
+    if (!start.note.isEmpty()) {
+        statusArea_->note(start.note);
+        errorLine_->setMessage1(start.note, MessageTone::Information);
+    }
     DisableLinkButtons();
 
     config.configLoaded = false;

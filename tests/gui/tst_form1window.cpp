@@ -70,8 +70,9 @@ struct SettledWindow {
     QSettings settings;
     std::unique_ptr<Form1> form;
 
-    explicit SettledWindow(const QString& settingsPath)
-        : settings(settingsPath, QSettings::IniFormat) {
+    // `portMap`: what COM 1..16 reach (nothing by default).
+    explicit SettledWindow(const QString& settingsPath, const PortMap& portMap = {})
+        : map(portMap), settings(settingsPath, QSettings::IniFormat) {
         Form1::Options options;
         options.dialogs = &dialogs;
         options.settings = &settings;
@@ -105,6 +106,7 @@ private Q_SLOTS:
     void rememberedFolderAndRecentFiles();
     void recentFileThatHasGone();
     void chosenPortIsRemembered();
+    void rememberedDeviceThatIsGone();
     void corruptSettingsStartWithDefaults();
     void writeWithBackupAndVerify();
     void verifyNamesTheDifference();
@@ -543,6 +545,37 @@ void TestForm1Window::chosenPortIsRemembered() {
     QCOMPARE(w.config.comPortNumber, 4);
     QCOMPARE(w.child<QLabel>("StatusPort")->text(), QStringLiteral("COM 4"));
     // Starting on it is no change to the configuration.
+    QVERIFY(!w.config.IsConfigChanged());
+}
+
+// The device chosen last time is not plugged in today and another adapter has its COM
+// number: the window does not start on that other device, and says why.
+void TestForm1Window::rememberedDeviceThatIsGone() {
+    QTemporaryDir dir;
+    const QString settingsPath = dir.filePath(QStringLiteral("k.conf"));
+    {
+        QSettings settings(settingsPath, QSettings::IniFormat);
+        Remembered r;
+        r.comPortNumber = 2;
+        r.comPortDevice = QStringLiteral("/dev/ttyUSB7");
+        WriteRemembered(settings, r);
+    }
+    const PortMap today = PortMap::Build(
+        {{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("ttyUSB0"), QStringLiteral("FT232R"), {}},
+         {QStringLiteral("/dev/ttyUSB1"), QStringLiteral("ttyUSB1"), QStringLiteral("CP2102"), {}}},
+        {}, nullptr);
+    QCOMPARE(today.deviceKey(2), QStringLiteral("/dev/ttyUSB1"));
+    SettledWindow w(settingsPath, today);
+    // No device under the chosen number: Turn ON cannot reach another unit by mistake.
+    QVERIFY(w.config.comPortNumber != 2);
+    QCOMPARE(w.link.portMap().deviceKey(w.config.comPortNumber), QString());
+    QCOMPARE(w.child<QLabel>("StatusDevice")->text(), QStringLiteral("no device"));
+    const QString note = QStringLiteral("The serial device used last time, /dev/ttyUSB7 on COM 2, "
+                                        "is not connected: choose a port in Options > Serial "
+                                        "port selector");
+    QCOMPARE(w.child<QLabel>("StatusNote")->text(), note);
+    QCOMPARE(w.form->errorLine().message1(), note);
+    QCOMPARE(w.form->errorLine().tone1(), MessageTone::Information);
     QVERIFY(!w.config.IsConfigChanged());
 }
 
