@@ -206,7 +206,8 @@ private:
     void applyStartGeometry();
     void rememberWindow();
     void wireWindowOptions();
-    // Each page of SSTab1 in a scroll area of its own.
+    // The body of each page of SSTab1 in a scroll area of its own, its foot (commands,
+    // hint and error lines) below it, always in view.
     void scrollPages();
     // The caption's mark of unsaved changes.
     void wireModifiedMark();

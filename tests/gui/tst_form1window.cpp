@@ -427,8 +427,8 @@ void TestForm1Window::fileThatSetsAnotherPort() {
 void TestForm1Window::steadyGeometry() {
     SimulatedLink link;
     Form1& f = link.form();
-    // The page at its smallest: the scroll area of page 1 shows the whole page, tightly.
-    auto* page = link.fx.child<QWidget>("tabPage1");
+    // The page at its smallest: the scroll area of page 1 shows its whole body, tightly.
+    auto* page = link.fx.child<QWidget>("tabPage1Body");
     auto* scroll = link.fx.child<QScrollArea>("tabPage1Scroll");
     f.resize(f.size() + page->minimumSizeHint() - scroll->viewport()->size());
     QApplication::processEvents();
