@@ -40,10 +40,9 @@
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/errorline.h"
+#include "ui/scrollbody.h"
 
 #include <QAbstractButton>
-#include <QBoxLayout>
-#include <QScrollArea>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
@@ -53,22 +52,6 @@
 #include <QTimer>
 
 using namespace knet7;
-
-namespace {
-
-// Whether the layout item is `w` or holds it.
-bool layoutItemHolds(QLayoutItem* item, QWidget* w) {
-    if (item->widget() == w)
-        return true;
-    if (QLayout* l = item->layout()) {
-        for (int i = 0; i < l->count(); ++i)
-            if (layoutItemHolds(l->itemAt(i), w))
-                return true;
-    }
-    return false;
-}
-
-} // namespace
 
 Form1::Form1(Configuration& configuration, ChannelPlan& channelPlan, LinkSession& link,
              const Options& options, QWidget* parent)
@@ -458,42 +441,10 @@ void Form1::scrollPages() {
     // page sits in a scroll area that shows it whole whenever there is room, so the window
     // itself can be smaller than its pages and still opens within the screen. The foot of
     // the page (its command row, the hint line, the error line) stays below the scroll
-    // area, always in view.
-    const std::pair<QWidget*, QWidget*> pages[] = {
-        {ui->tabPage1, ui->Frame2},      // the foot from the command row on
-        {ui->tabPage2, ui->TurnOnOff2},
-        {ui->tabLinkTest, ui->Info3},
-    };
-    for (const auto& [page, footStart] : pages) {
-        auto* layout = qobject_cast<QBoxLayout*>(page->layout());
-        int foot = 0;
-        while (foot < layout->count() && !layoutItemHolds(layout->itemAt(foot), footStart))
-            ++foot;
-        auto* body = new QWidget;
-        body->setObjectName(page->objectName() + QStringLiteral("Body"));
-        auto* bodyLayout = new QVBoxLayout(body);
-        bodyLayout->setContentsMargins(0, 0, 0, 0);
-        bodyLayout->setSpacing(layout->spacing());
-        for (int i = 0; i < foot; ++i) {
-            const int stretch = layout->stretch(0);
-            QLayoutItem* item = layout->takeAt(0);
-            if (QWidget* w = item->widget()) {
-                delete item;
-                bodyLayout->addWidget(w);
-            } else if (QLayout* l = item->layout()) {
-                bodyLayout->addLayout(l);
-            } else {
-                bodyLayout->addItem(item);
-            }
-            bodyLayout->setStretch(i, stretch);
-        }
-        auto* scroll = new QScrollArea;
-        scroll->setObjectName(page->objectName() + QStringLiteral("Scroll"));
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setWidget(body);
-        layout->insertWidget(0, scroll, 1);
-    }
+    // area, always in view. The link test page scrolls its own body above its own command
+    // row.
+    ScrollBodyAboveFoot(*ui->tabPage1, *ui->Frame2, ui->tabPage1->objectName());
+    ScrollBodyAboveFoot(*ui->tabPage2, *ui->TurnOnOff2, ui->tabPage2->objectName());
 }
 
 void Form1::wireModifiedMark() {

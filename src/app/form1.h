@@ -207,7 +207,7 @@ private:
     void rememberWindow();
     void wireWindowOptions();
     // The body of each page of SSTab1 in a scroll area of its own, its foot (commands,
-    // hint and error lines) below it, always in view.
+    // hint and error lines) below it, always in view (ui/scrollbody.h).
     void scrollPages();
     // The caption's mark of unsaved changes.
     void wireModifiedMark();

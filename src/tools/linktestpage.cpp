@@ -6,6 +6,7 @@
 #include "model/textnumbers.h"
 #include "ui/dialogs.h"
 #include "ui/errorline.h"
+#include "ui/scrollbody.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -222,6 +223,9 @@ private:
 LinkTestPage::LinkTestPage(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::LinkTestPage>()) {
     ui->setupUi(this);
+    // On a small screen the route, results, texts and chart scroll; the row of commands
+    // stays in view below them.
+    ScrollBodyAboveFoot(*this, *ui->Image4, QStringLiteral("ltPage"));
     ui->ltSaveLog->setEnabled(false);
     ui->ltSwitchProgress->hide();
     connect(ui->LTStartTest, &QPushButton::clicked, this, &LinkTestPage::LTStartTest_Click);

@@ -620,10 +620,11 @@ void TestForm1Layout::pagesLaidOutCleanly() {
     QCOMPARE(f.size(), defaultSize);
 
     // The body of each page sits in a scroll area of its own: never smaller than it needs,
-    // it scrolls when the window is smaller. The foot below it is laid out in the page.
+    // it scrolls when the window is smaller. The foot below it is laid out in the page (the
+    // link test page has its body and its command row of its own).
     QWidget* pageWidget = tabs->widget(page);
-    auto* scroll = pageWidget->findChild<QScrollArea*>(pageWidget->objectName() +
-                                                       QStringLiteral("Scroll"));
+    auto* scroll = pageWidget->findChildren<QScrollArea*>(QRegularExpression(QStringLiteral("Scroll$")))
+                       .value(0);
     QVERIFY(scroll);
     QWidget* body = scroll->widget();
     QVERIFY(body->width() >= body->minimumSizeHint().width());
@@ -675,7 +676,9 @@ void TestForm1Layout::commandRowStaysInView_data() {
         QTest::addRow("Page 1, %s", name) << int(Page1) << size << page1;
         QTest::addRow("Page 2, %s", name) << int(Page2) << size << page2;
         QTest::addRow("Link Test, %s", name)
-            << int(LinkTest) << size << QStringList{"Info3", "ErrMsg3"};
+            << int(LinkTest) << size
+            << QStringList{"LTStartTest", "LTCounterReset", "ltSaveLog", "LTExitRestore", "Info3",
+                           "ErrMsg3"};
     }
 }
 
