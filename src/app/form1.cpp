@@ -665,6 +665,11 @@ void Form1::open_Click() {
     files_->open_Click();
 }
 
+void Form1::openFromCommandLine(const QString& path) {
+    // A relative name is the starting folder's, as the recent files keep whole paths.
+    files_->openFile(QDir::isRelativePath(path) ? QDir::current().absoluteFilePath(path) : path);
+}
+
 void Form1::opennetwork_Click() {
     const QString folder = dialogs().folderName(this, QString(), QStringLiteral("Open network"));
     if (folder.isEmpty())

@@ -105,6 +105,9 @@ public:
 
     // ---- Files and leaving ----
     void open_Click();
+    // The file named on the command line (a double-click on a .rmn file): opened as File >
+    // Open opens the file chosen in its dialog, with the same messages when it cannot be.
+    void openFromCommandLine(const QString& path);
     void save_Click();
     void saveas_Click();
     // File > "Open network...": a folder of units shown in the network window, which
