@@ -79,7 +79,7 @@ int main(int argc, char* argv[]) {
             map = BuildNetworkMap(units, findings);
             layoutMs << t.nsecsElapsed() / 1e6;
             t.restart();
-            svg = NetworkMapSvg(map, findings);
+            svg = NetworkMapSvg(map, findings).text;
             svgMs << t.nsecsElapsed() / 1e6;
         }
         qsizetype hops = 0;

@@ -82,8 +82,13 @@ int runCheck(const QStringList& args) {
     // The map of the units that could be read, whatever else went wrong.
     if (parser.isSet(svg)) {
         const QString target = parser.value(svg);
-        const FileResult saved =
-            SaveWholeFile(target, NetworkMapSvg(BuildNetworkMap(units, findings), findings));
+        const MapSvg picture = NetworkMapSvg(BuildNetworkMap(units, findings), findings);
+        if (!picture.ok()) {
+            // A picture that is not whole is not written: a file that was there stays.
+            reportFileError(target, picture.error);
+            return ExitFailure;
+        }
+        const FileResult saved = SaveWholeFile(target, picture.text);
         if (!saved.ok) {
             reportFileError(target, saved.reason);
             return ExitFailure;

@@ -72,11 +72,12 @@ int runLinkTest(const QStringList& args) {
         "--duration seconds, whichever comes first, or on Ctrl-C after the answer of the frame "
         "on its way. The cycle period follows the spacing, channels and power-save OFF time "
         "of --config FILE.rmn (and its system code, as the route editor shows it), else the "
-        "configurator's start-up state.\n"
+        "configurator's start-up state. A run stopped with Ctrl-C before its --count or "
+        "--duration is incomplete: its verdict says how far it came, whatever it lost.\n"
         "Exit status with --max-loss: 0 when at most PERCENT of the frames were lost, 3 when "
-        "more were, 1 when the test could not run (port failure, no frame sent). Without it: "
-        "0 when at least one frame was answered, 1 when none was or the port failed. 2 for a "
-        "wrong command line."));
+        "more were, 1 when the test could not run (port failure, no frame sent) or the run "
+        "is incomplete. Without it: 0 when at least one frame was answered, 1 when none was, "
+        "the port failed or the run is incomplete. 2 for a wrong command line."));
     addLinkOptions(parser);
     parser.addOption({QStringLiteral("target"),
                       QStringLiteral("Address of the remote unit, 1..255."), QStringLiteral("N")});
@@ -245,9 +246,13 @@ int runLinkTest(const QStringList& args) {
     const LinkTestSummary summary = SummarizeLinkTest(samples);
     for (const QString& line : LinkTestSummaryLines(summary))
         out << line << "\n";
-    // A run the port broke off is not judged.
-    if (maxLoss && !result.portLost)
-        out << LinkTestVerdictText(summary.sent, summary.answered, *maxLoss) << "\n";
+    // The run's own frames, the length it was given and whether it reached it: the same
+    // judgement as the link test page's.
+    const LinkTestRunEnd run{summary.sent, summary.answered, limits, result.completed};
+    const bool incomplete = JudgeLinkTestRun(run, 100) == LinkTestVerdict::Incomplete;
+    // A run the port broke off is not judged; one stopped short says so, asked or not.
+    if ((maxLoss || incomplete) && !result.portLost)
+        out << LinkTestRunVerdictText(run, maxLoss.value_or(100)) << "\n";
     out.flush();
     if (!csvPath.isEmpty() && samples.isEmpty()) {
         // A log of nothing does not replace an older one.
@@ -260,15 +265,16 @@ int runLinkTest(const QStringList& args) {
         }
         out << "Log saved to " << csvPath << "\n";
     }
-    if (result.portLost)
+    if (result.portLost || incomplete)
         return ExitFailure;
     if (maxLoss) {
-        switch (JudgeLinkTest(summary.sent, summary.answered, *maxLoss)) {
+        switch (JudgeLinkTestRun(run, *maxLoss)) {
         case LinkTestVerdict::Pass:
             return ExitOk;
         case LinkTestVerdict::Fail:
             return ExitDifferent;
         case LinkTestVerdict::NoFrames:
+        case LinkTestVerdict::Incomplete:
             return ExitFailure;
         }
     }

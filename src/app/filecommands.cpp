@@ -4,6 +4,7 @@
 #include "windowsettings.h"
 
 #include "profile/configdiff.h"
+#include "shell/exitquestion.h"
 #include "files/rmnfile.h"
 #include "files/writechecks.h"
 #include "link/portmap.h"
@@ -291,12 +292,18 @@ bool FileCommands::offerToSaveChanges() {
         hooks_.closeLink();
         return true;
     }
+    // Everything leaving would lose, and what Yes saves of it.
+    UnsavedWork unsaved;
+    unsaved.changes = ConfigurationChanges(config_);
+    unsaved.savedPort = config_.reference.comPortNumber();
+    unsaved.port = config_.comPortNumber;
+    if (ui.save->isEnabled() && !config_.dataFileName.isEmpty())
+        unsaved.saveFileName = QFileInfo(config_.dataFileName).fileName();
+    unsaved.unsavedLogCycles = hooks_.unsavedLogCycles ? hooks_.unsavedLogCycles() : 0;
     const Answer answer =
         dialogs_.messageBox(&window_, QStringLiteral("Configuration has changed. Save to File ?"),
                             StyleYesNoCancel | StyleExclamation | StyleDefaultButton2, kChangeTitle,
-                            (DifferenceLines(ConfigurationChanges(config_)) +
-                             (hooks_.otherLosses ? hooks_.otherLosses() : QStringList()))
-                                .join(QLatin1Char('\n')));
+                            ExitQuestionDetails(unsaved).join(QLatin1Char('\n')));
     switch (answer) {
     case Answer::No:
         hooks_.closeLink();

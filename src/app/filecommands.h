@@ -35,9 +35,9 @@ public:
         std::function<void()> showLoaded;
         // Leaving: the link closes.
         std::function<void()> closeLink;
-        // What else leaving would lose, for the exit question's details (an unsaved
-        // link-test log).
-        std::function<QStringList()> otherLosses;
+        // The cycles of a link test log not saved yet (0: none): leaving would lose it,
+        // and Yes does not save it; the exit question's details say so.
+        std::function<int()> unsavedLogCycles;
     };
 
     FileCommands(Ui::Form1& ui, knet7::Configuration& config, knet7::Dialogs& dialogs,

@@ -40,9 +40,9 @@
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/errorline.h"
+#include "ui/scrollbody.h"
 
 #include <QAbstractButton>
-#include <QScrollArea>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
@@ -82,11 +82,9 @@ Form1::Form1(Configuration& configuration, ChannelPlan& channelPlan, LinkSession
                          {[this] { gatherAndPack(); }, [this] { showLoadedConfiguration(); },
                           [this] { linkControls_->closeLink(); },
                           [this] {
-                              QStringList losses;
-                              if (ui->linkTestPage->hasUnsavedLog())
-                                  losses << QStringLiteral("Link test log of %1 cycles: not saved")
-                                                .arg(ui->linkTestPage->samples().size());
-                              return losses;
+                              return ui->linkTestPage->hasUnsavedLog()
+                                         ? int(ui->linkTestPage->samples().size())
+                                         : 0;
                           }},
                          this);
     statusArea_ = new LinkStatusArea(*this, link_, config, this);
@@ -134,13 +132,17 @@ void Form1::wireControls() {
     QAction* spacings[] = {ui->khz12_5, ui->khz25, ui->khz50};
     for (int s = 0; s < 3; ++s)
         onMenuClick(spacings[s], [this, s] {
-            SpacingItem_Click(s); // recorded with the next action: its messages stay
+            recordEdits();
+            SpacingItem_Click(s);
+            recordStep(QStringLiteral("Channel Spacing"));
         });
     QAction* bands[] = {ui->banda_uno,    ui->banda_due, ui->banda_tre,  ui->banda_quattro,
                         ui->banda_cinque, ui->banda_sei, ui->banda_sette};
     for (int b = 0; b < 7; ++b)
         onMenuClick(bands[b], [this, b] {
-            BandItem_Click(b + 1); // recorded with the next action: its messages stay
+            recordEdits();
+            BandItem_Click(b + 1);
+            recordStep(QStringLiteral("Band"));
         });
 
     // Command buttons; the page-2 twins call the page-1 handlers.
@@ -152,6 +154,7 @@ void Form1::wireControls() {
         connect(b, &QPushButton::clicked, this, &Form1::WriteData_Click);
     for (QPushButton* b : {ui->LoadDef, ui->LoadDef2})
         connect(b, &QPushButton::clicked, this, [this] {
+            recordEdits();
             LoadDef_Click();
             recordStep(QStringLiteral("Load Default"));
         });
@@ -208,6 +211,7 @@ void Form1::wireControls() {
     connect(service, &ServiceAccess::panelOpening, linkControls_, &LinkControls::closeLink);
     onMenuClick(ui->batchrun, [this] { batchrun_Click(); });
     onMenuClick(ui->importroutes, [this] {
+        recordEdits();
         if (RoutingFileCommands(config, dialogs(), this).importRoutingTable())
             recordStep(QStringLiteral("Import Routing Table"));
     });
@@ -243,8 +247,8 @@ void Form1::wireControls() {
             setLinkTestAvailable(linkTestWanted_);
     });
 
-    // An edit of the form becomes a step of the undo history with the next action that
-    // is recorded, or when Undo is chosen.
+    // An edit of the form becomes a step of the undo history of its own right before the
+    // next action that changes the configuration (recordEdits), or when Undo is chosen.
 }
 
 // ---------------------------------------------------------------------------------
@@ -277,8 +281,30 @@ void Form1::startHistory() {
     undo_->reset({config.paramBlock, config.routingTable});
 }
 
+void Form1::recordEdits() {
+    undo_->record();
+}
+
 void Form1::recordStep(const QString& action) {
     undo_->record(action);
+}
+
+void Form1::recordEditsBeforeRole(int mode, bool master) {
+    // The toolkit has already moved the check to the role chosen: the edits made before
+    // the choice are gathered with the role the form showed until then.
+    QRadioButton* chosen = roleOption(mode, master);
+    QRadioButton* previous = roleOption(mode, !master);
+    const QSignalBlocker quietChosen(chosen);
+    const QSignalBlocker quietPrevious(previous);
+    previous->setChecked(true); // the two are exclusive: the chosen one is unchecked
+    recordEdits();
+    chosen->setChecked(true);
+}
+
+QRadioButton* Form1::roleOption(int mode, bool master) const {
+    QRadioButton* masters[] = {ui->P1_Master1, ui->P1_Master2, ui->P1_Master3, ui->P1_Master4};
+    QRadioButton* slaves[] = {ui->P1_Slave1, ui->P1_Slave2, ui->P1_Slave3, ui->P1_Slave4};
+    return master ? masters[mode] : slaves[mode];
 }
 
 void Form1::undo_Click() {
@@ -296,6 +322,8 @@ void Form1::openRouteEditor() {
     if (!RouteEditorOpens(text))
         return;
     const RouteEditorContext context{text, config.model.OperatingMode, config.model.IsMaster};
+    // What the routes stored or erased there take back to is the form with its edits.
+    recordEdits();
     RT_Form::Open(config, errorLine(), dialogs(), context,
                   {[this](const QString& hint) { ui->Info2->setText(hint); },
                    [this] { GatherFields(); },
@@ -339,10 +367,16 @@ void Form1::startUp() {
     // start-up image has channel 1 alone, RX and TX not linked.
     ui->P2_FLink->setChecked(false);
 
-    // The port chosen last time: its device where it is now, else its number, else COM 1.
-    config.comPortNumber = StartComPort(link_.portMap(), settings_->values.comPortNumber,
-                                        settings_->values.comPortDevice);
+    // The port chosen last time: its device where it is now, else its number, else COM 1;
+    // never another device under the number of one that is gone.
+    const StartPort start = StartComPort(link_.portMap(), settings_->values.comPortNumber,
+                                         settings_->values.comPortDevice);
+    config.comPortNumber = start.number;
     statusArea_->showPort();
+    if (!start.note.isEmpty()) {
+        statusArea_->note(start.note);
+        errorLine_->setMessage1(start.note, MessageTone::Information);
+    }
     DisableLinkButtons();
 
     config.configLoaded = false;
@@ -403,23 +437,14 @@ void Form1::wireWindowOptions() {
 }
 
 void Form1::scrollPages() {
-    // On a small screen a page scrolls instead of squeezing its frames: each page sits in
-    // a scroll area that shows it whole whenever there is room, so the window itself can
-    // be smaller than its pages and still opens within the screen.
-    QTabWidget* tabs = ui->SSTab1;
-    const QSignalBlocker quiet(tabs);
-    for (int i = 0; i < tabs->count(); ++i) {
-        QWidget* page = tabs->widget(i);
-        const QString title = tabs->tabText(i);
-        auto* scroll = new QScrollArea;
-        scroll->setObjectName(page->objectName() + QStringLiteral("Scroll"));
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        tabs->removeTab(i);
-        scroll->setWidget(page);
-        tabs->insertTab(i, scroll, title);
-    }
-    tabs->setCurrentIndex(0);
+    // On a small screen a page scrolls instead of squeezing its frames: the body of each
+    // page sits in a scroll area that shows it whole whenever there is room, so the window
+    // itself can be smaller than its pages and still opens within the screen. The foot of
+    // the page (its command row, the hint line, the error line) stays below the scroll
+    // area, always in view. The link test page scrolls its own body above its own command
+    // row.
+    ScrollBodyAboveFoot(*ui->tabPage1, *ui->Frame2, ui->tabPage1->objectName());
+    ScrollBodyAboveFoot(*ui->tabPage2, *ui->TurnOnOff2, ui->tabPage2->objectName());
 }
 
 void Form1::wireModifiedMark() {
@@ -640,6 +665,11 @@ void Form1::open_Click() {
     files_->open_Click();
 }
 
+void Form1::openFromCommandLine(const QString& path) {
+    // A relative name is the starting folder's, as the recent files keep whole paths.
+    files_->openFile(QDir::isRelativePath(path) ? QDir::current().absoluteFilePath(path) : path);
+}
+
 void Form1::opennetwork_Click() {
     const QString folder = dialogs().folderName(this, QString(), QStringLiteral("Open network"));
     if (folder.isEmpty())
@@ -842,6 +872,7 @@ void Form1::ModeButton_Click(int mode) {
                                 MessageTone::Failure);
         return;
     }
+    recordEdits();
     config.configLoaded = true;
     updatePageAvailability();
     ClearModePage();
@@ -874,23 +905,25 @@ void Form1::ModeButton_Click(int mode) {
     recordStep(QStringLiteral("Mode Choice"));
 }
 
-void Form1::Master_Click(int) {
+void Form1::Master_Click(int mode) {
     if (refreshDepth_ > 0) {
         // The refresh selects the option the configuration already names.
         config.model.IsMaster = true;
         return;
     }
+    recordEditsBeforeRole(mode, true);
     keepEditsAcrossRoleChange();
     config.model.IsMaster = true;
     RefreshForm();
     recordStep(QStringLiteral("Master"));
 }
 
-void Form1::Slave_Click(int) {
+void Form1::Slave_Click(int mode) {
     if (refreshDepth_ > 0) {
         config.model.IsMaster = false;
         return;
     }
+    recordEditsBeforeRole(mode, false);
     keepEditsAcrossRoleChange();
     config.model.IsMaster = false;
     RefreshForm();

@@ -55,6 +55,7 @@ class StatusLine;
 class ToolControls;
 class UndoControls;
 class QCheckBox;
+class QRadioButton;
 class QLineEdit;
 class QPushButton;
 
@@ -104,6 +105,9 @@ public:
 
     // ---- Files and leaving ----
     void open_Click();
+    // The file named on the command line (a double-click on a .rmn file): opened as File >
+    // Open opens the file chosen in its dialog, with the same messages when it cannot be.
+    void openFromCommandLine(const QString& path);
     void save_Click();
     void saveas_Click();
     // File > "Open network...": a folder of units shown in the network window, which
@@ -120,6 +124,10 @@ public:
     // Edit > Undo / Redo: the configuration as it was before / after the last action.
     void undo_Click();
     void redo_Click();
+    // Right before an action that changes the configuration: the edits of the form not
+    // recorded yet become a step of their own ("Edit OwnAddress"), so that undoing the
+    // action gives them back.
+    void recordEdits();
     // After an action that may have changed the configuration: a step of the undo
     // history under `action` ("" for an edit of the form, named after what it changed).
     void recordStep(const QString& action = QString());
@@ -201,7 +209,8 @@ private:
     void applyStartGeometry();
     void rememberWindow();
     void wireWindowOptions();
-    // Each page of SSTab1 in a scroll area of its own.
+    // The body of each page of SSTab1 in a scroll area of its own, its foot (commands,
+    // hint and error lines) below it, always in view (ui/scrollbody.h).
     void scrollPages();
     // The caption's mark of unsaved changes.
     void wireModifiedMark();
@@ -214,6 +223,9 @@ private:
     knet7::ConfigurationState gatheredState();
     void restoreState(const knet7::ConfigurationState& state);
     void startHistory();
+    // recordEdits for a role option clicked: the form's edits under the role it showed.
+    void recordEditsBeforeRole(int mode, bool master);
+    QRadioButton* roleOption(int mode, bool master) const;
     // Leaving while a read, a write, a counter write or the link test runs: says what
     // runs and offers to wait for its end (the window leaves then), to stop it (a write's
     // unit state is stated) or to stay. True when leaving may go on now.

@@ -73,6 +73,10 @@ void LinkStatusArea::notePortFromFile(int previousPort, int filePort, const QStr
             .arg(fileName, PortMap::ComLabel(filePort), PortMap::ComLabel(previousPort)));
 }
 
+void LinkStatusArea::note(const QString& text) {
+    note_->setText(text);
+}
+
 void LinkStatusArea::clearNote() {
     note_->clear();
 }

@@ -26,6 +26,8 @@ public:
     void showPort();
     // An opened file set the COM number `filePort` in place of `previousPort`.
     void notePortFromFile(int previousPort, int filePort, const QString& fileName);
+    // Something to know about the port, until the port is chosen or the link turned on.
+    void note(const QString& text);
     void clearNote();
     // Where the configuration comes from when it is no file's ("read from the unit on
     // COM 2, not saved"); empty once it is a file's again.

@@ -1,15 +1,17 @@
 // knet7-configurator: the Radiomodem Configurator for the K-NET-7 radio modem.
 //
-//   knet7-configurator [--port N=PATH]...
+//   knet7-configurator [--port N=PATH]... [FILE.rmn]
 //
 // COM 1..16 reach the serial devices of this computer and a built-in simulated radio
 // modem (COM 1 when there is no serial device); --port puts COM N on any device path,
-// such as the pseudo-terminal knet7-sim prints.
+// such as the pseudo-terminal knet7-sim prints. FILE.rmn is opened at start, as File >
+// Open opens a file (a double-click on a .rmn file starts the program so).
 
 #include "form1.h"
 #include "programinfo.h"
 #include "singleinstance.h"
 
+#include "files/nativepath.h"
 #include "link/linksession.h"
 #include "service/accesscode.h"
 #include "sim/radiomodem.h"
@@ -50,6 +52,9 @@ void describe(QCommandLineParser& parser) {
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption(portOption());
+    parser.addPositionalArgument(QStringLiteral("FILE.rmn"),
+                                 QStringLiteral("A configuration file to open at start."),
+                                 QStringLiteral("[FILE.rmn]"));
 }
 
 // --help and --version are answered before any window exists, so they work without a
@@ -79,7 +84,8 @@ int showHelp(int argc, char* argv[]) {
 
 // Reads the command line the toolkit has left (its own options such as -platform are
 // taken out already); returns the exit status when the program ends here.
-std::optional<int> readCommandLine(const QStringList& arguments, QList<PortOverride>& overrides) {
+std::optional<int> readCommandLine(const QStringList& arguments, QList<PortOverride>& overrides,
+                                   QString& file) {
     QTextStream err(stderr);
     QCommandLineParser parser;
     describe(parser);
@@ -88,11 +94,14 @@ std::optional<int> readCommandLine(const QStringList& arguments, QList<PortOverr
             << "Try '" << kProgramName << " --help'.\n";
         return 2;
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        err << kProgramName << ": unexpected argument '" << parser.positionalArguments().first()
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        err << kProgramName << ": one .rmn file at most, not also '" << files.at(1)
             << "'\nTry '" << kProgramName << " --help'.\n";
         return 2;
     }
+    if (!files.isEmpty())
+        file = files.first();
     for (const QString& value : parser.values(QStringLiteral("port"))) {
         const std::optional<PortOverride> o = PortOverride::parse(value);
         if (!o) {
@@ -119,8 +128,14 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(kProgramName);
     // The desktop entry the window belongs to (icon and name in the task bar).
     QGuiApplication::setDesktopFileName(kProgramName);
+    // The command line as the system gives it, the toolkit's own options taken out: a file
+    // name that is not UTF-8 keeps its bytes.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << DecodeNativePath(argv[i]);
     QList<PortOverride> overrides;
-    if (const std::optional<int> status = readCommandLine(QApplication::arguments(), overrides))
+    QString file;
+    if (const std::optional<int> status = readCommandLine(arguments, overrides, file))
         return *status;
 
     WidgetDialogs dialogs;
@@ -146,6 +161,8 @@ int main(int argc, char* argv[]) {
                      &Form1::bringToFront);
     ExitAfterFirstPaint::install(&window);
     window.show();
+    if (!file.isEmpty())
+        window.openFromCommandLine(file);
     // The exit flow closes the window; the program ends with it.
     return app.exec();
 }

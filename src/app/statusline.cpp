@@ -32,9 +32,13 @@ StatusLine::StatusLine(QWidget& window, std::function<QString(const QString&)> c
         if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
             watchSurface(tabs->tabBar(), label, clear.OnRelease);
             for (int i = 0; i < tabs->count(); ++i) {
-                watchSurface(tabs->widget(i), label, clear.OnRelease);
-                // A page in a scroll area: the page is the surface the pointer meets.
-                if (auto* scroll = qobject_cast<QScrollArea*>(tabs->widget(i)))
+                QWidget* page = tabs->widget(i);
+                watchSurface(page, label, clear.OnRelease);
+                // The body of a page scrolls: over it, the body is the surface the pointer
+                // meets.
+                const auto scrolls =
+                    page->findChildren<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+                for (QScrollArea* scroll : scrolls)
                     watchSurface(scroll->widget(), label, clear.OnRelease);
             }
         }

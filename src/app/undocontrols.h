@@ -1,8 +1,9 @@
 #pragma once
 // Edit > Undo and Redo (Ctrl+Z, Ctrl+Shift+Z) over whole states of the configuration: the
-// window records the configuration after each action that changes it, under the action's
-// name ("Undo Load Default"); the history itself is the core's ConfigurationHistory. A read
-// or an open starts it anew.
+// window records the edits of the form not yet recorded right before each action that
+// changes the configuration, and the configuration after it under the action's name
+// ("Undo Load Default"); the history itself is the core's ConfigurationHistory. A read or
+// an open starts it anew.
 
 #include "model/confighistory.h"
 

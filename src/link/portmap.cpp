@@ -204,12 +204,34 @@ int PortMap::numberOfDevice(const QString& key) const {
     return 0;
 }
 
-int StartComPort(const PortMap& map, int rememberedNumber, const QString& rememberedDevice) {
+StartPort StartComPort(const PortMap& map, int rememberedNumber, const QString& rememberedDevice) {
     if (const int n = map.numberOfDevice(rememberedDevice))
-        return n;
-    if (rememberedNumber >= kFirstComPort && rememberedNumber <= kLastComPort)
-        return rememberedNumber;
-    return kFirstComPort;
+        return {n, {}};
+    const bool numbered = rememberedNumber >= kFirstComPort && rememberedNumber <= kLastComPort;
+    if (rememberedDevice.isEmpty())
+        return {numbered ? rememberedNumber : kFirstComPort, {}};
+    // The device is gone: whatever stands under its number now is another unit's port.
+    StartPort start;
+    start.note = QStringLiteral("The serial device used last time, %1%2, is not connected: "
+                                "choose a port in Options > Serial port selector")
+                     .arg(rememberedDevice == QLatin1String("sim")
+                              ? QStringLiteral("the simulated radio modem")
+                              : rememberedDevice,
+                          numbered ? QStringLiteral(" on ") + PortMap::ComLabel(rememberedNumber)
+                                   : QString());
+    if (numbered && map.entry(rememberedNumber).kind == PortKind::Unassigned) {
+        start.number = rememberedNumber;
+        return start;
+    }
+    for (int n = kFirstComPort; n <= kLastComPort; ++n) {
+        if (map.entry(n).kind == PortKind::Unassigned) {
+            start.number = n;
+            return start;
+        }
+    }
+    // Every number holds a device (sixteen of them): the remembered number, said so.
+    start.number = numbered ? rememberedNumber : kFirstComPort;
+    return start;
 }
 
 QString PortMap::ListingText() const {

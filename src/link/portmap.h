@@ -104,8 +104,15 @@ private:
 };
 
 // The port the window starts with: the remembered device where it is now (adapters may
-// come up in another order), else the remembered COM number, else COM 1.
-int StartComPort(const PortMap& map, int rememberedNumber, const QString& rememberedDevice);
+// come up in another order), else the remembered COM number, else COM 1. A remembered
+// device that is not there today is never replaced by another device under its number:
+// the number is kept when nothing else is there, else the first number with nothing
+// behind it is taken, and `note` says so ("" when the start is what was remembered).
+struct StartPort {
+    int number = kFirstComPort;
+    QString note;
+};
+StartPort StartComPort(const PortMap& map, int rememberedNumber, const QString& rememberedDevice);
 
 // n for "COMn" / "COM n" (any case, 1..16), else 0.
 int ComNumberOf(const QString& port);

@@ -1,5 +1,7 @@
 #include "network/mapsvg.h"
 
+#include <QBuffer>
+#include <QTextBoundaryFinder>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -9,7 +11,30 @@ namespace knet7 {
 QString MapElided(const QString& text, int maxChars) {
     if (text.size() <= maxChars)
         return text;
-    return text.left(maxChars - 1) + QChar(0x2026);
+    // The last grapheme boundary that leaves room for the ellipsis.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    graphemes.setPosition(int(std::max(0, maxChars - 1)));
+    if (!graphemes.isAtBoundary())
+        graphemes.toPreviousBoundary();
+    return text.left(std::max<qsizetype>(0, graphemes.position())) + QChar(0x2026);
+}
+
+QString MapText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+            continue;
+        }
+        const char16_t u = c.unicode();
+        const bool allowed = !c.isSurrogate() && u != 0xFFFE && u != 0xFFFF &&
+                             (u >= 0x20 || u == u'\t' || u == u'\n' || u == u'\r');
+        out += allowed ? c : QChar(QChar::ReplacementCharacter);
+    }
+    return out;
 }
 
 bool MapNodeTouched(const MapNode& node, const QList<int>& highlighted) {
@@ -45,16 +70,30 @@ void text(QXmlStreamWriter& w, double x, double y, const QString& t, const char*
     w.writeAttribute(QStringLiteral("fill"), QString::fromLatin1(fill));
     if (weight)
         w.writeAttribute(QStringLiteral("font-weight"), QString::fromLatin1(weight));
-    w.writeCharacters(t);
+    w.writeCharacters(MapText(t));
     w.writeEndElement();
+}
+
+void title(QXmlStreamWriter& w, const QString& t) {
+    w.writeTextElement(QStringLiteral("title"), MapText(t));
 }
 
 } // namespace
 
-QByteArray NetworkMapSvg(const NetworkMap& map, const QList<Finding>& findings,
-                         const QList<int>& highlighted) {
-    QByteArray out;
-    QXmlStreamWriter w(&out);
+MapSvg NetworkMapSvg(const NetworkMap& map, const QList<Finding>& findings,
+                     const QList<int>& highlighted) {
+    MapSvg svg;
+    QBuffer buffer(&svg.text);
+    buffer.open(QIODevice::WriteOnly);
+    svg.error = WriteNetworkMapSvg(buffer, map, findings, highlighted);
+    if (!svg.ok())
+        svg.text.clear();
+    return svg;
+}
+
+QString WriteNetworkMapSvg(QIODevice& device, const NetworkMap& map,
+                           const QList<Finding>& findings, const QList<int>& highlighted) {
+    QXmlStreamWriter w(&device);
     w.setAutoFormatting(true);
     w.setAutoFormattingIndent(1);
     w.writeStartDocument();
@@ -67,8 +106,7 @@ QByteArray NetworkMapSvg(const NetworkMap& map, const QList<Finding>& findings,
                                                     .arg(num(map.size.width()),
                                                          num(map.size.height())));
     w.writeAttribute(QStringLiteral("font-family"), QStringLiteral("DejaVu Sans, sans-serif"));
-    w.writeTextElement(QStringLiteral("title"),
-                       QStringLiteral("Network of %1 units, %2 findings")
+    title(w, QStringLiteral("Network of %1 units, %2 findings")
                            .arg(map.nodes.size() - std::count_if(map.nodes.cbegin(),
                                                                  map.nodes.cend(),
                                                                  [](const MapNode& n) {
@@ -133,7 +171,7 @@ QByteArray NetworkMapSvg(const NetworkMap& map, const QList<Finding>& findings,
             w.writeAttribute(QStringLiteral("stroke"), colour);
             w.writeAttribute(QStringLiteral("stroke-width"), touched ? QStringLiteral("3")
                                                                      : QStringLiteral("1.5"));
-            w.writeTextElement(QStringLiteral("title"), r.label);
+            title(w, r.label);
             for (const MapRoute::Segment& s : r.segments) {
                 w.writeEmptyElement(QStringLiteral("path"));
                 w.writeAttribute(QStringLiteral("d"),
@@ -151,7 +189,7 @@ QByteArray NetworkMapSvg(const NetworkMap& map, const QList<Finding>& findings,
         w.writeStartElement(QStringLiteral("g"));
         w.writeAttribute(QStringLiteral("class"), n.missing() ? QStringLiteral("missing")
                                                               : QStringLiteral("unit"));
-        w.writeTextElement(QStringLiteral("title"), n.missing() ? n.label : n.name);
+        title(w, n.missing() ? n.label : n.name);
         w.writeEmptyElement(QStringLiteral("rect"));
         w.writeAttribute(QStringLiteral("x"), num(n.box.x()));
         w.writeAttribute(QStringLiteral("y"), num(n.box.y()));
@@ -180,7 +218,14 @@ QByteArray NetworkMapSvg(const NetworkMap& map, const QList<Finding>& findings,
     }
     w.writeEndElement();
     w.writeEndDocument();
-    return out;
+    // The writer drops what it cannot write (a character XML cannot hold, a device that
+    // refuses the bytes) and goes on: such a text is no picture.
+    if (!w.hasError())
+        return {};
+    const QString reason = device.errorString();
+    return QStringLiteral("the map could not be written as SVG") +
+           (reason.isEmpty() || reason == QLatin1String("Unknown error") ? QString()
+                                                                         : QStringLiteral(": ") + reason);
 }
 
 } // namespace knet7

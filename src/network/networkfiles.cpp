@@ -62,7 +62,15 @@ NetworkFiles ReadNetworkFiles(const QStringList& given) {
         for (const QString& n : names)
             paths << QDir(p).filePath(n);
     }
+    // The same file named twice (a folder and a file in it, a link to it) is one unit.
+    QStringList seen;
     for (const QString& p : std::as_const(paths)) {
+        const QString canonical = QFileInfo(p).canonicalFilePath();
+        if (!canonical.isEmpty()) {
+            if (seen.contains(canonical))
+                continue;
+            seen << canonical;
+        }
         QString reason;
         if (const auto unit = readUnit(p, reason))
             result.units.append({p, *unit});

@@ -1,7 +1,8 @@
 #pragma once
 // The units of a network as the technician names them: .rmn files, text profiles (.yaml,
 // .yml) and folders of them. A file that cannot be used is reported with its reason and
-// the others are read; a folder without any such file is reported as well.
+// the others are read; a folder without any such file is reported as well. A file named
+// twice (a folder and a file in it, a link to it) is read once: it is one unit.
 
 #include "network/plancheck.h"
 

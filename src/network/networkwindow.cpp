@@ -319,8 +319,14 @@ void NetworkWindow::exportSvg() {
         QStringLiteral(".svg"));
     if (path.isEmpty())
         return;
-    const FileResult saved =
-        SaveWholeFile(path, NetworkMapSvg(map_, findings_, highlightedFindings()));
+    const MapSvg picture = NetworkMapSvg(map_, findings_, highlightedFindings());
+    if (!picture.ok()) {
+        // Nothing is written: a picture that is not whole is no picture.
+        dialogs_.messageBox(this, path + QStringLiteral(": ") + picture.error, StyleCritical,
+                            kExportTitle);
+        return;
+    }
+    const FileResult saved = SaveWholeFile(path, picture.text);
     if (!saved.ok)
         dialogs_.messageBox(this, saved.errorText, StyleCritical, kExportTitle);
 }

@@ -63,9 +63,8 @@ public:
     explicit Checker(const QList<PlanUnit>& units) : units_(units) {}
 
     QList<Finding> run() {
-        dropDuplicates();
         std::map<int, QList<int>> systems;
-        for (int i : std::as_const(kept_))
+        for (int i = 0; i < units_.size(); ++i)
             systems[units_[i].config.model.SystemCode].append(i);
         for (const auto& [code, members] : systems)
             ownAddresses_[code] = addressesOf(members);
@@ -76,7 +75,6 @@ public:
 
 private:
     const QList<PlanUnit>& units_;
-    QList<int> kept_;
     QList<Finding> findings_;
     // Own address -> the units holding it, per system code.
     std::map<int, QHash<int, QList<int>>> ownAddresses_;
@@ -95,26 +93,6 @@ private:
     void add(Severity s, const QString& rule, const QString& text, const QStringList& units,
              const QStringList& fields) {
         findings_.append({s, rule, text, units, fields});
-    }
-
-    // The same unit twice: the same block and table, whatever port the files name.
-    void dropDuplicates() {
-        QHash<QByteArray, int> seen;
-        for (int i = 0; i < units_.size(); ++i) {
-            const RmnRecord r = RecordFromUnitConfig(cfg(i));
-            const QByteArray key =
-                QByteArray(reinterpret_cast<const char*>(r.paramBlock.data()), kParamDataSize) +
-                r.routingTable.allBytes();
-            if (const auto it = seen.constFind(key); it != seen.cend()) {
-                add(Severity::Warning, QStringLiteral("same-unit"),
-                    QStringLiteral("%1 and %2 hold the same configuration: checked once")
-                        .arg(name(*it), name(i)),
-                    {name(*it), name(i)}, {});
-                continue;
-            }
-            seen.insert(key, i);
-            kept_.append(i);
-        }
     }
 
     QHash<int, QList<int>> addressesOf(const QList<int>& members) const {

@@ -31,8 +31,9 @@ struct Finding {
 
 QString SeverityName(Severity severity); // "error", "warning"
 
-// Every finding, systems in ascending system code, units in the order given. Two units
-// with the same configuration (the same unit twice) are reported once and checked once.
+// Every finding, systems in ascending system code, units in the order given. Every unit
+// given is a unit on the air: two files that hold the same configuration are two units
+// with one own address (the same file named twice is one unit: ReadNetworkFiles).
 QList<Finding> CheckPlan(const QList<PlanUnit>& units);
 
 } // namespace knet7

@@ -34,6 +34,8 @@ bool LinkTest::start(const LinkTestSetup& setup) {
         return false;
     setup_ = setup;
     runFrames_ = 0;
+    runEvaluated_ = 0;
+    runReceived_ = 0;
     const PortError error = OpenLinkPort(port_, setup.comPortNumber);
     if (!error.ok()) {
         LinkTestResult result;
@@ -82,10 +84,12 @@ void LinkTest::tick() {
     sample.frame = runFrames_;
     sample.time = QDateTime::currentDateTime();
     ++evaluated_;
+    ++runEvaluated_;
     if (const auto answer = EvaluateLinkTestAnswer(received, setup_.target, setup_.text)) {
         sample.answered = true;
         sample.answer = *answer;
         ++received_;
+        ++runReceived_;
         Q_EMIT answered(*answer);
         Q_EMIT countersChanged(sent_, received_);
     }
@@ -94,7 +98,7 @@ void LinkTest::tick() {
     if (state_ == State::Stopping || complete) {
         LinkTestResult result;
         result.started = true;
-        result.completed = complete && state_ != State::Stopping;
+        result.completed = complete;
         end(result, true);
         return;
     }

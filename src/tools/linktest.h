@@ -46,7 +46,7 @@ struct LinkTestResult {
     bool started = false;   // the port was opened (or found open) and "LINK" sent
     bool portLost = false;  // the device went away during the run
     bool cancelled = false; // stopped during the switch wait
-    bool completed = false; // ended by itself at its frame count or duration
+    bool completed = false; // reached its frame count or duration (even with a stop asked)
 };
 
 class LinkTest : public QObject {
@@ -79,6 +79,9 @@ public:
     qint64 receivedFrames() const { return received_; }
     // Frames whose answer time has passed (the frame in the air is not among them).
     qint64 evaluatedFrames() const { return evaluated_; }
+    // The same of the current or last run alone: they restart with each run.
+    qint64 runEvaluatedFrames() const { return runEvaluated_; }
+    qint64 runReceivedFrames() const { return runReceived_; }
     // The counters to 0 (only while idle).
     void resetCounters();
     const LinkTestSetup& setup() const { return setup_; }
@@ -115,7 +118,9 @@ private:
     qint64 sent_ = 0;
     qint64 received_ = 0;
     qint64 evaluated_ = 0;
-    qint64 runFrames_ = 0;
+    qint64 runFrames_ = 0; // sent in this run
+    qint64 runEvaluated_ = 0;
+    qint64 runReceived_ = 0;
     QElapsedTimer runClock_; // since the run's first frame
     QMetaObject::Connection portConnection_;
 };

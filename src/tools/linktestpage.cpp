@@ -6,6 +6,7 @@
 #include "model/textnumbers.h"
 #include "ui/dialogs.h"
 #include "ui/errorline.h"
+#include "ui/scrollbody.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -222,6 +223,9 @@ private:
 LinkTestPage::LinkTestPage(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::LinkTestPage>()) {
     ui->setupUi(this);
+    // On a small screen the route, results, texts and chart scroll; the row of commands
+    // stays in view below them.
+    ScrollBodyAboveFoot(*this, *ui->Image4, QStringLiteral("ltPage"));
     ui->ltSaveLog->setEnabled(false);
     ui->ltSwitchProgress->hide();
     connect(ui->LTStartTest, &QPushButton::clicked, this, &LinkTestPage::LTStartTest_Click);
@@ -298,7 +302,7 @@ void LinkTestPage::cancel() {
     setStopRequestColour(false);
     setIdleControls(true);
     ui->ltSwitchProgress->hide();
-    showVerdict();
+    showVerdict(false); // ended by the window before its count or duration
     Q_EMIT runningChanged(false);
 }
 
@@ -409,7 +413,7 @@ void LinkTestPage::onFinished(const LinkTestResult& result) {
     setIdleControls(true);
     ui->ltSwitchProgress->hide();
     if (!result.portLost)
-        showVerdict(); // a run the port broke off is not judged
+        showVerdict(result.completed); // a run the port broke off is not judged
     Q_EMIT runningChanged(false);
     Q_EMIT portClosedByTest();
 }
@@ -456,8 +460,10 @@ void LinkTestPage::showCountdown(int remainingMs, int totalMs) {
 void LinkTestPage::showCounters(qint64 sent, qint64 received) {
     ui->LTTXCounter->setText(SignedNumberText(sent));
     ui->LTRXCounter->setText(SignedNumberText(received));
-    // Over the frames whose answer time has passed: the one in the air is not lost.
-    ui->ltAnsweredShare->setText(AnsweredShareText(test_->evaluatedFrames(), received));
+    // Over the run's frames whose answer time has passed: the one in the air is not lost,
+    // and the runs before are no part of it.
+    ui->ltAnsweredShare->setText(
+        AnsweredShareText(test_->runEvaluatedFrames(), test_->runReceivedFrames()));
 }
 
 void LinkTestPage::showAnswer(const LinkTestAnswer& answer) {
@@ -486,20 +492,23 @@ void LinkTestPage::showSummary() {
         LinkTestSummaryLines(SummarizeLinkTest(samples_)).join(QLatin1Char('\n')));
 }
 
-void LinkTestPage::showVerdict() {
+void LinkTestPage::showVerdict(bool completed) {
     const LinkTestSummary s = SummarizeLinkTest(samples_);
     const double maxLoss = logContext_.maxLossPercent.value_or(100);
-    const LinkTestVerdict verdict = JudgeLinkTest(s.sent, s.answered, maxLoss);
+    const LinkTestRunEnd run{s.sent, s.answered, logContext_.limits, completed};
+    const LinkTestVerdict verdict = JudgeLinkTestRun(run, maxLoss);
     ui->LTVerdict->setText(verdict == LinkTestVerdict::NoFrames
                                ? QString()
-                               : LinkTestVerdictText(s.sent, s.answered, maxLoss));
+                               : LinkTestRunVerdictText(run, maxLoss));
     if (verdict == LinkTestVerdict::NoFrames) {
         ui->LTVerdict->setPalette(QPalette());
         ui->LTVerdict->setAutoFillBackground(false);
         return;
     }
     QPalette p = ui->LTVerdict->palette();
-    p.setColor(QPalette::Window, verdict == LinkTestVerdict::Pass ? kPassColour : kBeyondColour);
+    p.setColor(QPalette::Window, verdict == LinkTestVerdict::Pass         ? kPassColour
+                                 : verdict == LinkTestVerdict::Incomplete ? kNearColour
+                                                                          : kBeyondColour);
     p.setColor(QPalette::WindowText, Qt::black);
     ui->LTVerdict->setPalette(p);
     ui->LTVerdict->setAutoFillBackground(true);
@@ -511,7 +520,7 @@ void LinkTestPage::onSample(const LinkTestSample& sample) {
         chart_->add(sample);
     ui->ltSaveLog->setEnabled(true);
     ui->ltAnsweredShare->setText(
-        AnsweredShareText(test_->evaluatedFrames(), test_->receivedFrames()));
+        AnsweredShareText(test_->runEvaluatedFrames(), test_->runReceivedFrames()));
     showSummary();
 }
 

@@ -101,7 +101,8 @@ private:
     void showCountdown(int remainingMs, int totalMs);
     void showLevels();
     void showSummary();
-    void showVerdict();
+    // The verdict of the run that ended; `completed`: it reached its count or duration.
+    void showVerdict(bool completed);
     void setIdleControls(bool idle);
     void setStopRequestColour(bool on);
     void limitText();

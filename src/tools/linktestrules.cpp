@@ -215,9 +215,29 @@ QString LinkTestVerdictText(qint64 evaluated, qint64 answered, double maxLossPer
     case LinkTestVerdict::Fail:
         return QStringLiteral("verdict: fail (lost %1 %, more than %2 % allowed)").arg(lost, max);
     case LinkTestVerdict::NoFrames:
+    case LinkTestVerdict::Incomplete: // not a judgement of the loss alone
         break;
     }
     return QStringLiteral("verdict: none (no frame evaluated)");
+}
+
+LinkTestVerdict JudgeLinkTestRun(const LinkTestRunEnd& run, double maxLossPercent) {
+    const bool limited = run.limits.frames > 0 || run.limits.durationMs > 0;
+    if (run.evaluated > 0 && limited && !run.completed)
+        return LinkTestVerdict::Incomplete;
+    return JudgeLinkTest(run.evaluated, run.answered, maxLossPercent);
+}
+
+QString LinkTestRunVerdictText(const LinkTestRunEnd& run, double maxLossPercent) {
+    if (JudgeLinkTestRun(run, maxLossPercent) != LinkTestVerdict::Incomplete)
+        return LinkTestVerdictText(run.evaluated, run.answered, maxLossPercent);
+    if (run.limits.frames > 0)
+        return QStringLiteral("verdict: incomplete (%1 of %2 frames)")
+            .arg(run.evaluated)
+            .arg(run.limits.frames);
+    return QStringLiteral("verdict: incomplete (%1 frames, stopped before %2 s)")
+        .arg(run.evaluated)
+        .arg(double(run.limits.durationMs) / 1000, 0, 'g', 10);
 }
 
 namespace linktexts {

@@ -122,11 +122,27 @@ bool LinkTestLimitReached(const LinkTestLimits& limits, qint64 evaluatedFrames, 
 
 // The verdict of a run against the most lost frames allowed (percent, one decimal):
 // passed when the lost share is at most the limit; no verdict without a frame evaluated.
-enum class LinkTestVerdict { NoFrames, Pass, Fail };
+// A run of a fixed length that was stopped before its end is incomplete, whatever it lost.
+enum class LinkTestVerdict { NoFrames, Pass, Fail, Incomplete };
 LinkTestVerdict JudgeLinkTest(qint64 evaluated, qint64 answered, double maxLossPercent);
 // "verdict: pass (lost 0.0 %, at most 10.0 % allowed)", "verdict: fail (lost 50.0 %, more
 // than 10.0 % allowed)", "verdict: none (no frame evaluated)".
 QString LinkTestVerdictText(qint64 evaluated, qint64 answered, double maxLossPercent);
+
+// One run as it ended: its own frames (those of earlier runs do not count), the length it
+// was given and whether it reached that length by itself.
+struct LinkTestRunEnd {
+    qint64 evaluated = 0; // frames whose answer time passed
+    qint64 answered = 0;
+    LinkTestLimits limits; // none: the run goes on until it is stopped
+    bool completed = false; // ended at its count or duration
+};
+// The verdict of a whole run: incomplete when it had a count or duration and was stopped
+// before reaching it; otherwise JudgeLinkTest.
+LinkTestVerdict JudgeLinkTestRun(const LinkTestRunEnd& run, double maxLossPercent);
+// LinkTestVerdictText, or for an incomplete run "verdict: incomplete (3 of 100 frames)" or,
+// with a duration only, "verdict: incomplete (3 frames, stopped before 600 s)".
+QString LinkTestRunVerdictText(const LinkTestRunEnd& run, double maxLossPercent);
 
 namespace linktexts {
 inline const QString IncorrectParameter =

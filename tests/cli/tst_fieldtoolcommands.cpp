@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
 using namespace knet7;
 
 namespace {} // namespace
@@ -29,6 +31,7 @@ private Q_SLOTS:
     void linkTestVerdict_data();
     void linkTestVerdict();
     void linkTestVerdictWithoutPort();
+    void linkTestStoppedBeforeItsCount();
     void linkTestUnitGoesAway();
     void counterShowsOnTheNextRead();
     void logTargetRefusedFirst_data();
@@ -164,6 +167,40 @@ void TestFieldToolCommands::linkTestVerdictWithoutPort() {
                   QStringLiteral("9"), QStringLiteral("--max-loss"), QStringLiteral("10")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(!run.out.contains(QLatin1String("verdict")));
+}
+
+// Ctrl-C before the run's count is reached: the run is incomplete, whatever its loss, and
+// the command says so with its verdict and a failure.
+void TestFieldToolCommands::linkTestStoppedBeforeItsCount() {
+    Simulator sim({});
+    QProcess ctl;
+    ctl.start(kCtl, {QStringLiteral("linktest"), QStringLiteral("--port"), sim.path(),
+                     QStringLiteral("--target"), QStringLiteral("9"), QStringLiteral("--count"),
+                     QStringLiteral("500"), QStringLiteral("--max-loss"), QStringLiteral("50")});
+    QByteArray out;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            ctl.waitForReadyRead(100);
+            out += ctl.readAllStandardOutput();
+            return out.contains("frame 2: ");
+        },
+        20000));
+    QVERIFY(::kill(pid_t(ctl.processId()), SIGINT) == 0);
+    QVERIFY(ctl.waitForFinished(20000));
+    out += ctl.readAllStandardOutput();
+    const QString text = QString::fromLocal8Bit(out);
+    QCOMPARE(ctl.exitStatus(), QProcess::NormalExit);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QRegularExpression frameLine(QStringLiteral("^frame (\\d+): answered"));
+    qint64 frames = 0;
+    for (const QString& line : lines)
+        if (const auto m = frameLine.match(line); m.hasMatch())
+            frames = m.captured(1).toLongLong();
+    QVERIFY(frames >= 2 && frames < 500);
+    QVERIFY2(lines.contains(QStringLiteral("verdict: incomplete (%1 of 500 frames)").arg(frames)),
+             qPrintable(text));
+    QVERIFY2(!text.contains(QLatin1String("verdict: pass")), qPrintable(text));
+    QVERIFY2(ctl.exitCode() == 1, qPrintable(text));
 }
 
 // The unit goes away in the middle of a judged run: no verdict, the test could not run.

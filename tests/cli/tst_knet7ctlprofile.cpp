@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QXmlStreamReader>
 
 #include <sys/stat.h>
@@ -80,6 +81,7 @@ private Q_SLOTS:
     void checkFolderWithBadFiles();
     void checkEmptyFolderAndUsage();
     void checkWritesTheMap();
+    void checkMapOfNamesBeyondOneCodeUnit();
 };
 
 void TestKnet7ctlProfile::exportToStdoutLeavesTheKeyOut() {
@@ -224,6 +226,9 @@ void TestKnet7ctlProfile::checkCleanAndBroken() {
     QVERIFY(r.out.isEmpty());
     // Profiles are units too.
     QCOMPARE(knet7ctl({"check", path("a.yaml"), path("b.yaml")}).exitCode, 0);
+    // A file named twice is one unit.
+    r = knet7ctl({"check", path("net"), path("net/a.rmn")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out));
 
     // Unit b twice and a target that is nobody.
     QVERIFY(QFile::copy(path("net/b.rmn"), path("net/b-again.rmn")));
@@ -233,8 +238,9 @@ void TestKnet7ctlProfile::checkCleanAndBroken() {
     QCOMPARE(r.exitCode, kExitDifferent);
     const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines[0], "warning: " + path("net/b-again.rmn") + " and " + path("net/b.rmn") +
-                           " hold the same configuration: checked once");
+    // Two files that hold the same configuration are two units with one own address.
+    QCOMPARE(lines[0], "error: system code 3: own address 2 is held by 2 units: " +
+                           path("net/b-again.rmn") + ", " + path("net/b.rmn") + " [OwnAddress]");
     QCOMPARE(lines[1], "error: system code 3: " + path("c.yaml") +
                            " sends to target 9, the own address of no other unit [TargetAddress]");
 
@@ -244,6 +250,8 @@ void TestKnet7ctlProfile::checkCleanAndBroken() {
     QCOMPARE(json["units"].toInt(), 4);
     const QJsonArray findings = json["findings"].toArray();
     QCOMPARE(findings.size(), 2);
+    QCOMPARE(findings[0]["severity"].toString(), "error");
+    QCOMPARE(findings[0]["rule"].toString(), "own-address");
     QCOMPARE(findings[1]["severity"].toString(), "error");
     QCOMPARE(findings[1]["rule"].toString(), "target");
     QCOMPARE(findings[1]["fields"].toArray().first().toString(), "TargetAddress");
@@ -330,6 +338,69 @@ void TestKnet7ctlProfile::checkWritesTheMap() {
     QVERIFY(r.err.startsWith("knet7ctl: " + path("no-such-folder/map.svg") + ": "));
     QCOMPARE(fileBytes(svg), before);
     QCOMPARE(knet7ctl({"check", net, "--svg"}).exitCode, 2);
+}
+
+// Unit files named with characters beyond one UTF-16 unit (emoji, flags, letters with
+// combining marks): the names on the map are cut between characters, never inside one, and
+// the picture is well-formed XML.
+void TestKnet7ctlProfile::checkMapOfNamesBeyondOneCodeUnit() {
+    const QString net = path("emoji-net");
+    QDir(net).removeRecursively();
+    QVERIFY(QDir().mkpath(net));
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x93\xA1"); // U+1F4E1, two UTF-16 units
+    const QString flag = QString::fromUtf8("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA"); // DE
+    const QString family = QString::fromUtf8(
+        "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7");
+    const QString accented = QStringLiteral("e") + QChar(0x0301) + QChar(0x0323);
+    const QStringList names{emoji.repeated(20), flag.repeated(8), accented.repeated(12),
+                            family.repeated(5)};
+    QList<QByteArray> profiles{kRadioA};
+    for (int own = 2; own <= 4; ++own)
+        profiles << "OperatingMode: Radiomodem\nIsMaster: false\nSystemCode: 3\nOwnAddress: " +
+                        QByteArray::number(own) + "\nTargetAddress: 1\n";
+    QStringList labels;
+    for (int i = 0; i < names.size(); ++i) {
+        QVERIFY(writeAll(net + u'/' + names[i] + ".yaml", profiles[i]));
+        labels << names[i] + ".yaml";
+    }
+    const QString svg = path("emoji-map.svg");
+    QFile::remove(svg);
+    const Run r = knet7ctl({"check", net, "--svg", svg});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+
+    QXmlStreamReader xml(fileBytes(svg));
+    QStringList titles;
+    QStringList texts;
+    QString group;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"g")
+            group = xml.attributes().value(QStringLiteral("class")).toString();
+        else if (xml.isStartElement() && xml.name() == u"title" && group == u"unit")
+            titles << xml.readElementText();
+        else if (xml.isStartElement() && xml.name() == u"text" && group == u"unit")
+            texts << xml.readElementText();
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(titles.size(), 4);
+    for (const QString& label : std::as_const(labels))
+        QVERIFY2(titles.contains(net + u'/' + label), qPrintable(titles.join(u'\n')));
+    // Each unit's first line is its name, whole or cut short with an ellipsis right after
+    // a character: between two graphemes of the name.
+    int cut = 0;
+    for (const QString& label : std::as_const(labels)) {
+        const auto shown = std::find_if(texts.cbegin(), texts.cend(), [&](const QString& t) {
+            return t == label || (t.endsWith(QChar(0x2026)) && label.startsWith(t.chopped(1)));
+        });
+        QVERIFY2(shown != texts.cend(), qPrintable(label));
+        if (*shown == label)
+            continue;
+        ++cut;
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, label);
+        graphemes.setPosition(int(shown->size()) - 1);
+        QVERIFY2(graphemes.isAtBoundary(), qPrintable(*shown));
+    }
+    QCOMPARE(cut, 4);
 }
 
 QTEST_GUILESS_MAIN(TestKnet7ctlProfile)

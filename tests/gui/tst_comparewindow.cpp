@@ -70,7 +70,9 @@ void TestCompareWindow::withAFile() {
 
     QStringList shown;
     QString verdict;
+    QString title;
     fx.dialogs.onWindow = [&](QDialog& window) {
+        title = window.windowTitle();
         fx.dialogs.fileNames = {kData + QStringLiteral("/modbus_master_changed.rmn")};
         in<QPushButton>(window, "CompareFile")->click();
         shown = rows(window);
@@ -80,6 +82,8 @@ void TestCompareWindow::withAFile() {
     };
     fx.child<QAction>("compare")->trigger();
     QCOMPARE(fx.dialogs.windows, QStringList{"CompareWindow"});
+    // Titled as the menu item that opens it.
+    QCOMPARE(title, QStringLiteral("Compare with"));
     // The port differs too (3 -> 4): it is the computer's, not a difference.
     QCOMPARE(verdict, QStringLiteral("7 differences between the form and "
                                      "modbus_master_changed.rmn:"));

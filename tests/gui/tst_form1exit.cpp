@@ -105,6 +105,9 @@ void TestForm1Exit::anotherPortIsAChange() {
     leave(link, QStringLiteral("Uscita"));
     // Asked once (closing the window does not ask again); No ends without saving.
     QCOMPARE(boxesOf(link.fx.dialogs), QList<QStringList>{kQuestion});
+    // The details name the port, which a save keeps in the file, and what Yes would do.
+    QCOMPARE(link.fx.dialogs.boxes[0].details,
+             QStringLiteral("Serial port\n  COM 1 -> COM 2\nYes saves these to a file you name."));
     QVERIFY(link.fx.dialogs.fileDialogs.isEmpty());
     QVERIFY(!link.form().isVisible());
 }

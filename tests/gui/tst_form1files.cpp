@@ -4,8 +4,11 @@
 #include "formfixture.h"
 
 #include "files/rmnfile.h"
+#include "shell/remembered.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -54,6 +57,10 @@ private Q_SLOTS:
     void openLoadsTheFile();
     void openRefusals_data();
     void openRefusals();
+    void fileOfTheCommandLineOpensAsFileOpen_data();
+    void fileOfTheCommandLineOpensAsFileOpen();
+    void programOpensTheFileItIsStartedWith();
+    void programTakesOneFileAtMost();
     void cancelledDialogsDoNothing();
     void saveAsWritesTheRecord_data();
     void saveAsWritesTheRecord();
@@ -148,6 +155,91 @@ void TestForm1Files::openRefusals() {
         QVERIFY(notes.open(QIODevice::ReadOnly));
         QCOMPARE(notes.readAll(), QByteArray("not a configuration"));
     }
+}
+
+// The file the program is started with (a double-click on a .rmn file) takes the way a
+// file chosen in File > Open takes: the same configuration, caption and messages.
+void TestForm1Files::fileOfTheCommandLineOpensAsFileOpen_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("configuration") << "modbus_master.rmn";
+    QTest::newRow("wrong extension") << "notes.txt";
+    QTest::newRow("bad marker") << "bad_marker.rmn";
+    QTest::newRow("missing file") << "missing.rmn";
+}
+
+void TestForm1Files::fileOfTheCommandLineOpensAsFileOpen() {
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    QString path = dir.filePath(file);
+    if (file.endsWith(QLatin1String(".rmn")) && file != QLatin1String("missing.rmn"))
+        path = copyOf(dir, file);
+    if (file == QLatin1String("notes.txt")) {
+        QFile notes(path);
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("not a configuration");
+    }
+    FormFixture menu;
+    menu.dialogs.fileNames = {path};
+    menu.child<QAction>("open")->trigger();
+    FormFixture started;
+    started.form->openFromCommandLine(path);
+
+    QVERIFY(started.dialogs.fileDialogs.isEmpty()); // the file is named: no dialog
+    QCOMPARE(boxesOf(started.dialogs), boxesOf(menu.dialogs));
+    QCOMPARE(started.config.dataFileName, menu.config.dataFileName);
+    QCOMPARE(started.form->windowTitle(), menu.form->windowTitle());
+    QVERIFY(started.config.paramBlock == menu.config.paramBlock);
+    QVERIFY(started.config.routingTable == menu.config.routingTable);
+    QCOMPARE(started.config.comPortNumber, menu.config.comPortNumber);
+    QCOMPARE(started.config.configLoaded, menu.config.configLoaded);
+    QCOMPARE(actionEnabled(started, "save"), actionEnabled(menu, "save"));
+    QCOMPARE(started.config.configLoaded, file == QLatin1String("modbus_master.rmn"));
+}
+
+namespace {
+
+// The installed program's environment in `home`: its settings and single-instance lock
+// there, no display, and an end once the window is painted.
+QProcessEnvironment programEnvironment(const QTemporaryDir& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("KNET7_EXIT_AFTER_FIRST_PAINT"), QStringLiteral("1"));
+    return env;
+}
+
+const QString kConfigurator = QStringLiteral(KNET7_BINARY_DIR "/src/knet7-configurator");
+
+} // namespace
+
+// knet7-configurator FILE.rmn: the window starts with the file open; the file is then the
+// newest of the recent files it keeps.
+void TestForm1Files::programOpensTheFileItIsStartedWith() {
+    QTemporaryDir home;
+    const QString path = copyOf(home, QStringLiteral("radiomodem_slave.rmn"));
+    QProcess program;
+    program.setProcessEnvironment(programEnvironment(home));
+    program.start(kConfigurator, {path});
+    QVERIFY(program.waitForFinished(60000));
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
+             program.readAllStandardError().constData());
+    QSettings settings(home.filePath(QStringLiteral("config/knet7/knet7-configurator.conf")),
+                       QSettings::IniFormat);
+    QCOMPARE(ReadRemembered(settings).recentFiles, QStringList{path});
+}
+
+void TestForm1Files::programTakesOneFileAtMost() {
+    QTemporaryDir home;
+    QProcess program;
+    program.setProcessEnvironment(programEnvironment(home));
+    program.start(kConfigurator, {home.filePath(QStringLiteral("a.rmn")),
+                                  home.filePath(QStringLiteral("b.rmn"))});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 2);
+    QVERIFY2(program.readAllStandardError().contains("one .rmn file at most"),
+             "no word of the second file");
 }
 
 void TestForm1Files::cancelledDialogsDoNothing() {

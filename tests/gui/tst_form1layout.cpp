@@ -260,6 +260,8 @@ private Q_SLOTS:
     void textBoxesFitTheirValues();
     void pagesLaidOutCleanly_data();
     void pagesLaidOutCleanly();
+    void commandRowStaysInView_data();
+    void commandRowStaysInView();
     void portSelector();
 };
 
@@ -617,17 +619,20 @@ void TestForm1Layout::pagesLaidOutCleanly() {
     // The default size is not overruled by the layouts' minimum.
     QCOMPARE(f.size(), defaultSize);
 
-    // Each page sits in a scroll area of its own: never smaller than it needs, it
-    // scrolls when the window is smaller.
-    auto* scroll = qobject_cast<QScrollArea*>(tabs->widget(page));
+    // The body of each page sits in a scroll area of its own: never smaller than it needs,
+    // it scrolls when the window is smaller. The foot below it is laid out in the page (the
+    // link test page has its body and its command row of its own).
+    QWidget* pageWidget = tabs->widget(page);
+    auto* scroll = pageWidget->findChildren<QScrollArea*>(QRegularExpression(QStringLiteral("Scroll$")))
+                       .value(0);
     QVERIFY(scroll);
-    QWidget* pageWidget = scroll->widget();
-    QVERIFY(pageWidget->width() >= pageWidget->minimumSizeHint().width());
-    QVERIFY(pageWidget->height() >= pageWidget->minimumSizeHint().height());
+    QWidget* body = scroll->widget();
+    QVERIFY(body->width() >= body->minimumSizeHint().width());
+    QVERIFY(body->height() >= body->minimumSizeHint().height());
     if (size.width() < 1000)
         QVERIFY(scroll->horizontalScrollBar()->isVisible() ||
                 scroll->verticalScrollBar()->isVisible());
-    const QList<QWidget*> widgets = formWidgets(pageWidget);
+    const QList<QWidget*> widgets = formWidgets(body) + formWidgets(pageWidget);
     QVERIFY(widgets.size() > 10);
     for (QWidget* w : widgets) {
         const QString name = w->objectName();
@@ -651,6 +656,62 @@ void TestForm1Layout::pagesLaidOutCleanly() {
                 QVERIFY2(!w->geometry().intersects(other->geometry()),
                          qPrintable(name + " overlaps " + other->objectName()));
         }
+    }
+}
+
+// On a small screen the page scrolls, but the commands of its foot (Turn ON, Read, Write,
+// ...), the hint line and the error line stay in the window, outside the scroll area.
+void TestForm1Layout::commandRowStaysInView_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QStringList>("foot");
+    const QStringList page1{"TurnOnOff", "ReadData", "WriteData", "LoadDef",
+                            "NextPage",  "Uscita",   "Info1",     "ErrMsg1"};
+    const QStringList page2{"TurnOnOff2", "ReadData2", "WriteData2", "LoadDef2",
+                            "Uscita2",    "Info2",     "ErrMsg2"};
+    // The room inside the window frame on a 1024x600 screen and on a 1280x720 screen at
+    // 150 % (853x480).
+    for (const auto& [name, size] :
+         {std::pair<const char*, QSize>{"1024x600", QSize(1016, 564)}, {"853x480", QSize(845, 444)}}) {
+        QTest::addRow("Page 1, %s", name) << int(Page1) << size << page1;
+        QTest::addRow("Page 2, %s", name) << int(Page2) << size << page2;
+        QTest::addRow("Link Test, %s", name)
+            << int(LinkTest) << size
+            << QStringList{"LTStartTest", "LTCounterReset", "ltSaveLog", "LTExitRestore", "Info3",
+                           "ErrMsg3"};
+    }
+}
+
+void TestForm1Layout::commandRowStaysInView() {
+    QFETCH(int, page);
+    QFETCH(QSize, size);
+    QFETCH(QStringList, foot);
+    BareWindow bare;
+    Form1& f = bare.form;
+    unlockAllPages(bare);
+    for (const char* n : {"ErrMsg1", "ErrMsg2", "ErrMsg3"}) {
+        f.findChild<QLabel*>(n)->setText("No Answer from Radio Modem.  Check cable and serial port number");
+        f.findChild<QWidget*>(n)->setVisible(true);
+    }
+    f.resize(size);
+    auto* tabs = f.findChild<QTabWidget*>("SSTab1");
+    tabs->setCurrentIndex(page);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QApplication::processEvents();
+    QCOMPARE(f.size(), size);
+    const QRect central(f.centralWidget()->mapTo(&f, QPoint(0, 0)), f.centralWidget()->size());
+    for (const QString& name : foot) {
+        auto* w = f.findChild<QWidget*>(name);
+        QVERIFY2(w && w->isVisible(), qPrintable(name));
+        QVERIFY2(!insideScrollArea(w, &f), qPrintable(name + " scrolls with the page"));
+        const QRect r(w->mapTo(&f, QPoint(0, 0)), w->size());
+        QVERIFY2(central.contains(r), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 is not in view")
+                                                     .arg(name)
+                                                     .arg(r.x())
+                                                     .arg(r.y())
+                                                     .arg(r.width())
+                                                     .arg(r.height())));
     }
 }
 

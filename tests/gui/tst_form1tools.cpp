@@ -4,8 +4,10 @@
 
 #include "simulatedlink.h"
 
+#include "files/rmnfile.h"
 #include "tools/linktestpage.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 #include <QtWidgets>
 
@@ -94,11 +96,28 @@ private Q_SLOTS:
         QVERIFY(!tabs->isTabEnabled(2));
     }
 
-    // A run whose log was not saved is named in the exit question's details; leaving
-    // while the test runs asks first.
+    // A run whose log was not saved is named in the exit question's details, with what
+    // Yes saves and what it does not; leaving while the test runs asks first.
     void unsavedLogInTheExitDetails() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("radiomodem_slave.rmn"));
+        QVERIFY(QFile::copy(QStringLiteral(KNET7_TEST_DATA_DIR "/radiomodem_slave.rmn"), file));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
         SimulatedLink link;
         FormFixture& fx = link.fx;
+        fx.dialogs.fileNames = {file};
+        fx.child<QAction>("open")->trigger(); // saved with COM 5
+        QCOMPARE(fx.config.comPortNumber, 5);
+        // The simulated radio modem is on COM 1: the technician chooses it.
+        fx.dialogs.onWindow = [](QDialog& selector) {
+            selector.findChild<QListWidget*>(QStringLiteral("List1"))->setCurrentRow(0);
+            QTest::mouseClick(selector.findChild<QPushButton*>(QStringLiteral("SelComOk")),
+                              Qt::LeftButton);
+            return selector.result();
+        };
+        fx.child<QAction>("configport")->trigger();
+        fx.dialogs.onWindow = nullptr;
+        QCOMPARE(fx.config.comPortNumber, 1);
         LinkTestPage* page = startLinkTest(link);
         QVERIFY(page && page->isRunning());
         QTRY_VERIFY(page->samples().size() >= 2);
@@ -110,15 +129,32 @@ private Q_SLOTS:
         QVERIFY(page->isRunning());
         fx.child<QPushButton>("LTStartTest")->click(); // stop
         QTRY_VERIFY(!page->isRunning());
-        fx.config.routingTable.setField(0, 0, 9); // an edit, so that the question comes
         fx.dialogs.boxes.clear();
         fx.dialogs.answers = {Answer::Cancel};
         fx.form->RequestExit();
         QCOMPARE(fx.dialogs.boxes.size(), size_t(1));
-        QVERIFY2(fx.dialogs.boxes[0].details.contains(
-                     QStringLiteral("Link test log of %1 cycles: not saved")
-                         .arg(page->samples().size())),
+        QCOMPARE(fx.dialogs.boxes[0].text, QStringLiteral("Configuration has changed. Save to File ?"));
+        // Everything unsaved: the serial port the file will keep, and the log, which Yes
+        // does not save.
+        const QStringList details = fx.dialogs.boxes[0].details.split(QLatin1Char('\n'));
+        QVERIFY2(details.mid(details.size() - 4) ==
+                     (QStringList{QStringLiteral("Serial port"), QStringLiteral("  COM 5 -> COM 1"),
+                                  QStringLiteral("Yes saves these to radiomodem_slave.rmn."),
+                                  QStringLiteral("Link test log of %1 cycles: not saved by Yes "
+                                                 "(Cancel, then \"Save log...\" on the Link Test "
+                                                 "page, keeps it)")
+                                      .arg(page->samples().size())}),
                  qPrintable(fx.dialogs.boxes[0].details));
+        QVERIFY(fx.form->isVisible());
+        QVERIFY(page->hasUnsavedLog());
+
+        // Yes saves what it said it would: the file now names COM 1.
+        fx.dialogs.answers = {Answer::Yes};
+        fx.form->RequestExit();
+        QVERIFY(!fx.form->isVisible());
+        const RmnOpenResult saved = OpenRmnFile(file);
+        QVERIFY(saved.ok());
+        QCOMPARE(int(saved.record.comPortNumber), 1);
     }
 
     void counterWriteFromThePage() {

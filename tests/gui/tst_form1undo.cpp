@@ -20,6 +20,8 @@ namespace {
 const QString kData = QStringLiteral(KNET7_TEST_DATA_DIR);
 
 using Action = std::function<void(SimulatedLink&)>;
+// What the window shows of the part of the configuration an action changes.
+using Shown = std::function<QString(SimulatedLink&)>;
 
 // The route editor on node 7 (P2_TargetAddr of the opened Modbus master), played by `play`.
 void onRouteEditor(SimulatedLink& link, std::function<int(QDialog&)> play) {
@@ -51,6 +53,8 @@ private Q_SLOTS:
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
     void undoRedoEachAction_data();
     void undoRedoEachAction();
+    void editBeforeAnActionIsItsOwnStep_data();
+    void editBeforeAnActionIsItsOwnStep();
     void historyStartsAtARead();
     void historyRules();
 };
@@ -66,10 +70,10 @@ void TestForm1Undo::undoRedoEachAction_data() {
     }) << "Slave";
     QTest::newRow("band") << Action([](SimulatedLink& l) {
         l.fx.child<QAction>("banda_tre")->trigger();
-    }) << "Edit";
+    }) << "Band";
     QTest::newRow("spacing") << Action([](SimulatedLink& l) {
         l.fx.child<QAction>("khz12_5")->trigger();
-    }) << "Edit";
+    }) << "Channel Spacing";
     QTest::newRow("Load Default") << Action([](SimulatedLink& l) {
         QTest::mouseClick(l.button("LoadDef"), Qt::LeftButton);
     }) << "Load Default";
@@ -164,6 +168,108 @@ void TestForm1Undo::undoRedoEachAction() {
     QVERIFY(imageState(link) == opened);
     // Leaving after undoing everything: nothing to save.
     QCOMPARE(link.fx.config.IsEditedBeyondCounter(), false);
+}
+
+// Own Address typed, then an action before anything recorded the edit: Undo first takes
+// the action back and shows the form as it was right before it, the edit included; a
+// second Undo takes the edit back.
+void TestForm1Undo::editBeforeAnActionIsItsOwnStep_data() {
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Shown>("shown");
+    auto checkedOf = [](std::initializer_list<const char*> items) {
+        return Shown([items = QList<const char*>(items)](SimulatedLink& l) {
+            QStringList checked;
+            for (const char* item : items)
+                if (l.fx.child<QAction>(item)->isChecked())
+                    checked << QLatin1String(item);
+            return checked.join(u',');
+        });
+    };
+    QTest::newRow("role") << Action([](SimulatedLink& l) {
+        l.fx.showPageOf(l.fx.child<QRadioButton>("P1_Slave3"));
+        QTest::mouseClick(l.fx.child<QRadioButton>("P1_Slave3"), Qt::LeftButton);
+    }) << "Slave" << Shown([](SimulatedLink& l) {
+        return QString::fromLatin1(l.fx.child<QRadioButton>("P1_Master3")->isChecked() ? "Master"
+                                                                                     : "Slave");
+    });
+    QTest::newRow("mode choice") << Action([](SimulatedLink& l) {
+        l.fx.showPageOf(l.button("P1_Radiomodem"));
+        QTest::mouseClick(l.button("P1_Radiomodem"), Qt::LeftButton);
+    }) << "Mode Choice" << Shown([](SimulatedLink& l) {
+        return QString::number(l.form().highlightedMode());
+    });
+    QTest::newRow("spacing") << Action([](SimulatedLink& l) {
+        l.fx.child<QAction>("khz12_5")->trigger();
+    }) << "Channel Spacing" << checkedOf({"khz12_5", "khz25", "khz50"});
+    QTest::newRow("band") << Action([](SimulatedLink& l) {
+        l.fx.child<QAction>("banda_tre")->trigger();
+    }) << "Band"
+                          << checkedOf({"banda_uno", "banda_due", "banda_tre", "banda_quattro",
+                                        "banda_cinque", "banda_sei", "banda_sette"});
+    QTest::newRow("Load Default") << Action([](SimulatedLink& l) {
+        l.fx.showPageOf(l.button("LoadDef"));
+        QTest::mouseClick(l.button("LoadDef"), Qt::LeftButton);
+    }) << "Load Default" << Shown([](SimulatedLink& l) {
+        QStringList shown{l.fx.box("P2_BaudRate")->text(), l.fx.box("P2_TimeDTX")->text()};
+        for (const char* box : {"P2_AES_En", "P2_LBT", "P2_Ack"})
+            shown << QString::number(l.fx.child<QCheckBox>(box)->isChecked());
+        return shown.join(u',');
+    });
+    QTest::newRow("CSV import") << Action([](SimulatedLink& l) {
+        static QTemporaryDir dir;
+        Configuration other;
+        other.routingTable.setField(0, NodeAddressField, 40);
+        other.routingTable.setField(0, 1, 6);
+        ScriptedDialogs d;
+        const QString path = dir.filePath(QStringLiteral("routes.csv"));
+        d.fileNames = {path};
+        QVERIFY(RoutingFileCommands(other, d, nullptr).exportRoutingTable());
+        l.fx.dialogs.fileNames = {path};
+        l.fx.child<QAction>("importroutes")->trigger();
+    }) << "Import Routing Table" << Shown([](SimulatedLink& l) {
+        return QString::number(l.fx.config.routingTable.field(0, NodeAddressField));
+    });
+}
+
+void TestForm1Undo::editBeforeAnActionIsItsOwnStep() {
+    QFETCH(Action, action);
+    QFETCH(QString, name);
+    QFETCH(Shown, shown);
+    SimulatedLink link;
+    link.fx.dialogs.fileNames = {kData + QStringLiteral("/modbus_master.rmn")};
+    link.fx.child<QAction>("open")->trigger();
+    QAction* undo = link.fx.child<QAction>("undo");
+    QAction* redo = link.fx.child<QAction>("redo");
+    QLineEdit* address = link.fx.box("P2_ItsAddr");
+    const QString opened = address->text();
+    const QString typed = opened == QLatin1String("7") ? QStringLiteral("8") : QStringLiteral("7");
+    const QString before = shown(link);
+
+    link.fx.showPageOf(address);
+    FormFixture::typeAndLeave(address, typed, link.fx.box("P2_SafeValue"));
+    action(link);
+    QApplication::processEvents();
+    QCOMPARE(undo->text(), QStringLiteral("&Undo ") + name);
+    const QString after = shown(link);
+    QVERIFY(after != before);
+
+    undo->trigger();
+    QCOMPARE(address->text(), typed);
+    QCOMPARE(shown(link), before);
+    QCOMPARE(undo->text(), QStringLiteral("&Undo Edit OwnAddress"));
+    QCOMPARE(redo->text(), QStringLiteral("&Redo ") + name);
+
+    undo->trigger();
+    QCOMPARE(address->text(), opened);
+    QCOMPARE(shown(link), before);
+    QCOMPARE(undo->text(), QStringLiteral("&Undo"));
+
+    redo->trigger();
+    QCOMPARE(address->text(), typed);
+    redo->trigger();
+    QCOMPARE(shown(link), after);
+    QCOMPARE(undo->text(), QStringLiteral("&Undo ") + name);
 }
 
 void TestForm1Undo::historyStartsAtARead() {

@@ -70,8 +70,9 @@ struct SettledWindow {
     QSettings settings;
     std::unique_ptr<Form1> form;
 
-    explicit SettledWindow(const QString& settingsPath)
-        : settings(settingsPath, QSettings::IniFormat) {
+    // `portMap`: what COM 1..16 reach (nothing by default).
+    explicit SettledWindow(const QString& settingsPath, const PortMap& portMap = {})
+        : map(portMap), settings(settingsPath, QSettings::IniFormat) {
         Form1::Options options;
         options.dialogs = &dialogs;
         options.settings = &settings;
@@ -105,6 +106,7 @@ private Q_SLOTS:
     void rememberedFolderAndRecentFiles();
     void recentFileThatHasGone();
     void chosenPortIsRemembered();
+    void rememberedDeviceThatIsGone();
     void corruptSettingsStartWithDefaults();
     void writeWithBackupAndVerify();
     void verifyNamesTheDifference();
@@ -195,18 +197,20 @@ void TestForm1Window::exitQuestionNamesTheChanges() {
     QCOMPARE(box.title, QStringLiteral("Change in configuration data"));
     QCOMPARE(box.style, 307);
     const QStringList details = box.details.split(QLatin1Char('\n'));
-    // Under the form's captions, by page; the port (the computer's) is no change of the unit.
+    // Under the form's captions, by page; then the port, which the file keeps too, and
+    // where Yes saves them.
     QCOMPARE(details.first(), QStringLiteral("Page 2"));
     QVERIFY2(details.contains(QStringLiteral("  Own Address: %1 -> 42").arg(address)),
              qPrintable(box.details));
-    QCOMPARE(details.mid(details.size() - 2),
-             (QStringList{"Routing table", QStringLiteral("  Node Address %1: Target %2 -> %3")
-                                               .arg(node)
-                                               .arg(target)
-                                               .arg(newTarget)}));
-    QVERIFY2(!box.details.contains(QLatin1String("COM")) &&
-                 !box.details.contains(QLatin1String("ComPortNumber")),
-             qPrintable(box.details));
+    QCOMPARE(details.mid(details.size() - 5),
+             (QStringList{"Routing table",
+                          QStringLiteral("  Node Address %1: Target %2 -> %3")
+                              .arg(node)
+                              .arg(target)
+                              .arg(newTarget),
+                          "Serial port", "  COM 3 -> COM 5",
+                          "Yes saves these to modbus_master.rmn."}));
+    QVERIFY2(!box.details.contains(QLatin1String("ComPortNumber")), qPrintable(box.details));
 }
 
 void TestForm1Window::openOnAChangedConfiguration_data() {
@@ -423,8 +427,8 @@ void TestForm1Window::fileThatSetsAnotherPort() {
 void TestForm1Window::steadyGeometry() {
     SimulatedLink link;
     Form1& f = link.form();
-    // The page at its smallest: the scroll area of page 1 shows the whole page, tightly.
-    auto* page = link.fx.child<QWidget>("tabPage1");
+    // The page at its smallest: the scroll area of page 1 shows its whole body, tightly.
+    auto* page = link.fx.child<QWidget>("tabPage1Body");
     auto* scroll = link.fx.child<QScrollArea>("tabPage1Scroll");
     f.resize(f.size() + page->minimumSizeHint() - scroll->viewport()->size());
     QApplication::processEvents();
@@ -541,6 +545,37 @@ void TestForm1Window::chosenPortIsRemembered() {
     QCOMPARE(w.config.comPortNumber, 4);
     QCOMPARE(w.child<QLabel>("StatusPort")->text(), QStringLiteral("COM 4"));
     // Starting on it is no change to the configuration.
+    QVERIFY(!w.config.IsConfigChanged());
+}
+
+// The device chosen last time is not plugged in today and another adapter has its COM
+// number: the window does not start on that other device, and says why.
+void TestForm1Window::rememberedDeviceThatIsGone() {
+    QTemporaryDir dir;
+    const QString settingsPath = dir.filePath(QStringLiteral("k.conf"));
+    {
+        QSettings settings(settingsPath, QSettings::IniFormat);
+        Remembered r;
+        r.comPortNumber = 2;
+        r.comPortDevice = QStringLiteral("/dev/ttyUSB7");
+        WriteRemembered(settings, r);
+    }
+    const PortMap today = PortMap::Build(
+        {{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("ttyUSB0"), QStringLiteral("FT232R"), {}},
+         {QStringLiteral("/dev/ttyUSB1"), QStringLiteral("ttyUSB1"), QStringLiteral("CP2102"), {}}},
+        {}, nullptr);
+    QCOMPARE(today.deviceKey(2), QStringLiteral("/dev/ttyUSB1"));
+    SettledWindow w(settingsPath, today);
+    // No device under the chosen number: Turn ON cannot reach another unit by mistake.
+    QVERIFY(w.config.comPortNumber != 2);
+    QCOMPARE(w.link.portMap().deviceKey(w.config.comPortNumber), QString());
+    QCOMPARE(w.child<QLabel>("StatusDevice")->text(), QStringLiteral("no device"));
+    const QString note = QStringLiteral("The serial device used last time, /dev/ttyUSB7 on COM 2, "
+                                        "is not connected: choose a port in Options > Serial "
+                                        "port selector");
+    QCOMPARE(w.child<QLabel>("StatusNote")->text(), note);
+    QCOMPARE(w.form->errorLine().message1(), note);
+    QCOMPARE(w.form->errorLine().tone1(), MessageTone::Information);
     QVERIFY(!w.config.IsConfigChanged());
 }
 

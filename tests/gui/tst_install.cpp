@@ -96,6 +96,7 @@ private Q_SLOTS:
     void everyFileInItsPlace();
     void theInstalledConfiguratorFindsItsManual();
     void desktopEntryAndMetadataValidate();
+    void rmnFilesOpenWithTheConfigurator();
     void manPagesAreCleanAndComplete_data();
     void manPagesAreCleanAndComplete();
     void compressedTheDebianWay_data();
@@ -145,6 +146,7 @@ void TestInstall::everyFileInItsPlace_data() {
                           "usr/share/man/man1/knet7-configurator.1.gz",
                           "usr/share/knet7-configurator/manual/index.md",
                           "usr/share/knet7-configurator/manual/about.md",
+                          "usr/share/mime/packages/knet7-configurator.xml",
                           "usr/share/doc/knet7-configurator/copyright",
                           "usr/share/doc/knet7-configurator/changelog.gz"})
         QTest::newRow(p) << QString::fromLatin1(p) << false;
@@ -186,6 +188,51 @@ void TestInstall::desktopEntryAndMetadataValidate() {
     // The tree as a whole: the metadata's desktop entry and icon are where it says.
     r = run(appstream, {QStringLiteral("validate-tree"), QStringLiteral("--no-net"), root_.path()});
     QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+}
+
+// A double-click on a .rmn file opens it in the configurator: the desktop entry takes a
+// file and names the type of .rmn files, the installed shared-mime-info definition gives
+// that type to *.rmn and to files that begin with the record's marker, and the AppStream
+// metadata says so too.
+void TestInstall::rmnFilesOpenWithTheConfigurator() {
+    const QString type = QStringLiteral("application/x-knet7-rmn");
+    const QString desktop = QString::fromUtf8(
+        readAll(installed(QStringLiteral("usr/share/applications/knet7-configurator.desktop"))));
+    const QStringList entries = desktop.split(QLatin1Char('\n'));
+    QVERIFY2(entries.contains(QStringLiteral("Exec=knet7-configurator %f")), qPrintable(desktop));
+    QVERIFY2(entries.contains(QStringLiteral("MimeType=") + type + QLatin1Char(';')),
+             qPrintable(desktop));
+
+    const QString definition = installed(QStringLiteral("usr/share/mime/packages/knet7-configurator.xml"));
+    QXmlStreamReader xml(readAll(definition));
+    QStringList types;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"mime-type")
+            types << xml.attributes().value(QStringLiteral("type")).toString();
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(types, QStringList{type});
+
+    // The database built from it alone, as the system's trigger builds it from all.
+    const QString update = tool("update-mime-database", "shared-mime-info");
+    QVERIFY(!update.isEmpty());
+    QTemporaryDir data;
+    const QDir mime(data.filePath(QStringLiteral("share/mime")));
+    QVERIFY(QDir().mkpath(mime.filePath(QStringLiteral("packages"))));
+    QVERIFY(QFile::copy(definition, mime.filePath(QStringLiteral("packages/knet7-configurator.xml"))));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_DIRS"), data.filePath(QStringLiteral("share")));
+    const Run r = run(update, {mime.path()}, env);
+    QVERIFY2(r.exitCode == 0 && (r.out + r.err).trimmed().isEmpty(), qPrintable(r.out + r.err));
+    const QString globs = QString::fromUtf8(readAll(mime.filePath(QStringLiteral("globs2"))));
+    QVERIFY2(globs.contains(QLatin1Char(':') + type + QStringLiteral(":*.rmn\n")), qPrintable(globs));
+    const QByteArray magic = readAll(mime.filePath(QStringLiteral("magic")));
+    QVERIFY2(magic.contains(type.toLatin1()) && magic.contains("_2rMnFoRmAt2"), magic.constData());
+
+    QVERIFY2(QString::fromUtf8(readAll(metainfo()))
+                 .contains(QStringLiteral("<mediatype>") + type + QStringLiteral("</mediatype>")),
+             "the metadata names no media type");
 }
 
 void TestInstall::manPagesAreCleanAndComplete_data() {
@@ -317,6 +364,7 @@ void TestInstall::debianPackage() {
          {"./usr/bin/knet7-configurator", "./usr/bin/knet7ctl", "./usr/bin/knet7-sim",
           "./usr/share/applications/knet7-configurator.desktop",
           "./usr/share/knet7-configurator/manual/index.md", "./usr/share/man/man1/knet7ctl.1.gz",
+          "./usr/share/mime/packages/knet7-configurator.xml",
           "./usr/share/doc/knet7-configurator/copyright",
           "./usr/share/doc/knet7-configurator/changelog.gz"})
         QVERIFY2(contents.out.contains(QLatin1String(file)), file);

@@ -86,6 +86,8 @@ private Q_SLOTS:
     void thresholdColours();
     void fixedRunAndVerdict_data();
     void fixedRunAndVerdict();
+    void stoppedBeforeItsLengthIsIncomplete_data();
+    void stoppedBeforeItsLengthIsIncomplete();
     void stopDuringTheSwitchWaitAndWindowCancel();
     void portLostEndsTheRun();
     void targetColourAndExit();
@@ -510,6 +512,54 @@ void TestLinkTestPage::fixedRunAndVerdict() {
     // The counters' reset leaves the run's summary.
     b.click("LTCounterReset");
     QCOMPARE(b.label("LTSummary").split(QLatin1Char('\n')).value(0), head);
+}
+
+// A run of a fixed count or duration stopped before its end is not judged by its loss:
+// its verdict says how far it came. The next run's figures are its own: the share and the
+// summary restart with it (the frame counters go on until "Counters Reset").
+void TestLinkTestPage::stoppedBeforeItsLengthIsIncomplete_data() {
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<QString>("verdict"); // %1: the frames of the run
+    QTest::newRow("count") << 500 << 0 << "verdict: incomplete (%1 of 500 frames)";
+    QTest::newRow("duration") << 0 << 30 << "verdict: incomplete (%1 frames, stopped before 1800 s)";
+    QTest::newRow("count and duration") << 500 << 30 << "verdict: incomplete (%1 of 500 frames)";
+}
+
+void TestLinkTestPage::stoppedBeforeItsLengthIsIncomplete() {
+    QFETCH(int, frames);
+    QFETCH(int, minutes);
+    QFETCH(QString, verdict);
+    PageBench b;
+    b.box(QStringLiteral("LTTargetInput"))->setText(QStringLiteral("9"));
+    b.child<QSpinBox>(QStringLiteral("LTStopFrames"))->setValue(frames);
+    b.child<QSpinBox>(QStringLiteral("LTStopMinutes"))->setValue(minutes);
+    b.child<QDoubleSpinBox>(QStringLiteral("LTMaxLoss"))->setValue(10);
+    b.click("LTStartTest");
+    QTRY_VERIFY_WITH_TIMEOUT(b.page.samples().size() >= 2, 5000);
+    b.click("LTStartTest"); // stop
+    QVERIFY(b.waitForEnd());
+    const qint64 first = b.page.samples().size();
+    QCOMPARE(b.label("LTVerdict"), verdict.arg(first));
+    QCOMPARE(b.label("ltAnsweredShare"), QStringLiteral("100.0 %"));
+
+    // The next run: every frame lost, run to its end of 3 frames.
+    LinkTestOptions lost;
+    lost.lostPercent = 100;
+    b.modem.setLinkTestOptions(lost);
+    b.child<QSpinBox>(QStringLiteral("LTStopFrames"))->setValue(3);
+    b.child<QSpinBox>(QStringLiteral("LTStopMinutes"))->setValue(0);
+    b.click("LTStartTest");
+    QVERIFY(b.closed.wait(5000));
+    QCOMPARE(b.page.samples().size(), 3);
+    QCOMPARE(b.label("LTSummary").split(QLatin1Char('\n')).value(0),
+             QStringLiteral("sent 3, answered 0, lost 100.0 %"));
+    QCOMPARE(b.label("ltAnsweredShare"), QStringLiteral("0.0 %"));
+    QCOMPARE(b.label("LTVerdict"),
+             QStringLiteral("verdict: fail (lost 100.0 %, more than 10.0 % allowed)"));
+    // The counters of the window go on over both runs, as always.
+    QCOMPARE(b.label("LTTXCounter"), QStringLiteral(" %1").arg(first + 3));
+    QCOMPARE(b.label("LTRXCounter"), QStringLiteral(" %1").arg(first));
 }
 
 void TestLinkTestPage::stopDuringTheSwitchWaitAndWindowCancel() {

@@ -223,7 +223,7 @@ void TestNetworkWindow::exportsSvgAndPng() {
     QVERIFY(svg.open(QIODevice::ReadOnly));
     const QByteArray text = svg.readAll();
     // The core's picture, with the selected finding highlighted.
-    QCOMPARE(text, NetworkMapSvg(n.window->map(), n.window->findings(), {0}));
+    QCOMPARE(text, NetworkMapSvg(n.window->map(), n.window->findings(), {0}).text);
     QXmlStreamReader xml(text);
     QStringList titles;
     while (!xml.atEnd())

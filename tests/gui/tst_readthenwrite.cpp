@@ -204,7 +204,8 @@ void TestReadThenWrite::exitDetailsMarkWhatTheFormSet() {
              (QStringList{"Page 2", "  Own Address: 1 -> 42",
                           "  Use last RX address for TX: Off -> On (set by the form: a Slave of "
                           "this mode always uses it)",
-                          "  Repetitions: 3 -> 0 (set by the form: acknowledge is off)"}));
+                          "  Repetitions: 3 -> 0 (set by the form: acknowledge is off)",
+                          "Yes saves these to a file you name."}));
 }
 
 QTEST_MAIN(TestReadThenWrite)

@@ -230,12 +230,23 @@ void TestPortMap::startPort_data() {
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("device");
     QTest::addColumn<int>("start");
-    QTest::newRow("nothing remembered") << QStringList{"ttyUSB0"} << 0 << "" << 1;
-    QTest::newRow("same place") << QStringList{"ttyUSB0", "ttyUSB1"} << 2 << "/dev/ttyUSB1" << 2;
+    QTest::addColumn<QString>("note");
+    const QString gone = QStringLiteral("The serial device used last time, /dev/ttyUSB7 on COM "
+                                        "%1, is not connected: choose a port in Options > Serial "
+                                        "port selector");
+    QTest::newRow("nothing remembered") << QStringList{"ttyUSB0"} << 0 << "" << 1 << "";
+    QTest::newRow("same place") << QStringList{"ttyUSB0", "ttyUSB1"} << 2 << "/dev/ttyUSB1" << 2
+                                << "";
     // The other adapter is not plugged in today: the remembered one moved up to COM 1.
-    QTest::newRow("device moved") << QStringList{"ttyUSB1"} << 2 << "/dev/ttyUSB1" << 1;
-    QTest::newRow("device gone: its number") << QStringList{"ttyUSB0"} << 5 << "/dev/ttyUSB7" << 5;
-    QTest::newRow("simulated modem") << QStringList{"ttyUSB0", "ttyS0"} << 1 << "sim" << 3;
+    QTest::newRow("device moved") << QStringList{"ttyUSB1"} << 2 << "/dev/ttyUSB1" << 1 << "";
+    QTest::newRow("only a number remembered") << QStringList{"ttyUSB0"} << 5 << "" << 5 << "";
+    // Gone, and nothing else under its number: the number stays, with nothing behind it.
+    QTest::newRow("device gone: its number") << QStringList{"ttyUSB0"} << 5 << "/dev/ttyUSB7" << 5
+                                             << gone.arg(5);
+    // Gone, and another device under its number: not that one, the first free number.
+    QTest::newRow("device gone, another in its place")
+        << QStringList{"ttyUSB0", "ttyUSB1"} << 2 << "/dev/ttyUSB7" << 4 << gone.arg(2);
+    QTest::newRow("simulated modem") << QStringList{"ttyUSB0", "ttyS0"} << 1 << "sim" << 3 << "";
 }
 
 void TestPortMap::startPort() {
@@ -247,7 +258,9 @@ void TestPortMap::startPort() {
         infos << ::device(d);
     RadioModem modem;
     const PortMap map = PortMap::Build(infos, {}, &modem);
-    QTEST(StartComPort(map, number, device), "start");
+    const StartPort start = StartComPort(map, number, device);
+    QTEST(start.number, "start");
+    QTEST(start.note, "note");
 }
 
 QTEST_GUILESS_MAIN(TestPortMap)

@@ -8,6 +8,7 @@
 
 #include "networkfixture.h"
 
+#include <QFile>
 #include <QSet>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -67,6 +68,10 @@ private Q_SLOTS:
     void layout();
     void findingsTagUnitsAndRoutes();
     void highlightedFindingInSvg();
+    void elidedBetweenCharacters_data();
+    void elidedBetweenCharacters();
+    void svgOfNamesBeyondAscii();
+    void svgWriterFailureIsReported();
     void emptyNetwork();
 };
 
@@ -181,7 +186,7 @@ void TestNetworkMap::layout() {
             QCOMPARE(n.layer, 0);
 
     // The SVG is well-formed and names every unit in the title of its group.
-    const QByteArray svg = NetworkMapSvg(map, CheckPlan(units));
+    const QByteArray svg = NetworkMapSvg(map, CheckPlan(units)).text;
     QXmlStreamReader xml(svg);
     QStringList titles;
     int unitGroups = 0;
@@ -250,19 +255,93 @@ void TestNetworkMap::highlightedFindingInSvg() {
 
     // The highlight colour marks the unit and the route of the finding, nothing else.
     const QString highlight = QString::fromLatin1(MapStyle::HighlightColour);
-    const QByteArray plain = NetworkMapSvg(map, findings);
-    const QByteArray marked = NetworkMapSvg(map, findings, {0});
+    const QByteArray plain = NetworkMapSvg(map, findings).text;
+    const QByteArray marked = NetworkMapSvg(map, findings, {0}).text;
     QVERIFY(!plain.contains(("stroke=\"" + highlight + "\"").toUtf8()));
     // The unit, the missing target, the route: three strokes in the highlight colour.
     QCOMPARE(marked.count(("stroke=\"" + highlight + "\"").toUtf8()), 3);
     QVERIFY(marked.contains("own route of s3-u1.rmn"));
 }
 
+// Names are cut between characters as a reader sees them: never inside a surrogate pair,
+// a flag, an emoji sequence or a letter with its combining marks.
+void TestNetworkMap::elidedBetweenCharacters_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maxChars");
+    QTest::addColumn<QString>("shown");
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x93\xA1");
+    const QString flag = QString::fromUtf8("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA");
+    const QString family = QString::fromUtf8(
+        "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7");
+    const QString accented = QStringLiteral("e") + QChar(0x0301) + QChar(0x0323);
+    const QString ellipsis(QChar(0x2026));
+    QTest::newRow("fits") << QStringLiteral("s1-u2.rmn") << 26 << QStringLiteral("s1-u2.rmn");
+    QTest::newRow("plain") << QStringLiteral("abcdefghij") << 6 << QStringLiteral("abcde") + ellipsis;
+    QTest::newRow("emoji, cut inside a pair") << emoji.repeated(5) << 6 << emoji.repeated(2) + ellipsis;
+    QTest::newRow("emoji, cut between") << QStringLiteral("a") + emoji.repeated(5) << 6
+                                        << QStringLiteral("a") + emoji.repeated(2) + ellipsis;
+    QTest::newRow("flags") << flag.repeated(3) << 7 << flag + ellipsis;
+    QTest::newRow("combining marks") << accented.repeated(4) << 6 << accented + ellipsis;
+    QTest::newRow("joined emoji") << family.repeated(2) << 10 << family + ellipsis;
+    QTest::newRow("first character too long") << family << 5 << ellipsis;
+}
+
+void TestNetworkMap::elidedBetweenCharacters() {
+    QFETCH(QString, text);
+    QFETCH(int, maxChars);
+    QFETCH(QString, shown);
+    QCOMPARE(MapElided(text, maxChars), shown);
+}
+
+// Unit files named beyond ASCII, with a byte that is not UTF-8 and a control character:
+// the picture is well-formed XML, every name on it whole or cut between characters.
+void TestNetworkMap::svgOfNamesBeyondAscii() {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x93\xA1");
+    const QString accented = QStringLiteral("o") + QChar(0x0308) + QChar(0x0301);
+    const QString strayByte(QChar(0xDCE9)); // byte 0xE9 of a Latin-1 name, as nativepath keeps it
+    QList<PlanUnit> units = radiomodemChain(3, 4);
+    const QStringList names{QStringLiteral("net/") + emoji.repeated(30) + QStringLiteral(".rmn"),
+                            QStringLiteral("net/") + accented.repeated(15) + QStringLiteral(".rmn"),
+                            QStringLiteral("net/caf") + strayByte + QStringLiteral(".rmn"),
+                            QStringLiteral("net/bell\x07.rmn")};
+    for (int i = 0; i < units.size(); ++i)
+        units[i].name = names[i];
+    const QList<Finding> findings = CheckPlan(units);
+    const MapSvg svg = NetworkMapSvg(BuildNetworkMap(units, findings), findings);
+    QVERIFY2(svg.ok(), qPrintable(svg.error));
+    QXmlStreamReader xml(svg.text);
+    QStringList titles;
+    QString group;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"g")
+            group = xml.attributes().value(QStringLiteral("class")).toString();
+        else if (xml.isStartElement() && xml.name() == u"title" && group == u"unit")
+            titles << xml.readElementText();
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    const QString replaced(QChar(QChar::ReplacementCharacter));
+    QCOMPARE(titles, (QStringList{names[0], names[1],
+                                  QStringLiteral("net/caf") + replaced + QStringLiteral(".rmn"),
+                                  QStringLiteral("net/bell") + replaced + QStringLiteral(".rmn")}));
+}
+
+// A writer that cannot finish says so: the bytes are refused on the way (a full disk).
+void TestNetworkMap::svgWriterFailureIsReported() {
+    const QList<PlanUnit> units = radiomodemChain(3, 3);
+    const NetworkMap map = BuildNetworkMap(units, CheckPlan(units));
+    QFile full(QStringLiteral("/dev/full"));
+    QVERIFY(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QString error = WriteNetworkMapSvg(full, map, {});
+    QVERIFY2(error.startsWith(QLatin1String("the map could not be written as SVG")), qPrintable(error));
+    QVERIFY2(error.contains(QLatin1String("No space left on device")), qPrintable(error));
+}
+
 void TestNetworkMap::emptyNetwork() {
     const NetworkMap map = BuildNetworkMap({}, {});
     QVERIFY(map.nodes.isEmpty() && map.routes.isEmpty() && map.bands.isEmpty());
     QVERIFY(!map.size.isEmpty());
-    QXmlStreamReader xml(NetworkMapSvg(map, {}));
+    QXmlStreamReader xml(NetworkMapSvg(map, {}).text);
     while (!xml.atEnd())
         xml.readNext();
     QVERIFY(!xml.hasError());

@@ -100,13 +100,15 @@ void TestPlanCheck::brokenOnce_data() {
         n << PlanUnit{"rm-c", twin};
     }) << "own-address" << 1 << true << QStringList{"rm-b", "rm-c"}
                                        << "OwnAddress";
-    QTest::newRow("same unit twice") << Breaker([](auto& n) {
+    // Two files that hold the same configuration are two units on the air with one own
+    // address, whatever port the files name.
+    QTest::newRow("same configuration twice") << Breaker([](auto& n) {
         PlanUnit copy = n[1];
         copy.name = "ms-slave2-copy";
-        copy.config.comPortNumber = 7; // the port of another PC does not make another unit
+        copy.config.comPortNumber = 7;
         n << copy;
-    }) << "same-unit" << 1 << false << QStringList{"ms-slave2", "ms-slave2-copy"}
-                                     << "";
+    }) << "own-address" << 1 << true << QStringList{"ms-slave2", "ms-slave2-copy"}
+                                              << "OwnAddress";
     QTest::newRow("target") << Breaker([](auto& n) { named(n, "rm-a").model.TargetAddress = 9; })
                             << "target" << 1 << true << QStringList{"rm-a"} << "TargetAddress";
     QTest::newRow("digipeater") << Breaker([](auto& n) {

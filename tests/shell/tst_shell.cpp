@@ -1,8 +1,9 @@
 // The application shell's rules on data: what the settings file gives back whatever it
 // holds, where the window starts, the recent files, the error line's history, and the
-// link state the status area names.
+// link state the status area names, the exit question's details.
 
 #include "link/linksession.h"
+#include "shell/exitquestion.h"
 #include "shell/messagelog.h"
 #include "shell/remembered.h"
 
@@ -29,6 +30,8 @@ private Q_SLOTS:
     void messageLog();
     void linkStateText_data();
     void linkStateText();
+    void exitQuestionDetails_data();
+    void exitQuestionDetails();
 };
 
 void TestShell::settingsRoundTrip() {
@@ -205,6 +208,49 @@ void TestShell::linkStateText() {
     QFETCH(QString, text);
     QCOMPARE(LinkStateText(LinkSession::State(state), LinkSession::Activity(activity), answered),
              text);
+}
+
+// Everything leaving would lose, then where Yes saves it, then what Yes does not save.
+void TestShell::exitQuestionDetails_data() {
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("logCycles");
+    QTest::addColumn<QStringList>("details");
+    const QStringList edit{"Page 2", "  Own Address: 1 -> 42"};
+    QTest::newRow("an edit, saved to its file")
+        << true << 3 << "site.rmn" << 0 << edit + QStringList{"Yes saves these to site.rmn."};
+    QTest::newRow("the port alone, no file yet")
+        << false << 5 << "" << 0
+        << QStringList{"Serial port", "  COM 3 -> COM 5", "Yes saves these to a file you name."};
+    QTest::newRow("the port and a log")
+        << false << 1 << "site.rmn" << 12
+        << QStringList{"Serial port", "  COM 3 -> COM 1", "Yes saves these to site.rmn.",
+                       "Link test log of 12 cycles: not saved by Yes (Cancel, then \"Save "
+                       "log...\" on the Link Test page, keeps it)"};
+    QTest::newRow("everything")
+        << true << 2 << "" << 3
+        << edit + QStringList{"Serial port", "  COM 3 -> COM 2",
+                              "Yes saves these to a file you name.",
+                              "Link test log of 3 cycles: not saved by Yes (Cancel, then \"Save "
+                              "log...\" on the Link Test page, keeps it)"};
+}
+
+void TestShell::exitQuestionDetails() {
+    QFETCH(bool, edited);
+    QFETCH(int, port);
+    QFETCH(QString, file);
+    QFETCH(int, logCycles);
+    UnsavedWork work;
+    if (edited)
+        work.changes = {{FormPage::Page2, QStringLiteral("Own Address"), QStringLiteral("1"),
+                         QStringLiteral("42"), QStringLiteral("OwnAddress"),
+                         QStringLiteral("Own Address: 1 -> 42"), QString()}};
+    work.savedPort = 3;
+    work.port = port;
+    work.saveFileName = file;
+    work.unsavedLogCycles = logCycles;
+    QTEST(ExitQuestionDetails(work), "details");
 }
 
 QTEST_GUILESS_MAIN(TestShell)

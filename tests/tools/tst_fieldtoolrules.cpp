@@ -49,6 +49,8 @@ private Q_SLOTS:
     void limitsAndVerdict();
     void verdict_data();
     void verdict();
+    void runVerdict_data();
+    void runVerdict();
 
     void counterFrame_data();
     void counterFrame();
@@ -455,6 +457,56 @@ void TestFieldToolRules::verdict() {
     QFETCH(QString, text);
     QCOMPARE(int(JudgeLinkTest(evaluated, answered, maxLoss)), verdict);
     QCOMPARE(LinkTestVerdictText(evaluated, answered, maxLoss), text);
+}
+
+// A run of a fixed length judged as a whole: stopped before its end it is incomplete,
+// however few frames it lost; a run without a length is judged by its loss when stopped.
+void TestFieldToolRules::runVerdict_data() {
+    QTest::addColumn<qint64>("frames");
+    QTest::addColumn<qint64>("durationMs");
+    QTest::addColumn<qint64>("evaluated");
+    QTest::addColumn<qint64>("answered");
+    QTest::addColumn<bool>("completed");
+    QTest::addColumn<int>("verdict");
+    QTest::addColumn<QString>("text");
+    const int pass = int(LinkTestVerdict::Pass), fail = int(LinkTestVerdict::Fail),
+              incomplete = int(LinkTestVerdict::Incomplete);
+    QTest::newRow("count reached") << qint64(10) << qint64(0) << qint64(10) << qint64(10) << true
+                                   << pass << "verdict: pass (lost 0.0 %, at most 10.0 % allowed)";
+    QTest::newRow("count not reached, nothing lost")
+        << qint64(10) << qint64(0) << qint64(3) << qint64(3) << false << incomplete
+        << "verdict: incomplete (3 of 10 frames)";
+    QTest::newRow("count not reached, all lost")
+        << qint64(10) << qint64(0) << qint64(3) << qint64(0) << false << incomplete
+        << "verdict: incomplete (3 of 10 frames)";
+    QTest::newRow("duration not reached")
+        << qint64(0) << qint64(90000) << qint64(7) << qint64(7) << false << incomplete
+        << "verdict: incomplete (7 frames, stopped before 90 s)";
+    QTest::newRow("duration reached") << qint64(0) << qint64(90000) << qint64(7) << qint64(5)
+                                      << true << fail
+                                      << "verdict: fail (lost 28.6 %, more than 10.0 % allowed)";
+    QTest::newRow("both, neither reached")
+        << qint64(100) << qint64(60000) << qint64(4) << qint64(4) << false << incomplete
+        << "verdict: incomplete (4 of 100 frames)";
+    QTest::newRow("no length, stopped") << qint64(0) << qint64(0) << qint64(4) << qint64(4) << false
+                                        << pass
+                                        << "verdict: pass (lost 0.0 %, at most 10.0 % allowed)";
+    QTest::newRow("stopped before the first frame")
+        << qint64(10) << qint64(0) << qint64(0) << qint64(0) << false
+        << int(LinkTestVerdict::NoFrames) << "verdict: none (no frame evaluated)";
+}
+
+void TestFieldToolRules::runVerdict() {
+    QFETCH(qint64, frames);
+    QFETCH(qint64, durationMs);
+    QFETCH(qint64, evaluated);
+    QFETCH(qint64, answered);
+    QFETCH(bool, completed);
+    QFETCH(int, verdict);
+    QFETCH(QString, text);
+    const LinkTestRunEnd run{evaluated, answered, {frames, durationMs}, completed};
+    QCOMPARE(int(JudgeLinkTestRun(run, 10.0)), verdict);
+    QCOMPARE(LinkTestRunVerdictText(run, 10.0), text);
 }
 
 void TestFieldToolRules::counterFrame_data() {
