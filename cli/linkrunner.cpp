@@ -93,11 +93,11 @@ private:
 // Runs one exchange of the link to its end, with progress on a terminal, the time taken
 // on request and a failure on stderr.
 template <typename Result, typename Start>
-Result runExchange(knet7::LinkSession& link, void (knet7::LinkSession::*finished)(const Result&),
-                   const char* what, bool timed, bool timing, Start&& start) {
+Result runExchange(knet7::LinkSession& link, const char* what, bool timed, bool timing,
+                   Start&& start) {
     ExchangeWatch watch(link, timing);
     watch.begin(what, timed);
-    const Result result = RunToEnd(link, finished, std::forward<Start>(start));
+    const Result result = RunRequestToEnd<Result>(std::forward<Start>(start));
     watch.end();
     if (!result.ok())
         reportFailure(result);
@@ -197,9 +197,10 @@ std::optional<int> LinkRunner::openInConfigurationMode(const QCommandLineParser&
 }
 
 bool LinkRunner::enterConfigurationMode() {
-    const ModeEntryResult result =
-        runExchange(*link_, &knet7::LinkSession::modeEntryFinished, "entry", false, timing_,
-                    [&] { return link_->turnOn(comPortNumber_, model_); });
+    const ModeEntryResult result = runExchange<ModeEntryResult>(
+        *link_, "entry", false, timing_, [&](QObject* context, auto done) {
+            return link_->turnOn(comPortNumber_, model_, context, done);
+        });
     if (!result.ok())
         return false;
     if (!result.accepted)
@@ -208,8 +209,10 @@ bool LinkRunner::enterConfigurationMode() {
 }
 
 ReadResult LinkRunner::read() {
-    return runExchange(*link_, &knet7::LinkSession::readFinished, "read", true, timing_,
-                       [&] { return link_->read(comPortNumber_, {}, {}); });
+    return runExchange<ReadResult>(*link_, "read", true, timing_,
+                                   [&](QObject* context, auto done) {
+                                       return link_->read(comPortNumber_, {}, {}, context, done);
+                                   });
 }
 
 bool LinkRunner::saveRead(const ReadResult& result, const QString& path) const {

@@ -35,8 +35,6 @@ LinkControls::LinkControls(Ui::Form1& form, LinkSession& link, Configuration& co
       dialogs_(dialogs), window_(window), job_(link) {
     connect(&link_, &LinkSession::stateChanged, this, &LinkControls::showState);
     connect(&link_, &LinkSession::blinkChanged, this, &LinkControls::setGreen);
-    connect(&link_, &LinkSession::modeEntryFinished, this, &LinkControls::modeEntryFinished);
-    connect(&link_, &LinkSession::readFinished, this, &LinkControls::readFinished);
     connect(&job_, &ProgramUnit::message, &errorLine_,
             [this](const QString& text, MessageTone tone) { errorLine_.setMessage1(text, tone); });
     connect(&job_, &ProgramUnit::finished, this, [this](const ProgramUnitResult& result) {
@@ -105,7 +103,8 @@ void LinkControls::TurnOnOff_Click(ModemModel model) {
         return;
     case LinkSession::State::Closed:
         // An opening error shows its text and leaves everything else as it was.
-        link_.turnOn(config_.comPortNumber, model);
+        link_.turnOn(config_.comPortNumber, model, this,
+                     [this](const ModeEntryResult& r) { modeEntryFinished(r); });
         return;
     }
 }
@@ -116,8 +115,6 @@ void LinkControls::closeLink() {
 }
 
 void LinkControls::modeEntryFinished(const ModeEntryResult& result) {
-    if (lent_)
-        return;
     const TonedText end = ModeEntryEndText(result);
     if (!end.text.isEmpty())
         errorLine_.setMessage1(end.text, end.tone);
@@ -157,15 +154,11 @@ void LinkControls::ReadData_Click() {
     readPending_ = true;
     errorLine_.setMessage1(texts::ReadInProgress, MessageTone::Progress);
     // What arrives is staged; the image changes only when the whole read succeeded.
-    link_.read(config_.comPortNumber, config_.paramBlock, config_.routingTable);
+    link_.read(config_.comPortNumber, config_.paramBlock, config_.routingTable, this,
+               [this](const ReadResult& r) { readFinished(r); });
 }
 
 void LinkControls::readFinished(const ReadResult& result) {
-    // The reads of a write with its options are the write job's, a comparison's read is
-    // the comparison window's, those of a batch run the run's: only the window's own
-    // read ends here.
-    if (!readPending_)
-        return;
     readPending_ = false;
     if (result.ok() && !result.portLost)
         Q_EMIT configurationRead(result);

@@ -170,12 +170,6 @@ void BatchRun::connectSlot(Slot& slot) {
     LinkSession* link = slot.link;
     ProgramUnit* program = slot.program.get();
     auto& c = slot.connections;
-    c.push_back(connect(link, &LinkSession::modeEntryFinished, this,
-                        [this, s](const ModeEntryResult& r) { entryEnded(*s, r); }));
-    c.push_back(connect(link, &LinkSession::readFinished, this,
-                        [this, s](const ReadResult& r) { readEnded(*s, r); }));
-    c.push_back(connect(link, &LinkSession::unitAnswering, this,
-                        [this, s](int ticks) { unitAnswering(*s, ticks); }));
     c.push_back(connect(link, &LinkSession::progress, this,
                         [this, s](const LinkProgress& p) { linkProgress(*s, p); }));
     c.push_back(connect(program, &ProgramUnit::finished, this,
@@ -397,7 +391,11 @@ void BatchRun::next(Slot& slot) {
         return;
     // An opening error comes through entryEnded(), which ends the slot.
     if (slot.unitOnLine) {
-        if (!slot.link->awaitAbsence(slot.comPortNumber, request_.model) &&
+        Slot* s = &slot;
+        if (!slot.link->awaitAbsence(
+                slot.comPortNumber, request_.model, this,
+                [this, s](const ModeEntryResult& r) { entryEnded(*s, r); },
+                [this, s](int ticks) { unitAnswering(*s, ticks); }) &&
             slot.phase == Phase::BetweenUnits && !slot.link->busy())
             endSlot(slot, QStringLiteral("Stopped: the port is in use"));
         return;
@@ -419,7 +417,9 @@ void BatchRun::next(Slot& slot) {
         }
         return; // resume() goes on
     }
-    if (!slot.link->turnOn(slot.comPortNumber, request_.model) &&
+    Slot* s = &slot;
+    if (!slot.link->turnOn(slot.comPortNumber, request_.model, this,
+                           [this, s](const ModeEntryResult& r) { entryEnded(*s, r); }) &&
         slot.phase == Phase::BetweenUnits && !slot.link->busy())
         endSlot(slot, QStringLiteral("Stopped: the port is in use"));
 }
@@ -599,7 +599,10 @@ void BatchRun::beginUnit(Slot& slot) {
     say(slot, QStringLiteral("Unit %1: reading").arg(slot.current.unit), MessageTone::Progress);
     setStatus(slot, BatchStep::Reading, slot.current.unit, 0, QStringLiteral("Reading..."));
     Q_EMIT unitProgress(slot.number, 0);
-    if (!slot.link->read(slot.comPortNumber, {}, {}) && slot.phase == Phase::Reading) {
+    Slot* s = &slot;
+    if (!slot.link->read(slot.comPortNumber, {}, {}, this,
+                         [this, s](const ReadResult& r) { readEnded(*s, r); }) &&
+        slot.phase == Phase::Reading) {
         slot.current.reason = QStringLiteral("the read could not start");
         if (takeNewUnit(slot))
             unitDone(slot, slot.current, false);

@@ -31,4 +31,22 @@ Result RunToEnd(Sender& sender, void (Sender::*finished)(const Result&), Start&&
     return result;
 }
 
+// The same for a single request on a link, whose end goes to a callback: `start` gets the
+// context and the callback to hand to the request (see LinkSession).
+template <typename Result, typename Start>
+Result RunRequestToEnd(Start&& start) {
+    QEventLoop loop;
+    QObject context;
+    Result result{};
+    bool ended = false;
+    const bool started = std::forward<Start>(start)(&context, [&](const Result& r) {
+        result = r;
+        ended = true;
+        loop.quit();
+    });
+    if (started && !ended)
+        loop.exec();
+    return result;
+}
+
 } // namespace knet7

@@ -34,11 +34,7 @@ UnitStepResult exchangeStep(UnitStep step, const LinkResult& result) {
 
 } // namespace
 
-ProgramUnit::ProgramUnit(LinkSession& link, QObject* parent) : QObject(parent), link_(link) {
-    connect(&link_, &LinkSession::modeEntryFinished, this, &ProgramUnit::modeEntryEnded);
-    connect(&link_, &LinkSession::readFinished, this, &ProgramUnit::readEnded);
-    connect(&link_, &LinkSession::writeFinished, this, &ProgramUnit::writeEnded);
-}
+ProgramUnit::ProgramUnit(LinkSession& link, QObject* parent) : QObject(parent), link_(link) {}
 
 bool ProgramUnit::start(const ProgramUnitRequest& request) {
     if (running_ || link_.busy())
@@ -52,7 +48,8 @@ bool ProgramUnit::start(const ProgramUnitRequest& request) {
     running_ = true;
     if (request.enterConfigurationMode) {
         beginStep(UnitStep::ModeEntry);
-        if (!link_.turnOn(request.comPortNumber, request.model))
+        if (!link_.turnOn(request.comPortNumber, request.model, this,
+                          [this](const ModeEntryResult& r) { modeEntryEnded(r); }))
             notStarted(UnitStep::ModeEntry, 0);
     } else if (!request.backupPath.isEmpty()) {
         startRead(UnitStep::BackupRead);
@@ -71,7 +68,8 @@ void ProgramUnit::startRead(UnitStep step) {
     beginStep(step);
     Q_EMIT message(texts::ReadInProgress, MessageTone::Progress);
     const qsizetype before = result_.steps.size();
-    if (!link_.read(request_.comPortNumber, request_.readBaseBlock, request_.readBaseTable))
+    if (!link_.read(request_.comPortNumber, request_.readBaseBlock, request_.readBaseTable, this,
+                    [this](const ReadResult& r) { readEnded(r); }))
         notStarted(step, before);
 }
 
@@ -79,7 +77,8 @@ void ProgramUnit::startWrite() {
     beginStep(UnitStep::Write);
     Q_EMIT message(texts::WriteInProgress, MessageTone::Progress);
     const qsizetype before = result_.steps.size();
-    if (!link_.write(request_.comPortNumber, sentBlock_, request_.routingTable))
+    if (!link_.write(request_.comPortNumber, sentBlock_, request_.routingTable, this,
+                     [this](const LinkResult& r) { writeEnded(r); }))
         notStarted(UnitStep::Write, before);
 }
 

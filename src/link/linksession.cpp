@@ -45,8 +45,14 @@ void LinkSession::build() {
             setState(State::EnteringConfigMode);
     });
     connect(modeEntry_, &ConfigModeEntry::blinkChanged, this, &LinkSession::blinkChanged);
-    connect(modeEntry_, &ConfigModeEntry::answering, this, &LinkSession::unitAnswering);
+    connect(modeEntry_, &ConfigModeEntry::answering, this, [this](int ticks) {
+        if (asker_.answering && asker_.context)
+            asker_.answering(ticks);
+    });
+    // The asker is taken first: a lost port's turnOff() forgets whoever asked, and the
+    // asker may make its next request when it hears the end.
     connect(modeEntry_, &ConfigModeEntry::finished, this, [this](const ModeEntryResult& result) {
+        Asker asker = std::exchange(asker_, {});
         setActivity(Activity::Idle);
         if (result.portLost) {
             turnOff(); // the port is gone: the link is back where Turn ON starts
@@ -57,21 +63,26 @@ void LinkSession::build() {
             configModeState_ = ConfigModeEntry::Finished;
             setState(State::Open);
         }
-        Q_EMIT modeEntryFinished(result);
+        if (asker.entry && asker.context)
+            asker.entry(result);
     });
     connect(read_, &ReadTransaction::progress, this, &LinkSession::progress);
     connect(write_, &WriteTransaction::progress, this, &LinkSession::progress);
     connect(read_, &ReadTransaction::finished, this, [this](const ReadResult& result) {
+        Asker asker = std::exchange(asker_, {});
         setActivity(Activity::Idle);
         if (result.portLost)
             turnOff(); // the port is gone: the link is back where Turn ON starts
-        Q_EMIT readFinished(result);
+        if (asker.read && asker.context)
+            asker.read(result);
     });
     connect(write_, &WriteTransaction::finished, this, [this](const LinkResult& result) {
+        Asker asker = std::exchange(asker_, {});
         setActivity(Activity::Idle);
         if (result.portLost)
             turnOff(); // the port is gone: the link is back where Turn ON starts
-        Q_EMIT writeFinished(result);
+        if (asker.write && asker.context)
+            asker.write(result);
     });
 }
 
@@ -112,17 +123,22 @@ void LinkSession::setActivity(Activity activity) {
         Q_EMIT activityChanged(activity);
 }
 
-bool LinkSession::turnOn(int comPortNumber, ModemModel model) {
+bool LinkSession::turnOn(int comPortNumber, ModemModel model, QObject* context, EntryDone done) {
+    if (busy())
+        return false;
+    asker_ = {context, std::move(done), {}, {}, {}};
     return startEntry(comPortNumber, model, false);
 }
 
-bool LinkSession::awaitAbsence(int comPortNumber, ModemModel model) {
+bool LinkSession::awaitAbsence(int comPortNumber, ModemModel model, QObject* context,
+                               EntryDone done, std::function<void(int)> answering) {
+    if (busy())
+        return false;
+    asker_ = {context, std::move(done), std::move(answering), {}, {}};
     return startEntry(comPortNumber, model, true);
 }
 
 bool LinkSession::startEntry(int comPortNumber, ModemModel model, bool absence) {
-    if (busy())
-        return false;
     setActivity(Activity::ModeEntry);
     modeEntryAnswered_ = false;
     if (!(absence ? modeEntry_->startAbsenceWatch(comPortNumber, model)
@@ -136,6 +152,8 @@ bool LinkSession::startEntry(int comPortNumber, ModemModel model, bool absence) 
 }
 
 void LinkSession::turnOff() {
+    // Whatever ran is over; its asker hears nothing more.
+    asker_ = {};
     Q_EMIT closing();
     modeEntry_->cancel();
     read_->cancel();
@@ -145,16 +163,20 @@ void LinkSession::turnOff() {
     markClosed();
 }
 
-bool LinkSession::read(int comPortNumber, const ParamBlock& block, const RoutingTable& table) {
+bool LinkSession::read(int comPortNumber, const ParamBlock& block, const RoutingTable& table,
+                       QObject* context, ReadDone done) {
     if (busy())
         return false;
+    asker_ = {context, {}, {}, std::move(done), {}};
     setActivity(Activity::Read);
     return read_->start(comPortNumber, block, table);
 }
 
-bool LinkSession::write(int comPortNumber, const ParamBlock& block, const RoutingTable& table) {
+bool LinkSession::write(int comPortNumber, const ParamBlock& block, const RoutingTable& table,
+                        QObject* context, WriteDone done) {
     if (busy())
         return false;
+    asker_ = {context, {}, {}, {}, std::move(done)};
     setActivity(Activity::Write);
     return write_->start(comPortNumber, block, table);
 }

@@ -14,7 +14,9 @@
 #include "link/writetransaction.h"
 
 #include <QObject>
+#include <QPointer>
 
+#include <functional>
 #include <memory>
 
 namespace knet7 {
@@ -69,24 +71,30 @@ public:
     // out of ticks).
     bool modeEntryAnswered() const { return modeEntryAnswered_; }
 
-    // Turn ON: opens the port when closed and starts the entry. An opening error is
-    // reported through modeEntryFinished() before this returns false; the state stays
-    // Closed.
-    bool turnOn(int comPortNumber, ModemModel model);
+    // Every request's end goes to whoever made it: `done` is called once, with the
+    // result, while `context` lives (an opening error: before the request returns false).
+    // A request returns false without a word when something else runs on the port.
+    using EntryDone = std::function<void(const ModeEntryResult&)>;
+    using ReadDone = std::function<void(const ReadResult&)>;
+    using WriteDone = std::function<void(const LinkResult&)>;
+
+    // Turn ON: opens the port when closed and starts the entry. On an opening error the
+    // state stays Closed.
+    bool turnOn(int comPortNumber, ModemModel model, QObject* context, EntryDone done);
     // Waits until no unit answers configuration-mode entry any more (the command goes
-    // out on every tick until the line stays quiet; see ConfigModeEntry): the end comes
-    // through modeEntryFinished() with `absent`, unitAnswering() meanwhile. Opening
-    // errors as turnOn().
-    bool awaitAbsence(int comPortNumber, ModemModel model);
+    // out on every tick until the line stays quiet; see ConfigModeEntry): the end with
+    // `absent`; `answering` hears each tick a unit still answered.
+    bool awaitAbsence(int comPortNumber, ModemModel model, QObject* context, EntryDone done,
+                      std::function<void(int ticks)> answering = {});
     // Turn OFF, a port change, leaving: stops every exchange, lets what was written reach
     // the line and closes the port. ConfigModeState becomes 1.
     void turnOff();
 
-    // A read or write; false when something else runs on the port (nothing is
-    // reported), or when the port cannot be opened (readFinished() or writeFinished()
-    // has reported it before this returns).
-    bool read(int comPortNumber, const ParamBlock& block, const RoutingTable& table);
-    bool write(int comPortNumber, const ParamBlock& block, const RoutingTable& table);
+    // A read or write; see above for `done`.
+    bool read(int comPortNumber, const ParamBlock& block, const RoutingTable& table,
+              QObject* context, ReadDone done);
+    bool write(int comPortNumber, const ParamBlock& block, const RoutingTable& table,
+               QObject* context, WriteDone done);
 
     // The link test and the counter write run on port() and say so here, so nothing
     // else starts meanwhile. A port the tool has closed (the link test always does) or
@@ -103,11 +111,7 @@ Q_SIGNALS:
     void activityChanged(Activity activity);
     // The Turn ON/OFF buttons' back colour while waiting: green or the button face.
     void blinkChanged(bool green);
-    void modeEntryFinished(const ModeEntryResult& result);
-    // Waiting for absence: a unit still answers (the `ticks`-th tick of the wait).
-    void unitAnswering(int ticks);
-    void readFinished(const ReadResult& result);
-    void writeFinished(const LinkResult& result);
+    // The progress of the read or write that runs (for whoever shows the link).
     void progress(const LinkProgress& progress);
     // A line event or line error (CTS, CD, break, framing, ...) while nothing runs.
     void lineEvent(int code);
@@ -120,6 +124,15 @@ private:
     void markClosed();
     void build();
     bool startEntry(int comPortNumber, ModemModel model, bool absence);
+    // Who asked for the request that runs, and what to tell them.
+    struct Asker {
+        QPointer<QObject> context;
+        EntryDone entry;
+        std::function<void(int)> answering;
+        ReadDone read;
+        WriteDone write;
+    };
+    Asker asker_;
     void setState(State state);
     void setActivity(Activity activity);
     void onPortEvent();

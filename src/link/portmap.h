@@ -30,7 +30,7 @@ struct SerialDeviceInfo {
     // A name that stays with the adapter when it is plugged in again, elsewhere or later
     // ("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"); empty where the
     // system has none (on-board ports, pseudo-terminals).
-    QString stableName;
+    QString stableName = {};
     bool operator==(const SerialDeviceInfo&) const = default;
 };
 

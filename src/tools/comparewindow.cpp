@@ -21,7 +21,6 @@ CompareWindow::CompareWindow(const RmnRecord& form, LinkSession& link, Dialogs& 
     connect(ui->CompareFile, &QPushButton::clicked, this, &CompareWindow::CompareFile_Click);
     connect(ui->CompareUnit, &QPushButton::clicked, this, &CompareWindow::CompareUnit_Click);
     connect(ui->CompareClose, &QPushButton::clicked, this, &CompareWindow::reject);
-    connect(&link_, &LinkSession::readFinished, this, &CompareWindow::readFinished);
     connect(&link_, &LinkSession::progress, this, &CompareWindow::showProgress);
     connect(&link_, &LinkSession::stateChanged, this, &CompareWindow::offerButtons);
     connect(&link_, &LinkSession::activityChanged, this, &CompareWindow::offerButtons);
@@ -64,7 +63,9 @@ void CompareWindow::CompareUnit_Click() {
     ui->CompareList->clear();
     ui->CompareVerdict->setText(QStringLiteral("Reading the unit..."));
     // Staged on an empty image of the window's own: the form's image is not involved.
-    if (!link_.read(form_.comPortNumber, ParamBlock{}, RoutingTable{}) && reading_) {
+    if (!link_.read(form_.comPortNumber, ParamBlock{}, RoutingTable{}, this,
+                    [this](const ReadResult& r) { readFinished(r); }) &&
+        reading_) {
         reading_ = false; // busy after all: nothing was reported
         offerButtons();
         ui->CompareVerdict->setText(CompareUnitUnavailableText(true, true));

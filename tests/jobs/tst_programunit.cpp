@@ -150,9 +150,10 @@ void TestProgramUnit::outcomes() {
     link.setDurations(d);
     if (!enter) {
         // The window's link is in configuration mode already.
-        QSignalSpy entered(&link, &LinkSession::modeEntryFinished);
-        QVERIFY(link.turnOn(1, ModemModel::Lumet));
-        QVERIFY(entered.wait(5000));
+        bool entered = false;
+        QVERIFY(link.turnOn(1, ModemModel::Lumet, &link,
+                            [&](const ModeEntryResult&) { entered = true; }));
+        QTRY_VERIFY_WITH_TIMEOUT(entered, 5000);
     }
 
     QTemporaryDir dir;
@@ -229,7 +230,7 @@ void TestProgramUnit::refusedWhileBusy() {
     RadioModem modem;
     const PortMap map = PortMap::Build({}, {}, &modem);
     LinkSession link(map);
-    QVERIFY(link.turnOn(1, ModemModel::Lumet)); // the entry runs on the link
+    QVERIFY(link.turnOn(1, ModemModel::Lumet, &link, [](const ModeEntryResult&) {})); // the entry runs
     ProgramUnit job(link);
     QSignalSpy finished(&job, &ProgramUnit::finished);
     QVERIFY(!job.start(ProgramUnitRequest{}));

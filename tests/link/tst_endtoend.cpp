@@ -86,17 +86,15 @@ void TestEndToEnd::theLastAcknowledgeIsOnTheLineWhenTheReadEnds() {
     const PortMap map = PortMap::Build({}, {PortOverride{1, server.slavePath()}}, nullptr);
     LinkSession link(map);
     bool entered = false;
-    QObject::connect(&link, &LinkSession::modeEntryFinished, &link,
-                     [&](const ModeEntryResult& r) { entered = r.accepted; });
-    QVERIFY(link.turnOn(1, ModemModel::Lumet));
+    QVERIFY(link.turnOn(1, ModemModel::Lumet, &link,
+                        [&](const ModeEntryResult& r) { entered = r.accepted; }));
     QTRY_VERIFY_WITH_TIMEOUT(entered, 5000);
     int pending = -1;
     bool read = false;
-    QObject::connect(&link, &LinkSession::readFinished, &link, [&](const ReadResult& r) {
+    QVERIFY(link.read(1, {}, {}, &link, [&](const ReadResult& r) {
         read = r.ok();
         pending = link.port().OutBufferCount();
-    });
-    QVERIFY(link.read(1, {}, {}));
+    }));
     QTRY_VERIFY_WITH_TIMEOUT(pending >= 0, 5000);
     QVERIFY(read);
     QCOMPARE(pending, 0);
