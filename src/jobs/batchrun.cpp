@@ -809,9 +809,7 @@ void BatchRun::endRun(const QString& text) {
         return;
     phase_ = Phase::Idle;
     paused_ = awaitingTechnician_ = unitOnLine_ = false;
-    result_.interrupted.clear();
-    for (const Interrupted& i : interrupted_)
-        result_.interrupted << interruptedText(i);
+    result_.interrupted = interruptedTexts();
     if (request_.list) {
         // Every row verified, in this run or in the runs the journal tells of.
         result_.complete = !rowStates_.contains(BatchRowState::Waiting);
@@ -873,6 +871,13 @@ BatchCounts BatchRun::counts() const {
         c.verified = result_.verified;
     }
     return c;
+}
+
+QStringList BatchRun::interruptedTexts() const {
+    QStringList texts;
+    for (const Interrupted& i : interrupted_)
+        texts << interruptedText(i);
+    return texts;
 }
 
 int BatchRun::rowIndex(int row) const {

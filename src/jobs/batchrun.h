@@ -156,6 +156,9 @@ public:
     // Every row of the list in order (empty without a list).
     const QList<BatchRowState>& rowStates() const { return rowStates_; }
     BatchCounts counts() const;
+    // The rows (units, without a list) an earlier run left half written that still wait for
+    // their unit, each as notice() told it at the start: what the technician must connect.
+    QStringList interruptedTexts() const;
 
     // For tests only: the clock of the journal and the backups' names.
     void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
