@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QTimer>
 #include <QUrl>
 
 using namespace knet7;
@@ -30,7 +31,7 @@ QColor stateColour(BatchRowState state) {
     case BatchRowState::Skipped:
         return QColor(215, 215, 215);
     case BatchRowState::Interrupted:
-        return QColor(255, 200, 130);
+        return QColor(205, 195, 245);
     }
     return {};
 }
@@ -50,6 +51,9 @@ BatchWindow::BatchWindow(LinkSession& link, Dialogs& dialogs, const Setup& setup
           return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
       }) {
     ui->setupUi(this);
+    ui->NoticeLine->hide();
+    ui->NoticeLine->setBackgroundRole(QPalette::ToolTipBase);
+    ui->NoticeLine->setForegroundRole(QPalette::ToolTipText);
     QFont big = ui->StepLine->font();
     big.setPointSizeF(big.pointSizeF() * 1.6);
     big.setBold(true);
@@ -80,17 +84,28 @@ BatchWindow::BatchWindow(LinkSession& link, Dialogs& dialogs, const Setup& setup
     connect(&run_, &BatchRun::unitFinished, this, &BatchWindow::unitFinished);
     connect(&run_, &BatchRun::unitProgress, ui->UnitProgress, &QProgressBar::setValue);
     connect(&run_, &BatchRun::finished, this, &BatchWindow::runFinished);
+    // Rows an earlier run left half written: named while they wait for their unit.
+    connect(&run_, &BatchRun::notice, this,
+            [this] { showInterrupted(run_.interruptedTexts()); });
     // Only the technician can tell whether the unit on the line is the one whose write an
-    // earlier run left unfinished.
+    // earlier run left unfinished. The box is shown once the run's signal has returned;
+    // No, the safe answer (the unit gets a free row of its own), is its default.
     connect(&run_, &BatchRun::question, this, [this](const QString& text) {
-        run_.answer(dialogs_.messageBox(this, text, StyleYesNo | StyleExclamation, kTitle) ==
-                    Answer::Yes);
+        QTimer::singleShot(0, this, [this, text] {
+            if (run_.status().step != BatchStep::Question || run_.status().text != text)
+                return;
+            const Answer a = dialogs_.messageBox(
+                this, text, StyleYesNo | StyleExclamation | StyleDefaultButton2, kTitle);
+            run_.answer(a == Answer::Yes);
+        });
     });
     updateButtons();
 }
 
 BatchWindow::~BatchWindow() {
-    // A window taken down with the program: the run ends between units at once.
+    // A window taken down with the program: the run ends between units at once, with
+    // nothing left to show.
+    disconnect(&run_, nullptr, this, nullptr);
     run_.stop();
 }
 
@@ -157,6 +172,11 @@ void BatchWindow::ChooseRunFolder_Click() {
     updateButtons();
 }
 
+void BatchWindow::showInterrupted(const QStringList& texts) {
+    ui->NoticeLine->setText(texts.join(QLatin1Char('\n')));
+    ui->NoticeLine->setVisible(!texts.isEmpty());
+}
+
 // ---------------------------------------------------------------------------------
 // The run
 
@@ -192,10 +212,24 @@ void BatchWindow::StartRun_Click() {
     fillTable();
     ui->UnitProgress->setValue(0);
     stopping_ = false;
-    if (!run_.start(request))
-        return; // runFinished() has shown why
+    finishedSeen_ = false;
+    if (!run_.start(request)) {
+        // Refused (an edited list, a folder another run holds, ...): the reason is the
+        // step line's, and a box says it, unless there was nothing left to do.
+        if (!finishedSeen_) {
+            const QString text = QStringLiteral("The port is in use: wait for it, then Start");
+            ui->StepLine->setText(text);
+            refuse(text);
+        } else if (lastResult_.ok) {
+            dialogs_.messageBox(this, lastResult_.text, StyleInformation, kTitle);
+        } else {
+            refuse(lastResult_.text);
+        }
+        return;
+    }
     for (int i = 0; i < run_.rowStates().size(); ++i)
         setState(i, run_.rowStates()[i]);
+    showInterrupted(run_.interruptedTexts());
     showCounts();
     updateButtons();
     Q_EMIT runningChanged(true);
@@ -261,6 +295,7 @@ void BatchWindow::showStatus(const BatchStatus& status) {
     ui->StepLine->setText(status.text);
     if (!list_ && status.step == BatchStep::Reading)
         setState(unitRow(status.unit), BatchRowState::InProgress);
+    showInterrupted(run_.interruptedTexts());
     updateButtons();
 }
 
@@ -288,6 +323,8 @@ void BatchWindow::unitFinished(const BatchUnitResult& unit) {
             text += QStringLiteral(", address %1").arg(unit.ownAddress);
         if (!unit.reason.isEmpty())
             text += QStringLiteral(": ") + unit.reason;
+        else if (!unit.note.isEmpty())
+            text += QStringLiteral(": ") + unit.note;
         QTableWidgetItem* item = cell(text);
         item->setToolTip(unit.backupPath.isEmpty()
                              ? text
@@ -298,11 +335,22 @@ void BatchWindow::unitFinished(const BatchUnitResult& unit) {
 }
 
 void BatchWindow::runFinished(const BatchResult& result) {
+    lastResult_ = result;
+    finishedSeen_ = true;
     ui->StepLine->setText(result.text);
+    showInterrupted(result.interrupted);
     stopping_ = false;
     showCounts();
     updateButtons();
     Q_EMIT runningChanged(false);
+    // The units still to connect, before anything else is done with the window.
+    if (!result.interrupted.isEmpty())
+        dialogs_.messageBox(
+            this,
+            QStringLiteral("Some rows were left half written. Start again on the same run "
+                           "folder and connect each of these units to finish them:\n\n") +
+                result.interrupted.join(QStringLiteral("\n\n")),
+            StyleInformation, kTitle);
     if (closeAfterRun_)
         QDialog::reject();
 }

@@ -2,9 +2,10 @@
 // File > "Program many units...": the window of a batch run. The technician chooses the
 // template, the unit list and the run folder, starts the run and then only connects and
 // powers one unit after another; the table shows each row's state as the run gets it,
-// the big line the step under way, the bar the unit in progress. The run itself (which
-// row goes to which unit, the backups, the log, pause, skip and stop) is the core's
-// BatchRun; the window only shows it and passes the technician's clicks on.
+// the big line the step under way, the note below it the units an earlier run left half
+// written, the bar the unit in progress. The run itself (which row goes to which unit,
+// the backups, the log, pause, skip and stop) is the core's BatchRun; the window only
+// shows it and passes the technician's clicks on.
 
 #include "jobs/batchrun.h"
 
@@ -61,6 +62,8 @@ Q_SIGNALS:
     void runningChanged(bool running);
 
 private:
+    // The note of the units an earlier run left half written (hidden when there is none).
+    void showInterrupted(const QStringList& texts);
     void showStatus(const knet7::BatchStatus& status);
     void showRow(int index, knet7::BatchRowState state);
     void unitFinished(const knet7::BatchUnitResult& unit);
@@ -82,6 +85,8 @@ private:
     std::optional<knet7::UnitConfig> templ_;
     std::optional<knet7::UnitList> list_;
     QString logPath_;
+    knet7::BatchResult lastResult_;
+    bool finishedSeen_ = false; // finished() came (start() refused, or a run ended)
     bool stopping_ = false;
     bool closeAfterRun_ = false;
     std::function<bool(const QString&)> logOpener_;

@@ -1,7 +1,8 @@
 // The batch window over a simulated bench of units on COM 1: the inputs chosen through the
 // file dialogs, the table filling live, the count, a failed unit that waits for "Go on",
-// Stop between units and during a write (nothing lost, the run resumed), and the main
-// window's link commands resting while the run has the port.
+// Stop between units and during a write (nothing lost, the run resumed), a row an earlier
+// run left half written, a resume refused, and the main window's link commands resting
+// while the run has the port.
 
 #include "formfixture.h"
 
@@ -17,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
+#include <QLockFile>
 #include <QProgressBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -43,6 +45,9 @@ int ownAddressOf(const ParamBlock& block) {
     record.paramBlock = block;
     return UnitConfigFromRecord(record).model.OwnAddress;
 }
+
+// The backup an earlier run named for the unit it was writing when it was killed.
+const QString kKilledBackup = "unit-1-address-11-backup-20260504-102030.rmn";
 
 // A main window whose COM 1 is a bench of units, with a template, a unit list and a run
 // folder on disk that the file dialogs hand out.
@@ -83,6 +88,32 @@ struct BatchBench {
         return d;
     }
 
+    // A log in the run folder, as an earlier run left it: `outcome` of row `row` of the
+    // list (its values as the list gives them unless `values` says otherwise), by unit 1.
+    void writeLog(int row, const QString& outcome, const QString& values = {}) {
+        QVERIFY(QDir().mkpath(runDir));
+        QByteArray log = kBatchLogHeader;
+        if (row > 0) {
+            RmnOpenResult opened = OpenRmnFile(templatePath);
+            const UnitConfig templ = UnitConfigFromRecord(opened.record);
+            const UnitList list = std::get<UnitList>(ReadUnitListFile(listPath, templ));
+            const UnitConfig unit = std::get<UnitConfig>(
+                UnitFromRow(templ, list.columns, list.rows[row - 1].values));
+            JournalLine line;
+            line.time = "2026-05-04T10:20:30+02:00";
+            line.port = "COM1";
+            line.unit = 1;
+            line.row = row;
+            line.address = 11;
+            line.systemCode = 7;
+            line.values = values.isEmpty() ? RowValuesText(list.columns, unit) : values;
+            line.outcome = outcome;
+            line.backup = kKilledBackup;
+            log += JournalLineBytes(line);
+        }
+        QVERIFY(SaveWholeFile(QDir(runDir).filePath(kBatchLogName), log).ok);
+    }
+
     QPushButton* mainButton(const char* name) { return fx.child<QPushButton>(name); }
     // Read, write and Turn ON on both pages, and the link test's tab.
     bool mainLinkCommandsRest() {
@@ -112,6 +143,7 @@ struct Window {
     QTableWidget* table() const { return knet7::control<QTableWidget>(w, "UnitTable"); }
     QString step() const { return knet7::control<QLabel>(w, "StepLine")->text(); }
     QString count() const { return knet7::control<QLabel>(w, "CountLine")->text(); }
+    QLabel* notice() const { return knet7::control<QLabel>(w, "NoticeLine"); }
     QStringList states() const {
         QStringList s;
         for (int i = 0; i < table()->rowCount(); ++i)
@@ -137,6 +169,10 @@ private Q_SLOTS:
     void stop_data();
     void stop();
     void skipAndPause();
+    void interruptedRow_data();
+    void interruptedRow();
+    void startRefused_data();
+    void startRefused();
     void screenshot();
 };
 
@@ -174,7 +210,8 @@ void TestBatchWindow::runFillsTheTable() {
         failureStep = win.step();
         QCOMPARE(win.states(), QStringList({"verified", "failed", "waiting"}));
         QCOMPARE(win.count(), "1 of 3 verified, 1 failed");
-        QVERIFY(win.table()->item(1, 3)->text().startsWith("Unit 2, address 12: write: "));
+        QCOMPARE(win.table()->item(1, 3)->text(),
+                 "Unit 2, address 12: write: The unit refused the configuration (NAK)");
         QTest::qWait(100);
         QCOMPARE(b.bench.unit(2).modeEntryAnswers(), 0);
         win.click("StartRun");
@@ -306,6 +343,125 @@ void TestBatchWindow::skipAndPause() {
     QCOMPARE(paused, "Paused — Resume goes on");
     QCOMPARE(ownAddressOf(b.bench.unit(0).paramBlock()), 22);
     QCOMPARE(b.bench.unit(1).modeEntryAnswers(), 0);
+}
+
+void TestBatchWindow::interruptedRow_data() {
+    QTest::addColumn<bool>("yes"); // unit 1 is the one whose write was interrupted
+    QTest::newRow("Yes: row 1 is finished on unit 1") << true;
+    QTest::newRow("No: row 1 still waits for its unit") << false;
+}
+
+// A run killed while it wrote row 1: the resumed run shows the row as interrupted and
+// names the unit to connect, asks of each new unit whether it is that one, and at the end
+// names it again if it was not found.
+void TestBatchWindow::interruptedRow() {
+    QFETCH(bool, yes);
+    BatchBench b(GeneratedBenchUnits(3));
+    b.writeLog(1, kJournalWriting);
+    const QString text = "Row 1 (OwnAddress 21) was being written to the unit backed up in " +
+                         kKilledBackup + " when the run stopped: connect that unit to finish it";
+    QString noticeAtStart;
+    QString countAtStart;
+    QBrush colour;
+    QString noticeAfter;
+    QString endStep;
+    QStringList endStates;
+    b.openWindow([&](BatchWindow& w) {
+        const Window win{w};
+        win.chooseInputs(b);
+        b.fx.dialogs.answers = {Answer::Yes, yes ? Answer::Yes : Answer::No};
+        win.click("StartRun");
+        QVERIFY(w.isRunning());
+        QCOMPARE(win.states(), QStringList({"interrupted", "waiting", "waiting"}));
+        colour = win.table()->item(0, 2)->background();
+        noticeAtStart = win.notice()->isVisible() ? win.notice()->text() : QString();
+        countAtStart = win.count();
+        if (yes) {
+            QVERIFY(until([&] { return !w.isRunning(); }));
+        } else {
+            QVERIFY(until([&] { return win.states()[1] == "verified"; }));
+            noticeAfter = win.notice()->isVisible() ? win.notice()->text() : QString();
+            win.click("StopRun");
+        }
+        endStep = win.step();
+        endStates = win.states();
+        if (!yes)
+            QCOMPARE(win.notice()->text(), text);
+        else
+            QVERIFY(!win.notice()->isVisible());
+    });
+    QCOMPARE(noticeAtStart, text);
+    QCOMPARE(countAtStart, "0 of 3 verified, 0 failed, 1 interrupted");
+    QCOMPARE(colour.style(), Qt::SolidPattern);
+    for (const QColor other : {QColor(255, 236, 160), QColor(190, 235, 190), QColor(245, 185, 185),
+                               QColor(215, 215, 215)})
+        QVERIFY(colour.color() != other);
+    // The question: what each answer does, No (a free row for this unit) by default.
+    QVERIFY(b.fx.dialogs.boxes.size() >= 2);
+    const ScriptedDialogs::Box& question = b.fx.dialogs.boxes[1];
+    QCOMPARE(question.style, StyleYesNo | StyleExclamation | StyleDefaultButton2);
+    QVERIFY2(question.text.contains("Yes finishes it on this unit; No gives this unit the next "
+                                    "free row."),
+             qPrintable(question.text));
+    if (yes) {
+        QCOMPARE(endStates, QStringList({"verified", "verified", "verified"}));
+        QVERIFY2(endStep.startsWith("Run complete"), qPrintable(endStep));
+        QCOMPARE(b.fx.dialogs.boxes.size(), size_t(2));
+        QCOMPARE(ownAddressOf(b.bench.unit(0).paramBlock()), 21);
+    } else {
+        QCOMPARE(noticeAfter, text);
+        QCOMPARE(endStates, QStringList({"interrupted", "verified", "waiting"}));
+        QVERIFY2(endStep.startsWith("Stopped") && endStep.contains("1 interrupted"),
+                 qPrintable(endStep));
+        // The end names the unit still to connect.
+        const ScriptedDialogs::Box& end = b.fx.dialogs.boxes.back();
+        QCOMPARE(end.style, int(StyleInformation));
+        QVERIFY2(end.text.contains(text), qPrintable(end.text));
+        QCOMPARE(ownAddressOf(b.bench.unit(0).paramBlock()), 22);
+    }
+}
+
+void TestBatchWindow::startRefused_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a list edited since the run began")
+        << "edited" << "row 1 of the unit list differs from the run's log";
+    QTest::newRow("a folder another run holds") << "locked" << "another run works in this folder";
+}
+
+// A run the core refuses to start: a box says why, the step line too, and the main window
+// keeps its link.
+void TestBatchWindow::startRefused() {
+    QFETCH(QString, folder);
+    QFETCH(QString, reason);
+    BatchBench b(GeneratedBenchUnits(1));
+    std::unique_ptr<QLockFile> lock;
+    if (folder == "edited") {
+        b.writeLog(1, kJournalVerified, "OwnAddress=99 SystemCode=9");
+        b.fx.dialogs.answers = {Answer::Yes};
+    } else {
+        QVERIFY(QDir().mkpath(b.runDir));
+        lock = std::make_unique<QLockFile>(QDir(b.runDir).filePath(kBatchLockName));
+        QVERIFY(lock->tryLock(0));
+    }
+    QList<bool> running;
+    QString step;
+    b.openWindow([&](BatchWindow& w) {
+        const Window win{w};
+        connect(&w, &BatchWindow::runningChanged, &w, [&](bool on) { running << on; });
+        win.chooseInputs(b);
+        win.click("StartRun");
+        QVERIFY(!w.isRunning());
+        step = win.step();
+        QCOMPARE(win.button("StartRun")->text(), "Start");
+        QVERIFY(win.button("ChooseTemplate")->isEnabled());
+    });
+    QVERIFY(!running.contains(true));
+    const ScriptedDialogs::Box& box = b.fx.dialogs.boxes.back();
+    QCOMPARE(box.style, int(StyleCritical));
+    QVERIFY2(box.text.contains(reason), qPrintable(box.text));
+    QCOMPARE(step, box.text);
+    QCOMPARE(b.bench.unit(0).modeEntryAnswers(), 0);
 }
 
 // With KNET7_BATCH_SCREENSHOT=PATH: the window during a run (unit 2 failed its write, unit
