@@ -3,6 +3,7 @@
 #include "ui_batchwindow.h"
 
 #include "files/rmnfile.h"
+#include "files/safefile.h"
 #include "ui/dialogs.h"
 
 #include <QDesktopServices>
@@ -34,6 +35,23 @@ QColor stateColour(BatchRowState state) {
         return QColor(205, 195, 245);
     }
     return {};
+}
+
+// The steps of a unit, which the bar follows; in every other step the bar rests empty.
+bool onUnit(BatchStep step) {
+    return step == BatchStep::Reading || step == BatchStep::Writing ||
+           step == BatchStep::ReadingBack;
+}
+
+// The largest log a window reads to tell a log from a unit list.
+constexpr qint64 kLogMaxBytes = 64 * 1024 * 1024;
+
+// Whether the file at `path`, which is no unit list, begins as the log of a batch run.
+bool HoldsBatchLog(const QString& path) {
+    QByteArray text;
+    if (!ReadWholeFile(path, kLogMaxBytes, text).ok)
+        return false;
+    return text.startsWith(kBatchLogHeader) || text.startsWith(kBatchLogHeaderV1);
 }
 
 QTableWidgetItem* cell(const QString& text) {
@@ -82,7 +100,7 @@ BatchWindow::BatchWindow(LinkSession& link, Dialogs& dialogs, const Setup& setup
     connect(&run_, &BatchRun::statusChanged, this, &BatchWindow::showStatus);
     connect(&run_, &BatchRun::rowChanged, this, &BatchWindow::showRow);
     connect(&run_, &BatchRun::unitFinished, this, &BatchWindow::unitFinished);
-    connect(&run_, &BatchRun::unitProgress, ui->UnitProgress, &QProgressBar::setValue);
+    connect(&run_, &BatchRun::unitProgress, this, &BatchWindow::showProgress);
     connect(&run_, &BatchRun::finished, this, &BatchWindow::runFinished);
     // Rows an earlier run left half written: named while they wait for their unit.
     connect(&run_, &BatchRun::notice, this,
@@ -99,6 +117,8 @@ BatchWindow::BatchWindow(LinkSession& link, Dialogs& dialogs, const Setup& setup
             run_.answer(a == Answer::Yes);
         });
     });
+    ui->UnitProgress->reset();
+    showNextStep();
     updateButtons();
 }
 
@@ -141,24 +161,38 @@ void BatchWindow::ChooseTemplate_Click() {
             fillTable();
         }
     }
+    showCounts();
+    showNextStep();
     updateButtons();
 }
 
 void BatchWindow::ChooseUnitList_Click() {
     if (!templ_)
         return;
+    // Where the list is, or the first time where the template is: lists lie beside them.
+    const QString folder = QFileInfo(list_ ? ui->UnitListPath->text() : ui->TemplatePath->text())
+                               .absolutePath();
     const QString path = dialogs_.openFileName(
-        this, QString(),
+        this, folder,
         {QStringLiteral("Choose the unit list"), QStringLiteral("Unit lists (*.csv);;All files (*)")});
     if (path.isEmpty())
         return;
+    // A run's log lies beside the lists and ends in .csv too: it is named for what it is.
+    const QString notAList =
+        path + QStringLiteral(": this is the log of a batch run, not a unit list.\n"
+                              "Choose the list of the units: a CSV file whose first row names "
+                              "the fields (OwnAddress, ...), then a row per unit.");
+    if (QFileInfo(path).fileName().compare(QLatin1String(kBatchLogName), Qt::CaseInsensitive) ==
+        0)
+        return refuse(notAList);
     auto parsed = ReadUnitListFile(path, *templ_);
     if (const auto* e = std::get_if<UnitListError>(&parsed))
-        return refuse(e->text);
+        return refuse(HoldsBatchLog(path) ? notAList : e->text);
     list_ = std::get<UnitList>(parsed);
     ui->UnitListPath->setText(path);
     fillTable();
     showCounts();
+    showNextStep();
     updateButtons();
 }
 
@@ -169,7 +203,31 @@ void BatchWindow::ChooseRunFolder_Click() {
         return;
     ui->RunFolder->setText(path);
     logPath_ = QDir(path).filePath(QString::fromLatin1(kBatchLogName));
+    showNextStep();
     updateButtons();
+}
+
+QString BatchWindow::nextStepText() const {
+    if (!templ_)
+        return QStringLiteral("Choose the template");
+    if (ui->RunFolder->text().isEmpty())
+        return list_ ? QStringLiteral("Choose the run folder")
+                     : QStringLiteral("Choose the unit list, or the run folder: without a list "
+                                      "every unit gets the template");
+    const QString start = QFileInfo(logPath_).size() > 0
+                              ? QStringLiteral("Start: the run folder holds the log of a run, "
+                                               "which Start offers to go on with")
+                              : QStringLiteral("Start");
+    return list_ ? start
+                 : QStringLiteral("Choose the unit list or start: every unit gets the template");
+}
+
+void BatchWindow::showNextStep() {
+    if (run_.isRunning())
+        return;
+    ui->StepLine->setText(nextStepText());
+    // What an earlier run left half written belongs to that run.
+    showInterrupted({});
 }
 
 void BatchWindow::showInterrupted(const QStringList& texts) {
@@ -200,17 +258,23 @@ void BatchWindow::StartRun_Click() {
     request.waitForTechnician = false;
     request.confirmFailures = true;
     if (QFileInfo(logPath_).size() > 0) {
+        // A new run never goes over the log of another: No is another folder.
         const Answer a = dialogs_.messageBox(
             this,
-            QStringLiteral("The run folder holds the log of a run. Go on with that run?\n"
-                           "Rows it names as verified are not offered again."),
-            StyleYesNo | StyleExclamation, kTitle);
+            QStringLiteral("The run folder holds the log of a run. Go on with that run?\n\n"
+                           "Yes: go on with it. Rows it names as verified are not offered "
+                           "again.\n"
+                           "No: choose another run folder for a new run.\n"
+                           "Cancel: nothing starts."),
+            StyleYesNoCancel | StyleExclamation, kTitle);
+        if (a == Answer::No)
+            return ChooseRunFolder_Click();
         if (a != Answer::Yes)
             return;
         request.resume = true;
     }
     fillTable();
-    ui->UnitProgress->setValue(0);
+    ui->UnitProgress->reset();
     stopping_ = false;
     finishedSeen_ = false;
     if (!run_.start(request)) {
@@ -263,6 +327,37 @@ int BatchWindow::rowToSkip() const {
     return run_.status().step == BatchStep::Connect ? run_.status().row : 0;
 }
 
+QString BatchWindow::skipHint(int row, bool skippable) const {
+    if (!run_.isRunning())
+        return QStringLiteral("Skips a waiting row during a run");
+    if (!list_)
+        return QStringLiteral("A run without a unit list has no rows to skip");
+    if (skippable)
+        return QStringLiteral("Row %1 is not offered in this run; the log says it was skipped")
+            .arg(row);
+    if (row <= 0)
+        return QStringLiteral("Select a waiting row");
+    for (int i = 0; i < list_->rows.size(); ++i) {
+        if (list_->rows[i].number != row)
+            continue;
+        switch (run_.rowStates().value(i)) {
+        case BatchRowState::InProgress:
+            return QStringLiteral("The row is in progress");
+        case BatchRowState::Verified:
+            return QStringLiteral("The row is verified already");
+        case BatchRowState::Failed:
+            return QStringLiteral("The row failed: this run does not offer it again");
+        case BatchRowState::Skipped:
+            return QStringLiteral("The row is skipped already");
+        case BatchRowState::Interrupted:
+            return QStringLiteral("The row waits for the unit whose write was interrupted");
+        case BatchRowState::Waiting:
+            break;
+        }
+    }
+    return QStringLiteral("Select a waiting row");
+}
+
 void BatchWindow::SkipRow_Click() {
     if (const int row = rowToSkip(); row > 0)
         run_.skipRow(row);
@@ -295,8 +390,19 @@ void BatchWindow::showStatus(const BatchStatus& status) {
     ui->StepLine->setText(status.text);
     if (!list_ && status.step == BatchStep::Reading)
         setState(unitRow(status.unit), BatchRowState::InProgress);
+    if (onUnit(status.step)) {
+        ui->UnitProgress->setFormat(QStringLiteral("Unit %1: %p%").arg(status.unit));
+    } else {
+        // Waiting for a unit, the technician or an answer: no unit is in progress.
+        ui->UnitProgress->reset();
+    }
     showInterrupted(run_.interruptedTexts());
     updateButtons();
+}
+
+void BatchWindow::showProgress(int percent) {
+    if (onUnit(run_.status().step))
+        ui->UnitProgress->setValue(percent);
 }
 
 void BatchWindow::showRow(int index, BatchRowState state) {
@@ -338,6 +444,7 @@ void BatchWindow::runFinished(const BatchResult& result) {
     lastResult_ = result;
     finishedSeen_ = true;
     ui->StepLine->setText(result.text);
+    ui->UnitProgress->reset();
     showInterrupted(result.interrupted);
     stopping_ = false;
     showCounts();
@@ -428,5 +535,6 @@ void BatchWindow::updateButtons() {
             if (list_->rows[i].number == skip)
                 skippable = run_.rowStates().value(i) == BatchRowState::Waiting;
     ui->SkipRow->setEnabled(skippable);
+    ui->SkipRow->setToolTip(skipHint(skip, skippable));
     ui->OpenLog->setEnabled(!logPath_.isEmpty() && QFileInfo::exists(logPath_));
 }

@@ -2,10 +2,10 @@
 // File > "Program many units...": the window of a batch run. The technician chooses the
 // template, the unit list and the run folder, starts the run and then only connects and
 // powers one unit after another; the table shows each row's state as the run gets it,
-// the big line the step under way, the note below it the units an earlier run left half
-// written, the bar the unit in progress. The run itself (which row goes to which unit,
-// the backups, the log, pause, skip and stop) is the core's BatchRun; the window only
-// shows it and passes the technician's clicks on.
+// the big line what to do next or the step under way, the note below it the units an
+// earlier run left half written, the bar the unit in progress. The run itself (which row
+// goes to which unit, the backups, the log, pause, skip and stop) is the core's BatchRun;
+// the window only shows it and passes the technician's clicks on.
 
 #include "jobs/batchrun.h"
 
@@ -62,8 +62,12 @@ Q_SIGNALS:
     void runningChanged(bool running);
 
 private:
+    // While no run goes on: the step line says what to do next.
+    QString nextStepText() const;
+    void showNextStep();
     // The note of the units an earlier run left half written (hidden when there is none).
     void showInterrupted(const QStringList& texts);
+    void showProgress(int percent);
     void showStatus(const knet7::BatchStatus& status);
     void showRow(int index, knet7::BatchRowState state);
     void unitFinished(const knet7::BatchUnitResult& unit);
@@ -76,6 +80,8 @@ private:
     void updateButtons();
     // The row "Skip this row" skips: the one selected, else the one the step line names.
     int rowToSkip() const;
+    // Why "Skip this row" cannot skip now, or what it does.
+    QString skipHint(int row, bool skippable) const;
     void refuse(const QString& text);
 
     std::unique_ptr<Ui::BatchWindow> ui;

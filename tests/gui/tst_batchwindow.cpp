@@ -1,8 +1,9 @@
 // The batch window over a simulated bench of units on COM 1: the inputs chosen through the
 // file dialogs, the table filling live, the count, a failed unit that waits for "Go on",
 // Stop between units and during a write (nothing lost, the run resumed), a row an earlier
-// run left half written, a resume refused, and the main window's link commands resting
-// while the run has the port.
+// run left half written, a resume refused, the step line and the bar between units, the
+// choosers and the hints, and the main window's link commands resting while the run has
+// the port.
 
 #include "formfixture.h"
 
@@ -18,8 +19,10 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLockFile>
 #include <QProgressBar>
+#include <QSet>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -144,6 +147,9 @@ struct Window {
     QString step() const { return knet7::control<QLabel>(w, "StepLine")->text(); }
     QString count() const { return knet7::control<QLabel>(w, "CountLine")->text(); }
     QLabel* notice() const { return knet7::control<QLabel>(w, "NoticeLine"); }
+    QProgressBar* bar() const { return knet7::control<QProgressBar>(w, "UnitProgress"); }
+    // The bar at rest: no unit in progress, no number shown.
+    bool barEmpty() const { return bar()->value() < bar()->minimum() && bar()->text().isEmpty(); }
     QStringList states() const {
         QStringList s;
         for (int i = 0; i < table()->rowCount(); ++i)
@@ -169,6 +175,13 @@ private Q_SLOTS:
     void stop_data();
     void stop();
     void skipAndPause();
+    void stepLineSaysWhatToDoNext_data();
+    void stepLineSaysWhatToDoNext();
+    void barRestsBetweenUnits();
+    void skipSaysWhy();
+    void resumeQuestion_data();
+    void resumeQuestion();
+    void unitListChooser();
     void interruptedRow_data();
     void interruptedRow();
     void startRefused_data();
@@ -227,7 +240,7 @@ void TestBatchWindow::runFillsTheTable() {
         QCOMPARE(win.states(), QStringList({"verified", "failed", "verified"}));
         QCOMPARE(win.count(), "2 of 3 verified, 1 failed");
         QVERIFY2(win.step().startsWith("Run complete"), qPrintable(win.step()));
-        QCOMPARE(knet7::control<QProgressBar>(w, "UnitProgress")->value(), 100);
+        QVERIFY(win.barEmpty());
         QCOMPARE(win.button("StartRun")->text(), "Start");
     });
     QCOMPARE(firstStep, "Connect unit 1 (OwnAddress 21)");
@@ -345,6 +358,279 @@ void TestBatchWindow::skipAndPause() {
     QCOMPARE(b.bench.unit(1).modeEntryAnswers(), 0);
 }
 
+void TestBatchWindow::stepLineSaysWhatToDoNext_data() {
+    QTest::addColumn<QStringList>("actions"); // in order: what is chosen, a log, a whole run
+    QTest::addColumn<QString>("step");
+    const QString listOrFolder =
+        "Choose the unit list, or the run folder: without a list every unit gets the template";
+    const QString goOnWithLog =
+        "Start: the run folder holds the log of a run, which Start offers to go on with";
+    QTest::newRow("nothing chosen") << QStringList{} << "Choose the template";
+    QTest::newRow("the template") << QStringList{"template"} << listOrFolder;
+    QTest::newRow("a list refused with the template")
+        << QStringList{"template", "bad list"} << listOrFolder;
+    QTest::newRow("the template and the list")
+        << QStringList{"template", "list"} << "Choose the run folder";
+    QTest::newRow("the template and the folder")
+        << QStringList{"template", "folder"}
+        << "Choose the unit list or start: every unit gets the template";
+    QTest::newRow("all three") << QStringList{"template", "list", "folder"} << "Start";
+    QTest::newRow("a folder that holds a log")
+        << QStringList{"template", "list", "log", "folder"} << goOnWithLog;
+    QTest::newRow("the template again after a run")
+        << QStringList{"template", "list", "folder", "run", "template"} << goOnWithLog;
+    QTest::newRow("another folder after a run")
+        << QStringList{"template", "list", "folder", "run", "other folder"} << "Start";
+}
+
+// While no run goes on, the big line says what to do next: never the end of a run once
+// something new is chosen, never a choice already made.
+void TestBatchWindow::stepLineSaysWhatToDoNext() {
+    QFETCH(QStringList, actions);
+    QFETCH(QString, step);
+    BatchBench b(GeneratedBenchUnits(3));
+    const QString badList = b.dir.filePath("bad.csv");
+    QVERIFY(SaveWholeFile(badList, "OwnAddress,Colour\n5,red\n").ok);
+    QString shown;
+    b.openWindow([&](BatchWindow& w) {
+        const Window win{w};
+        for (const QString& action : actions) {
+            if (action == "template") {
+                b.fx.dialogs.fileNames = {b.templatePath};
+                win.click("ChooseTemplate");
+            } else if (action == "list" || action == "bad list") {
+                b.fx.dialogs.fileNames = {action == "list" ? b.listPath : badList};
+                win.click("ChooseUnitList");
+            } else if (action == "folder" || action == "other folder") {
+                b.fx.dialogs.fileNames = {action == "folder" ? b.runDir
+                                                             : b.dir.filePath("other-run")};
+                win.click("ChooseRunFolder");
+            } else if (action == "log") {
+                b.writeLog(0, {});
+            } else if (action == "run") {
+                win.click("StartRun");
+                QVERIFY(until([&] { return !w.isRunning(); }));
+                QVERIFY2(win.step().startsWith("Run complete"), qPrintable(win.step()));
+            }
+        }
+        shown = win.step();
+    });
+    QCOMPARE(shown, step);
+}
+
+// The bar shows the unit in progress only: empty while the run waits (for a unit, for the
+// last one to go, for the technician) and at the end, from 0 at each unit's start.
+void TestBatchWindow::barRestsBetweenUnits() {
+    QList<BenchUnit> units = GeneratedBenchUnits(3);
+    units[0].stays = true; // taken off by hand below
+    units[1].fault = BenchUnit::Fault::Nak;
+    BatchBench b(units);
+    struct Seen {
+        BatchStep step;
+        int unit;
+        int value;
+        QString text;
+    };
+    QList<Seen> atSteps;    // the bar as each step began
+    QList<Seen> atProgress; // the bar as the unit's progress came
+    QString stillConnected;
+    bool emptyWhileStillConnected = false;
+    b.openWindow([&](BatchWindow& w) {
+        const Window win{w};
+        win.chooseInputs(b);
+        // After the window's own handlers.
+        connect(&w.run(), &BatchRun::statusChanged, &w, [&](const BatchStatus& s) {
+            atSteps << Seen{s.step, s.unit, win.bar()->value(), win.bar()->text()};
+            if (s.step == BatchStep::Confirm)
+                QTimer::singleShot(0, &w, [&] { win.click("StartRun"); });
+        });
+        connect(&w.run(), &BatchRun::unitProgress, &w, [&] {
+            const BatchStatus& s = w.run().status();
+            atProgress << Seen{s.step, s.unit, win.bar()->value(), win.bar()->text()};
+        });
+        win.click("StartRun");
+        QVERIFY(win.barEmpty());
+        QVERIFY(until([&] { return w.run().status().step == BatchStep::LastToGo &&
+                                   win.step().contains("still connected"); }));
+        stillConnected = win.step();
+        emptyWhileStillConnected = win.barEmpty();
+        b.bench.unplug();
+        QVERIFY(until([&] { return !w.isRunning(); }));
+        QVERIFY(win.barEmpty());
+        QCOMPARE(win.states(), QStringList({"verified", "failed", "verified"}));
+    });
+    QCOMPARE(stillConnected, "Unit 1 is still connected: disconnect it");
+    QVERIFY(emptyWhileStillConnected);
+    QSet<BatchStep> waits;
+    for (const Seen& s : atSteps) {
+        if (s.step == BatchStep::Reading || s.step == BatchStep::Writing ||
+            s.step == BatchStep::ReadingBack) {
+            // A unit's bar starts empty or from 0, never where the last unit ended.
+            if (s.step == BatchStep::Reading)
+                QVERIFY2(s.value <= 0, qPrintable(s.text));
+            continue;
+        }
+        waits << s.step;
+        QVERIFY2(s.value < 0 && s.text.isEmpty(),
+                 qPrintable(QStringLiteral("step %1 of unit %2 shows %3")
+                                .arg(int(s.step))
+                                .arg(s.unit)
+                                .arg(s.text)));
+    }
+    QVERIFY(waits.contains(BatchStep::Connect));
+    QVERIFY(waits.contains(BatchStep::LastToGo));
+    QVERIFY(waits.contains(BatchStep::Confirm));
+    QVERIFY(waits.contains(BatchStep::Idle));
+    // While a unit is in progress the bar names it.
+    QVERIFY(!atProgress.isEmpty());
+    for (const Seen& s : atProgress)
+        if (s.step == BatchStep::Writing)
+            QCOMPARE(s.text, QStringLiteral("Unit %1: %2%").arg(s.unit).arg(s.value));
+}
+
+// "Skip this row" says why it cannot skip, or which row it skips.
+void TestBatchWindow::skipSaysWhy() {
+    QList<BenchUnit> units = GeneratedBenchUnits(4);
+    units[1].fault = BenchUnit::Fault::Nak;
+    BatchBench b(units);
+    QVERIFY(SaveWholeFile(b.listPath, "OwnAddress\n21\n22\n23\n24\n").ok);
+    QStringList hints;
+    b.openWindow([&](BatchWindow& w) {
+        const Window win{w};
+        QPushButton* skip = win.button("SkipRow");
+        auto hint = [&] { hints << QStringLiteral("%1: %2").arg(skip->isEnabled() ? "on" : "off",
+                                                                skip->toolTip()); };
+        win.chooseInputs(b);
+        hint();
+        win.click("StartRun");
+        hint(); // the row the step line names
+        win.table()->selectRow(3);
+        win.click("SkipRow");
+        win.table()->selectRow(3);
+        hint();
+        win.table()->clearSelection();
+        win.click("PauseRun");
+        hint(); // nothing named, nothing selected
+        win.click("PauseRun");
+        QVERIFY(until([&] { return win.states()[0] == "in progress"; }));
+        win.table()->selectRow(0);
+        hint();
+        QVERIFY(until([&] { return win.states()[1] == "failed"; }));
+        win.table()->selectRow(0);
+        hint();
+        win.table()->selectRow(1);
+        hint();
+        win.click("StopRun");
+        QVERIFY(until([&] { return !w.isRunning(); }));
+    });
+    QCOMPARE(hints, QStringList({
+                        "off: Skips a waiting row during a run",
+                        "on: Row 1 is not offered in this run; the log says it was skipped",
+                        "off: The row is skipped already",
+                        "off: Select a waiting row",
+                        "off: The row is in progress",
+                        "off: The row is verified already",
+                        "off: The row failed: this run does not offer it again",
+                    }));
+}
+
+void TestBatchWindow::resumeQuestion_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<bool>("otherFolder"); // the folder chooser comes, and its choice stays
+    QTest::newRow("Yes: the run goes on") << int(Answer::Yes) << true << false;
+    QTest::newRow("No: another folder for a new run") << int(Answer::No) << false << true;
+    QTest::newRow("Cancel: nothing") << int(Answer::Cancel) << false << false;
+}
+
+// A folder that holds a log: Start asks whether to go on with that run, and says what
+// each answer does; No never starts over the log but asks for another folder.
+void TestBatchWindow::resumeQuestion() {
+    QFETCH(int, answer);
+    QFETCH(bool, running);
+    QFETCH(bool, otherFolder);
+    BatchBench b(GeneratedBenchUnits(3));
+    const QString other = b.dir.filePath("run-2");
+    b.writeLog(1, kJournalVerified);
+    QStringList folderDialogs;
+    QString folder;
+    QString step;
+    bool wasRunning = false;
+    b.openWindow([&](BatchWindow& w) {
+        const Window win{w};
+        win.chooseInputs(b);
+        b.fx.dialogs.answers = {Answer(answer)};
+        b.fx.dialogs.fileNames = {other};
+        const qsizetype before = b.fx.dialogs.fileDialogs.size();
+        win.click("StartRun");
+        folderDialogs = b.fx.dialogs.fileDialogs.mid(before);
+        wasRunning = w.isRunning();
+        folder = knet7::control<QLineEdit>(w, "RunFolder")->text();
+        step = win.step();
+        if (wasRunning) {
+            QCOMPARE(win.states(), QStringList({"verified", "waiting", "waiting"}));
+            win.click("StopRun");
+        }
+    });
+    QVERIFY(!b.fx.dialogs.boxes.empty());
+    const ScriptedDialogs::Box& box = b.fx.dialogs.boxes[0];
+    QCOMPARE(box.style, StyleYesNoCancel | StyleExclamation);
+    for (const char* says : {"Go on with that run?", "Yes: go on with it.",
+                             "No: choose another run folder for a new run.",
+                             "Cancel: nothing starts."})
+        QVERIFY2(box.text.contains(says), qPrintable(box.text));
+    QCOMPARE(wasRunning, running);
+    QCOMPARE(folderDialogs, otherFolder ? QStringList{"folder"} : QStringList{});
+    QCOMPARE(folder, otherFolder ? other : b.runDir);
+    if (otherFolder)
+        QCOMPARE(step, "Start");
+    if (answer == int(Answer::Cancel))
+        QVERIFY(step.startsWith("Start: the run folder holds the log of a run"));
+    // Nothing was written over the log.
+    QCOMPARE(b.bench.unit(0).writesStored(), 0);
+}
+
+// The unit list chooser starts beside the list (the first time beside the template) and
+// offers unit lists; a run's log chosen as the list is refused, named as what it is.
+void TestBatchWindow::unitListChooser() {
+    BatchBench b(GeneratedBenchUnits(1));
+    const QString lists = b.dir.filePath("lists");
+    QVERIFY(QDir().mkpath(lists));
+    const QString list = lists + "/north.csv";
+    QVERIFY(QFile::copy(b.listPath, list));
+    b.writeLog(1, kJournalVerified);
+    const QString log = QDir(b.runDir).filePath(kBatchLogName);
+    const QString renamed = lists + "/old-run.csv";
+    QVERIFY(QFile::copy(log, renamed));
+    QStringList shownLists;
+    b.openWindow([&](BatchWindow& w) {
+        const Window win{w};
+        b.fx.dialogs.fileNames = {b.templatePath, list, log, renamed};
+        win.click("ChooseTemplate");
+        for (int i = 0; i < 3; ++i) {
+            win.click("ChooseUnitList");
+            shownLists << knet7::control<QLineEdit>(w, "UnitListPath")->text();
+        }
+        QCOMPARE(win.table()->rowCount(), 3);
+    });
+    QCOMPARE(b.fx.dialogs.fileDialogs, QStringList({"open", "open", "open", "open"}));
+    QCOMPARE(b.fx.dialogs.filePresets.mid(1),
+             QStringList({b.dir.path(), lists, lists}));
+    for (int i = 1; i < 4; ++i) {
+        QCOMPARE(b.fx.dialogs.fileTitles[i], "Choose the unit list");
+        QVERIFY(b.fx.dialogs.fileFilters[i].startsWith("Unit lists (*.csv)"));
+    }
+    QCOMPARE(shownLists, QStringList({list, list, list}));
+    QCOMPARE(b.fx.dialogs.boxes.size(), size_t(2));
+    for (int i = 0; i < 2; ++i) {
+        const ScriptedDialogs::Box& box = b.fx.dialogs.boxes[i];
+        QCOMPARE(box.style, int(StyleCritical));
+        QVERIFY2(box.text.startsWith((i == 0 ? log : renamed) +
+                                     ": this is the log of a batch run, not a unit list."),
+                 qPrintable(box.text));
+    }
+}
+
 void TestBatchWindow::interruptedRow_data() {
     QTest::addColumn<bool>("yes"); // unit 1 is the one whose write was interrupted
     QTest::newRow("Yes: row 1 is finished on unit 1") << true;
@@ -363,6 +649,7 @@ void TestBatchWindow::interruptedRow() {
     QString noticeAtStart;
     QString countAtStart;
     QBrush colour;
+    QString skipHint;
     QString noticeAfter;
     QString endStep;
     QStringList endStates;
@@ -376,6 +663,9 @@ void TestBatchWindow::interruptedRow() {
         colour = win.table()->item(0, 2)->background();
         noticeAtStart = win.notice()->isVisible() ? win.notice()->text() : QString();
         countAtStart = win.count();
+        win.table()->selectRow(0);
+        skipHint = win.button("SkipRow")->toolTip();
+        win.table()->clearSelection();
         if (yes) {
             QVERIFY(until([&] { return !w.isRunning(); }));
         } else {
@@ -396,6 +686,7 @@ void TestBatchWindow::interruptedRow() {
     for (const QColor other : {QColor(255, 236, 160), QColor(190, 235, 190), QColor(245, 185, 185),
                                QColor(215, 215, 215)})
         QVERIFY(colour.color() != other);
+    QCOMPARE(skipHint, "The row waits for the unit whose write was interrupted");
     // The question: what each answer does, No (a free row for this unit) by default.
     QVERIFY(b.fx.dialogs.boxes.size() >= 2);
     const ScriptedDialogs::Box& question = b.fx.dialogs.boxes[1];
