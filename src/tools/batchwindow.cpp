@@ -4,12 +4,15 @@
 
 #include "files/rmnfile.h"
 #include "files/safefile.h"
+#include "shell/remembered.h"
 #include "ui/dialogs.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 
@@ -53,6 +56,9 @@ bool HoldsBatchLog(const QString& path) {
         return false;
     return text.startsWith(kBatchLogHeader) || text.startsWith(kBatchLogHeaderV1);
 }
+
+// The room the system's frame takes around a window: its title bar and borders.
+const QMargins kWindowFrame(4, 32, 4, 4);
 
 QTableWidgetItem* cell(const QString& text) {
     auto* item = new QTableWidgetItem(text);
@@ -117,6 +123,15 @@ BatchWindow::BatchWindow(LinkSession& link, Dialogs& dialogs, const Setup& setup
             run_.answer(a == Answer::Yes);
         });
     });
+    // Space and Enter reach the window wherever the focus is.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+
+    // Within the screen: the table gives up its rows first.
+    if (const QScreen* screen = this->screen())
+        resize(FitWindow(QRect(), size(), minimumSizeHint(), screen->availableGeometry(),
+                         kWindowFrame)
+                   .size());
     ui->UnitProgress->reset();
     showNextStep();
     updateButtons();
@@ -369,6 +384,35 @@ void BatchWindow::OpenLog_Click() {
         refuse(logPath_ + QStringLiteral(": the log cannot be shown"));
 }
 
+bool BatchWindow::goOnKey(QObject* target, QKeyEvent* key) {
+    const int k = key->key();
+    if ((k != Qt::Key_Space && k != Qt::Key_Return && k != Qt::Key_Enter) ||
+        (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    if (run_.isRunning() && run_.status().step == BatchStep::Confirm) {
+        if (key->type() == QEvent::KeyPress && !key->isAutoRepeat())
+            StartRun_Click();
+        return true;
+    }
+    // The run's own buttons act on a click or their letter only: a key pressed out of
+    // habit starts, pauses, stops or skips nothing.
+    return target == ui->StartRun || target == ui->PauseRun || target == ui->StopRun ||
+           target == ui->SkipRow;
+}
+
+bool BatchWindow::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        goOnKey(watched, static_cast<QKeyEvent*>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void BatchWindow::keyPressEvent(QKeyEvent* event) {
+    if (goOnKey(this, event))
+        return event->accept();
+    QDialog::keyPressEvent(event);
+}
+
 void BatchWindow::reject() {
     if (!run_.isRunning())
         return QDialog::reject();
@@ -519,14 +563,14 @@ void BatchWindow::updateButtons() {
         w->setEnabled(!running);
     ui->ChooseUnitList->setEnabled(!running && templ_.has_value());
     if (running) {
-        ui->StartRun->setText(QStringLiteral("Go on"));
+        ui->StartRun->setText(QStringLiteral("&Go on"));
         ui->StartRun->setEnabled(run_.status().step == BatchStep::Confirm);
     } else {
-        ui->StartRun->setText(QStringLiteral("Start"));
+        ui->StartRun->setText(QStringLiteral("&Start"));
         ui->StartRun->setEnabled(templ_.has_value() && !ui->RunFolder->text().isEmpty());
     }
     ui->PauseRun->setEnabled(running && !stopping_);
-    ui->PauseRun->setText(run_.isPaused() ? QStringLiteral("Resume") : QStringLiteral("Pause"));
+    ui->PauseRun->setText(run_.isPaused() ? QStringLiteral("&Resume") : QStringLiteral("&Pause"));
     ui->StopRun->setEnabled(running && !stopping_);
     const int skip = running ? rowToSkip() : 0;
     bool skippable = false;

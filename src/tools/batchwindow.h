@@ -5,7 +5,8 @@
 // the big line what to do next or the step under way, the note below it the units an
 // earlier run left half written, the bar the unit in progress. The run itself (which row
 // goes to which unit, the backups, the log, pause, skip and stop) is the core's BatchRun;
-// the window only shows it and passes the technician's clicks on.
+// the window only shows it and passes the technician's clicks on. Space and Enter go on
+// after a failed unit and never press Start, Pause, Stop or Skip.
 
 #include "jobs/batchrun.h"
 
@@ -57,11 +58,18 @@ public:
     // Close, Esc: while a run goes on, asks to stop it first.
     void reject() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 Q_SIGNALS:
     // A run began or ended: the main window leaves its link alone meanwhile.
     void runningChanged(bool running);
 
 private:
+    // Space or Enter: "Go on" while the run waits for it, nothing on the run's buttons
+    // otherwise. True when the key was taken.
+    bool goOnKey(QObject* target, QKeyEvent* key);
     // While no run goes on: the step line says what to do next.
     QString nextStepText() const;
     void showNextStep();

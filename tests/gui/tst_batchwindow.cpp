@@ -1,11 +1,13 @@
 // The batch window over a simulated bench of units on COM 1: the inputs chosen through the
-// file dialogs, the table filling live, the count, a failed unit that waits for "Go on",
-// Stop between units and during a write (nothing lost, the run resumed), a row an earlier
-// run left half written, a resume refused, the step line and the bar between units, the
-// choosers and the hints, and the main window's link commands resting while the run has
-// the port.
+// file dialogs, the table filling live, the count, a failed unit that waits for "Go on"
+// (the button, Space or Enter), Stop between units and during a write (nothing lost, the
+// run resumed), a row an earlier run left half written, a resume refused, the step line
+// and the bar between units, the choosers and the hints, the buttons' letters, the window
+// on small screens, and the main window's link commands resting while the run has the
+// port.
 
 #include "formfixture.h"
+#include "programs.h"
 
 #include "files/rmnfile.h"
 #include "files/safefile.h"
@@ -178,6 +180,9 @@ private Q_SLOTS:
     void stepLineSaysWhatToDoNext_data();
     void stepLineSaysWhatToDoNext();
     void barRestsBetweenUnits();
+    void keys_data();
+    void keys();
+    void mnemonics();
     void skipSaysWhy();
     void resumeQuestion_data();
     void resumeQuestion();
@@ -186,6 +191,11 @@ private Q_SLOTS:
     void interruptedRow();
     void startRefused_data();
     void startRefused();
+    void fitsSmallScreens_data();
+    void fitsSmallScreens();
+    void opensWithinTheScreen();
+    void smallScreens_data();
+    void smallScreens();
     void screenshot();
 };
 
@@ -217,7 +227,7 @@ void TestBatchWindow::runFillsTheTable() {
         firstStep = win.step();
         restedWhileRunning = b.mainLinkCommandsRest();
         QVERIFY(!win.button("ChooseTemplate")->isEnabled());
-        QCOMPARE(win.button("StartRun")->text(), "Go on");
+        QCOMPARE(win.button("StartRun")->text(), "&Go on");
         // The failed unit: the run waits until the technician goes on.
         QVERIFY(until([&] { return win.button("StartRun")->isEnabled(); }));
         failureStep = win.step();
@@ -241,7 +251,7 @@ void TestBatchWindow::runFillsTheTable() {
         QCOMPARE(win.count(), "2 of 3 verified, 1 failed");
         QVERIFY2(win.step().startsWith("Run complete"), qPrintable(win.step()));
         QVERIFY(win.barEmpty());
-        QCOMPARE(win.button("StartRun")->text(), "Start");
+        QCOMPARE(win.button("StartRun")->text(), "&Start");
     });
     QCOMPARE(firstStep, "Connect unit 1 (OwnAddress 21)");
     QVERIFY2(failureStep.startsWith("Failed: write: "), qPrintable(failureStep));
@@ -343,7 +353,7 @@ void TestBatchWindow::skipAndPause() {
         win.table()->selectRow(2);
         QVERIFY(!win.button("SkipRow")->isEnabled()); // skipped already
         win.click("PauseRun");
-        QCOMPARE(win.button("PauseRun")->text(), "Resume");
+        QCOMPARE(win.button("PauseRun")->text(), "&Resume");
         paused = win.step();
         QTest::qWait(200);
         QCOMPARE(b.bench.unit(0).modeEntryAnswers(), 0);
@@ -486,6 +496,98 @@ void TestBatchWindow::barRestsBetweenUnits() {
     for (const Seen& s : atProgress)
         if (s.step == BatchStep::Writing)
             QCOMPARE(s.text, QStringLiteral("Unit %1: %2%").arg(s.unit).arg(s.value));
+}
+
+void TestBatchWindow::keys_data() {
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<QString>("target"); // where the focus is
+    QTest::addColumn<int>("key");
+    const std::pair<const char*, int> keys[] = {
+        {"Space", Qt::Key_Space}, {"Enter", Qt::Key_Return}, {"keypad Enter", Qt::Key_Enter}};
+    for (const char* when : {"idle", "waiting for a unit", "after a failed unit"})
+        for (const char* target : {"StartRun", "PauseRun", "StopRun", "SkipRow", "UnitTable"})
+            for (const auto& [name, key] : keys)
+                QTest::addRow("%s, %s on %s", when, name, target) << when << target << key;
+}
+
+// Space and Enter go on after a failed unit wherever the focus is; otherwise they start,
+// pause, stop or skip nothing.
+void TestBatchWindow::keys() {
+    QFETCH(QString, when);
+    QFETCH(QString, target);
+    QFETCH(int, key);
+    QList<BenchUnit> units = GeneratedBenchUnits(3);
+    units[0].fault = BenchUnit::Fault::Nak;
+    BatchBench b(units);
+    b.openWindow([&](BatchWindow& w) {
+        const Window win{w};
+        win.chooseInputs(b);
+        const int dialogs = int(b.fx.dialogs.fileDialogs.size());
+        if (when != "idle")
+            win.click("StartRun");
+        if (when == "after a failed unit")
+            QVERIFY(until([&] { return w.run().status().step == BatchStep::Confirm; }));
+        const BatchStatus before = w.run().status();
+        QWidget* focus = target == "UnitTable" ? static_cast<QWidget*>(win.table())
+                                               : win.button(qPrintable(target));
+        QTest::keyClick(focus, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier
+                                                                   : Qt::NoModifier);
+        QCOMPARE(int(b.fx.dialogs.fileDialogs.size()), dialogs);
+        QVERIFY(b.fx.dialogs.boxes.empty());
+        QVERIFY(!w.run().isPaused());
+        QVERIFY(!win.states().contains("skipped"));
+        if (when == "idle") {
+            QVERIFY(!w.isRunning());
+            return;
+        }
+        // Still running: not stopped, nor stopping after the unit.
+        QVERIFY(w.isRunning());
+        QVERIFY(win.button("StopRun")->isEnabled());
+        if (when == "after a failed unit")
+            QVERIFY(w.run().status().step != BatchStep::Confirm);
+        else
+            QCOMPARE(w.run().status().text, before.text);
+    });
+}
+
+// Every button and box of the window has its letter (Alt+letter), none twice, in every
+// caption it takes.
+void TestBatchWindow::mnemonics() {
+    QList<BenchUnit> units = GeneratedBenchUnits(2);
+    units[0].fault = BenchUnit::Fault::Nak;
+    BatchBench b(units);
+    QMap<QString, QString> captions; // caption -> button
+    b.openWindow([&](BatchWindow& w) {
+        const Window win{w};
+        auto take = [&] {
+            for (QAbstractButton* button : w.findChildren<QAbstractButton*>())
+                if (!qobject_cast<QAbstractItemView*>(button->parentWidget()) &&
+                    !button->objectName().isEmpty())
+                    captions.insert(button->text(), button->objectName());
+        };
+        take();
+        win.chooseInputs(b);
+        win.click("StartRun");
+        QVERIFY(until([&] { return w.run().status().step == BatchStep::Confirm; }));
+        take(); // Go on
+        win.click("PauseRun");
+        take(); // Resume
+        win.click("StopRun");
+    });
+    QCOMPARE(captions.size(), 12);
+    QMap<QChar, QString> letters;
+    for (auto it = captions.cbegin(); it != captions.cend(); ++it) {
+        const QString& caption = it.key();
+        const qsizetype at = caption.indexOf('&');
+        QVERIFY2(at >= 0 && at + 1 < caption.size() && caption[at + 1].isLetter(),
+                 qPrintable(it.value() + ": \"" + caption + "\" has no letter"));
+        QVERIFY2(caption.indexOf('&', at + 1) < 0, qPrintable(caption));
+        const QChar letter = caption[at + 1].toLower();
+        QVERIFY2(!letters.contains(letter),
+                 qPrintable(QStringLiteral("%1 and %2 share Alt+%3")
+                                .arg(caption, letters.value(letter), letter)));
+        letters.insert(letter, caption);
+    }
 }
 
 // "Skip this row" says why it cannot skip, or which row it skips.
@@ -744,7 +846,7 @@ void TestBatchWindow::startRefused() {
         win.click("StartRun");
         QVERIFY(!w.isRunning());
         step = win.step();
-        QCOMPARE(win.button("StartRun")->text(), "Start");
+        QCOMPARE(win.button("StartRun")->text(), "&Start");
         QVERIFY(win.button("ChooseTemplate")->isEnabled());
     });
     QVERIFY(!running.contains(true));
@@ -753,6 +855,180 @@ void TestBatchWindow::startRefused() {
     QVERIFY2(box.text.contains(reason), qPrintable(box.text));
     QCOMPARE(step, box.text);
     QCOMPARE(b.bench.unit(0).modeEntryAnswers(), 0);
+}
+
+namespace {
+
+bool layoutHolds(QLayout* layout, QWidget* w) {
+    if (!layout)
+        return false;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == w || layoutHolds(item->layout(), w))
+            return true;
+    }
+    return false;
+}
+
+bool insideScrollArea(QWidget* w, QWidget* top) {
+    for (QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
+        if (qobject_cast<QAbstractScrollArea*>(p))
+            return true;
+    return false;
+}
+
+// What a control needs to show its whole text at its width (nothing for other controls).
+QSize roomForText(QWidget* w) {
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+        QString text = b->text();
+        text.remove('&');
+        return {b->fontMetrics().horizontalAdvance(text) + 8, b->fontMetrics().height() + 4};
+    }
+    if (auto* l = qobject_cast<QLabel*>(w); l && l->wordWrap())
+        return {0, l->heightForWidth(l->width())};
+    if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w))
+        return w->minimumSizeHint();
+    return {};
+}
+
+// The window at its busiest: a long failure on the step line, two rows left half written.
+void busiest(BatchWindow& w) {
+    knet7::control<QLabel>(w, "StepLine")
+        ->setText("Failed: write: The unit refused the configuration (NAK) — set this unit "
+                  "aside: it may hold part of row 2 (OwnAddress 22); connect the next unit");
+    const QString interrupted = "Row %1 (OwnAddress %2) was being written to the unit backed "
+                                "up in unit-%1-address-1%1-backup-20260504-102030.rmn when the "
+                                "run stopped: connect that unit to finish it";
+    auto* notice = knet7::control<QLabel>(w, "NoticeLine");
+    notice->setText(interrupted.arg(3).arg(23) + "\n" + interrupted.arg(5).arg(25));
+    notice->show();
+}
+
+// Every control in its layout, inside the window, whole and apart from the others; the
+// table gives up rows but keeps one in view.
+void laidOutCleanly(BatchWindow& w) {
+    w.layout()->activate();
+    QApplication::processEvents();
+    const QRect inside = w.rect();
+    QList<QWidget*> widgets;
+    for (QWidget* c : w.findChildren<QWidget*>())
+        if (!insideScrollArea(c, &w) && c->isVisibleTo(&w))
+            widgets << c;
+    QVERIFY(widgets.size() > 15);
+    for (QWidget* c : widgets) {
+        const QString name = c->objectName();
+        QWidget* parent = c->parentWidget();
+        QVERIFY2(layoutHolds(parent->layout(), c), qPrintable(name + " is not in a layout"));
+        QVERIFY2(parent->rect().contains(c->geometry()), qPrintable(name + " sticks out"));
+        QVERIFY2(inside.contains(QRect(c->mapTo(&w, QPoint(0, 0)), c->size())),
+                 qPrintable(name + " is outside the window"));
+        const QSize need = roomForText(c);
+        QVERIFY2(c->width() >= need.width() && c->height() >= need.height(),
+                 qPrintable(QStringLiteral("%1 is %2x%3, needs %4x%5")
+                                .arg(name)
+                                .arg(c->width())
+                                .arg(c->height())
+                                .arg(need.width())
+                                .arg(need.height())));
+        for (QWidget* other : widgets)
+            if (other != c && other->parentWidget() == parent && c < other)
+                QVERIFY2(!c->geometry().intersects(other->geometry()),
+                         qPrintable(name + " overlaps " + other->objectName()));
+    }
+    QTableWidget* table = knet7::control<QTableWidget>(w, "UnitTable");
+    QVERIFY2(table->viewport()->height() >= table->rowHeight(0),
+             qPrintable(QStringLiteral("the table shows %1 px of rows %2 px high")
+                            .arg(table->viewport()->height())
+                            .arg(table->rowHeight(0))));
+}
+
+// A bench whose list has eight rows.
+void eightRows(BatchBench& b) {
+    QByteArray list = "OwnAddress,SystemCode\n";
+    for (int i = 0; i < 8; ++i)
+        list += QByteArray::number(21 + i) + ",9\n";
+    QVERIFY(SaveWholeFile(b.listPath, list).ok);
+}
+
+} // namespace
+
+void TestBatchWindow::fitsSmallScreens_data() {
+    QTest::addColumn<QSize>("size");
+    // The designed size, and the room inside the window frame on a 1024x600 screen and on
+    // a 1280x720 screen at 150 % (853x480).
+    QTest::newRow("designed") << QSize(780, 540);
+    QTest::newRow("1024x600") << QSize(1016, 564);
+    QTest::newRow("1280x720 at 150 %") << QSize(845, 444);
+}
+
+// The window at its busiest, made as small as the room on a small screen.
+void TestBatchWindow::fitsSmallScreens() {
+    QFETCH(QSize, size);
+    BatchBench b(GeneratedBenchUnits(1));
+    eightRows(b);
+    b.openWindow([&](BatchWindow& w) {
+        Window{w}.chooseInputs(b);
+        busiest(w);
+        w.resize(size);
+        QApplication::processEvents();
+        QCOMPARE(w.size(), size);
+        laidOutCleanly(w);
+    });
+}
+
+// The window as it opens on the screen the test runs on (see smallScreens()): within the
+// room the screen leaves inside the window frame, laid out cleanly at its busiest.
+void TestBatchWindow::opensWithinTheScreen() {
+    BatchBench b(GeneratedBenchUnits(1));
+    eightRows(b);
+    QRect room;
+    QSize opened;
+    b.openWindow([&](BatchWindow& w) {
+        room = w.screen()->availableGeometry().marginsRemoved(QMargins(4, 32, 4, 4));
+        opened = w.size();
+        Window{w}.chooseInputs(b);
+        busiest(w);
+        laidOutCleanly(w);
+    });
+    QVERIFY2(opened.width() <= room.width() && opened.height() <= room.height(),
+             qPrintable(QStringLiteral("opens at %1x%2 in %3x%4")
+                            .arg(opened.width())
+                            .arg(opened.height())
+                            .arg(room.width())
+                            .arg(room.height())));
+}
+
+void TestBatchWindow::smallScreens_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("scale");
+    QTest::newRow("1024x600") << QSize(1024, 600) << "1";
+    QTest::newRow("1280x720 at 150 %") << QSize(1280, 720) << "1.5";
+}
+
+// opensWithinTheScreen() in a run of its own on a small screen.
+void TestBatchWindow::smallScreens() {
+    QFETCH(QSize, screen);
+    QFETCH(QString, scale);
+    QTemporaryDir dir;
+    const QString config = dir.filePath("screen.json");
+    QVERIFY(SaveWholeFile(config, QStringLiteral(R"({"screens": [{"name": "small", "x": 0,
+        "y": 0, "width": %1, "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96,
+        "dpr": 1}]})")
+                                      .arg(screen.width())
+                                      .arg(screen.height())
+                                      .toUtf8())
+                .ok);
+    const Run run = runProgram(QCoreApplication::applicationFilePath(), {"opensWithinTheScreen"},
+                               60000, [&](QProcess& p) {
+                                   QProcessEnvironment env =
+                                       QProcessEnvironment::systemEnvironment();
+                                   env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
+                                   env.insert("QT_SCALE_FACTOR", scale);
+                                   p.setProcessEnvironment(env);
+                               });
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QVERIFY2(run.out.contains("PASS   : TestBatchWindow::opensWithinTheScreen()"),
+             qPrintable(run.out));
 }
 
 // With KNET7_BATCH_SCREENSHOT=PATH: the window during a run (unit 2 failed its write, unit
