@@ -1031,8 +1031,11 @@ void TestBatchWindow::smallScreens() {
              qPrintable(run.out));
 }
 
-// With KNET7_BATCH_SCREENSHOT=PATH: the window during a run (unit 2 failed its write, unit
-// 4 is being written) saved to PATH, and the whole screen beside it (PATH-screen.png).
+// With KNET7_BATCH_SCREENSHOT=PATH: the window during a resumed run (row 1 was left half
+// written by a run that was killed, unit 3 failed its write on row 3 and waits for "Go on")
+// saved to PATH, the whole screen beside it (PATH-screen.png), and the window as unit 4
+// is written (PATH-writing.png). Run it on the screen to be shown (xvfb-run, and
+// QT_SCALE_FACTOR for a scaled desktop): the window fits itself to it.
 void TestBatchWindow::screenshot() {
     const QString path = qEnvironmentVariable("KNET7_BATCH_SCREENSHOT");
     if (path.isEmpty())
@@ -1045,33 +1048,38 @@ void TestBatchWindow::screenshot() {
     QVERIFY(folder.mkpath("."));
     BatchBench b(units, folder.path());
     b.runDir = folder.filePath("run-2026-05-04");
-    QByteArray list = "OwnAddress,SystemCode\n";
-    for (int i = 0; i < 8; ++i)
-        list += QByteArray::number(21 + i) + ",9\n";
-    QVERIFY(SaveWholeFile(b.listPath, list).ok);
+    eightRows(b);
+    b.writeLog(1, kJournalWriting);
     b.fx.form->move(0, 0);
-    bool saved = false;
+    bool failedSaved = false;
+    bool writingSaved = false;
     b.openWindow([&](BatchWindow& w) {
         const Window win{w};
-        w.move(120, 40);
         win.chooseInputs(b);
+        // Go on with the killed run; every unit is another than the one of row 1.
+        b.fx.dialogs.answers = {Answer::Yes};
         connect(&w.run(), &BatchRun::statusChanged, &w, [&](const BatchStatus& s) {
-            if (s.step == BatchStep::Confirm)
-                QTimer::singleShot(50, &w, [&] { win.click("StartRun"); });
+            if (s.step != BatchStep::Confirm)
+                return;
+            QTimer::singleShot(300, &w, [&] {
+                failedSaved = w.grab().save(path);
+                QGuiApplication::primaryScreen()->grabWindow(0).save(path + "-screen.png");
+                win.click("StartRun");
+            });
         });
         connect(&w.run(), &BatchRun::unitProgress, &w, [&](int percent) {
             const BatchStatus& s = w.run().status();
-            if (s.step == BatchStep::Writing && s.unit == 4 && percent > 0 && !saved) {
-                saved = w.grab().save(path);
+            if (s.step == BatchStep::Writing && s.unit == 4 && percent > 0 && !writingSaved) {
+                w.layout()->activate(); // the step line just changed
+                writingSaved = w.grab().save(path + "-writing.png");
                 w.run().stop();
             }
         });
         win.click("StartRun");
-        QVERIFY(until([&] { return !w.isRunning(); }));
-        QTest::qWait(200);
-        QGuiApplication::primaryScreen()->grabWindow(0).save(path + "-screen.png");
+        QVERIFY(until([&] { return !w.isRunning(); }, 20000));
     });
-    QVERIFY(saved);
+    QVERIFY(failedSaved);
+    QVERIFY(writingSaved);
 }
 
 QTEST_MAIN(TestBatchWindow)
