@@ -47,7 +47,7 @@ bool onUnit(BatchStep step) {
 }
 
 // The largest log a window reads to tell a log from a unit list.
-constexpr qint64 kLogMaxBytes = 64 * 1024 * 1024;
+constexpr qint64 kLogMaxBytes = qint64(64) * 1024 * 1024;
 
 // Whether the file at `path`, which is no unit list, begins as the log of a batch run.
 bool HoldsBatchLog(const QString& path) {
