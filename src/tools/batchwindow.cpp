@@ -3,12 +3,17 @@
 #include "ui_batchwindow.h"
 
 #include "files/rmnfile.h"
+#include "files/safefile.h"
+#include "shell/remembered.h"
 #include "ui/dialogs.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTimer>
 #include <QUrl>
 
 using namespace knet7;
@@ -30,10 +35,30 @@ QColor stateColour(BatchRowState state) {
     case BatchRowState::Skipped:
         return QColor(215, 215, 215);
     case BatchRowState::Interrupted:
-        return QColor(255, 200, 130);
+        return QColor(205, 195, 245);
     }
     return {};
 }
+
+// The steps of a unit, which the bar follows; in every other step the bar rests empty.
+bool onUnit(BatchStep step) {
+    return step == BatchStep::Reading || step == BatchStep::Writing ||
+           step == BatchStep::ReadingBack;
+}
+
+// The largest log a window reads to tell a log from a unit list.
+constexpr qint64 kLogMaxBytes = qint64(64) * 1024 * 1024;
+
+// Whether the file at `path`, which is no unit list, begins as the log of a batch run.
+bool HoldsBatchLog(const QString& path) {
+    QByteArray text;
+    if (!ReadWholeFile(path, kLogMaxBytes, text).ok)
+        return false;
+    return text.startsWith(kBatchLogHeader) || text.startsWith(kBatchLogHeaderV1);
+}
+
+// The room the system's frame takes around a window: its title bar and borders.
+const QMargins kWindowFrame(4, 32, 4, 4);
 
 QTableWidgetItem* cell(const QString& text) {
     auto* item = new QTableWidgetItem(text);
@@ -50,6 +75,9 @@ BatchWindow::BatchWindow(LinkSession& link, Dialogs& dialogs, const Setup& setup
           return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
       }) {
     ui->setupUi(this);
+    ui->NoticeLine->hide();
+    ui->NoticeLine->setBackgroundRole(QPalette::ToolTipBase);
+    ui->NoticeLine->setForegroundRole(QPalette::ToolTipText);
     QFont big = ui->StepLine->font();
     big.setPointSizeF(big.pointSizeF() * 1.6);
     big.setBold(true);
@@ -78,21 +106,42 @@ BatchWindow::BatchWindow(LinkSession& link, Dialogs& dialogs, const Setup& setup
     connect(&run_, &BatchRun::statusChanged, this, &BatchWindow::showStatus);
     connect(&run_, &BatchRun::rowChanged, this, &BatchWindow::showRow);
     connect(&run_, &BatchRun::unitFinished, this, &BatchWindow::unitFinished);
-    connect(&run_, &BatchRun::unitProgress, ui->UnitProgress,
-            [this](int, int percent) { ui->UnitProgress->setValue(percent); });
+    connect(&run_, &BatchRun::unitProgress, this,
+            [this](int, int percent) { showProgress(percent); });
     connect(&run_, &BatchRun::finished, this, &BatchWindow::runFinished);
+    // Rows an earlier run left half written: named while they wait for their unit.
+    connect(&run_, &BatchRun::notice, this,
+            [this] { showInterrupted(run_.interruptedTexts()); });
     // Only the technician can tell whether the unit on the line is the one whose write an
-    // earlier run left unfinished.
+    // earlier run left unfinished. The box is shown once the run's signal has returned;
+    // No, the safe answer (the unit gets a free row of its own), is its default.
     connect(&run_, &BatchRun::question, this, [this](int slot, const QString& text) {
-        run_.answer(dialogs_.messageBox(this, text, StyleYesNo | StyleExclamation, kTitle) ==
-                        Answer::Yes,
-                    slot);
+        QTimer::singleShot(0, this, [this, slot, text] {
+            if (run_.status(slot).step != BatchStep::Question || run_.status(slot).text != text)
+                return;
+            const Answer a = dialogs_.messageBox(
+                this, text, StyleYesNo | StyleExclamation | StyleDefaultButton2, kTitle);
+            run_.answer(a == Answer::Yes, slot);
+        });
     });
+    // Space and Enter reach the window wherever the focus is.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+
+    // Within the screen: the table gives up its rows first.
+    if (const QScreen* screen = this->screen())
+        resize(FitWindow(QRect(), size(), minimumSizeHint(), screen->availableGeometry(),
+                         kWindowFrame)
+                   .size());
+    ui->UnitProgress->reset();
+    showNextStep();
     updateButtons();
 }
 
 BatchWindow::~BatchWindow() {
-    // A window taken down with the program: the run ends between units at once.
+    // A window taken down with the program: the run ends between units at once, with
+    // nothing left to show.
+    disconnect(&run_, nullptr, this, nullptr);
     run_.stop();
 }
 
@@ -128,24 +177,38 @@ void BatchWindow::ChooseTemplate_Click() {
             fillTable();
         }
     }
+    showCounts();
+    showNextStep();
     updateButtons();
 }
 
 void BatchWindow::ChooseUnitList_Click() {
     if (!templ_)
         return;
+    // Where the list is, or the first time where the template is: lists lie beside them.
+    const QString folder = QFileInfo(list_ ? ui->UnitListPath->text() : ui->TemplatePath->text())
+                               .absolutePath();
     const QString path = dialogs_.openFileName(
-        this, QString(),
+        this, folder,
         {QStringLiteral("Choose the unit list"), QStringLiteral("Unit lists (*.csv);;All files (*)")});
     if (path.isEmpty())
         return;
+    // A run's log lies beside the lists and ends in .csv too: it is named for what it is.
+    const QString notAList =
+        path + QStringLiteral(": this is the log of a batch run, not a unit list.\n"
+                              "Choose the list of the units: a CSV file whose first row names "
+                              "the fields (OwnAddress, ...), then a row per unit.");
+    if (QFileInfo(path).fileName().compare(QLatin1String(kBatchLogName), Qt::CaseInsensitive) ==
+        0)
+        return refuse(notAList);
     auto parsed = ReadUnitListFile(path, *templ_);
     if (const auto* e = std::get_if<UnitListError>(&parsed))
-        return refuse(e->text);
+        return refuse(HoldsBatchLog(path) ? notAList : e->text);
     list_ = std::get<UnitList>(parsed);
     ui->UnitListPath->setText(path);
     fillTable();
     showCounts();
+    showNextStep();
     updateButtons();
 }
 
@@ -156,7 +219,36 @@ void BatchWindow::ChooseRunFolder_Click() {
         return;
     ui->RunFolder->setText(path);
     logPath_ = QDir(path).filePath(QString::fromLatin1(kBatchLogName));
+    showNextStep();
     updateButtons();
+}
+
+QString BatchWindow::nextStepText() const {
+    if (!templ_)
+        return QStringLiteral("Choose the template");
+    if (ui->RunFolder->text().isEmpty())
+        return list_ ? QStringLiteral("Choose the run folder")
+                     : QStringLiteral("Choose the unit list, or the run folder: without a list "
+                                      "every unit gets the template");
+    const QString start = QFileInfo(logPath_).size() > 0
+                              ? QStringLiteral("Start: the run folder holds the log of a run, "
+                                               "which Start offers to go on with")
+                              : QStringLiteral("Start");
+    return list_ ? start
+                 : QStringLiteral("Choose the unit list or start: every unit gets the template");
+}
+
+void BatchWindow::showNextStep() {
+    if (run_.isRunning())
+        return;
+    ui->StepLine->setText(nextStepText());
+    // What an earlier run left half written belongs to that run.
+    showInterrupted({});
+}
+
+void BatchWindow::showInterrupted(const QStringList& texts) {
+    ui->NoticeLine->setText(texts.join(QLatin1Char('\n')));
+    ui->NoticeLine->setVisible(!texts.isEmpty());
 }
 
 // ---------------------------------------------------------------------------------
@@ -182,22 +274,42 @@ void BatchWindow::StartRun_Click() {
     request.waitForTechnician = false;
     request.confirmFailures = true;
     if (QFileInfo(logPath_).size() > 0) {
+        // A new run never goes over the log of another: No is another folder.
         const Answer a = dialogs_.messageBox(
             this,
-            QStringLiteral("The run folder holds the log of a run. Go on with that run?\n"
-                           "Rows it names as verified are not offered again."),
-            StyleYesNo | StyleExclamation, kTitle);
+            QStringLiteral("The run folder holds the log of a run. Go on with that run?\n\n"
+                           "Yes: go on with it. Rows it names as verified are not offered "
+                           "again.\n"
+                           "No: choose another run folder for a new run.\n"
+                           "Cancel: nothing starts."),
+            StyleYesNoCancel | StyleExclamation, kTitle);
+        if (a == Answer::No)
+            return ChooseRunFolder_Click();
         if (a != Answer::Yes)
             return;
         request.resume = true;
     }
     fillTable();
-    ui->UnitProgress->setValue(0);
+    ui->UnitProgress->reset();
     stopping_ = false;
-    if (!run_.start(request))
-        return; // runFinished() has shown why
+    finishedSeen_ = false;
+    if (!run_.start(request)) {
+        // Refused (an edited list, a folder another run holds, ...): the reason is the
+        // step line's, and a box says it, unless there was nothing left to do.
+        if (!finishedSeen_) {
+            const QString text = QStringLiteral("The port is in use: wait for it, then Start");
+            ui->StepLine->setText(text);
+            refuse(text);
+        } else if (lastResult_.ok) {
+            dialogs_.messageBox(this, lastResult_.text, StyleInformation, kTitle);
+        } else {
+            refuse(lastResult_.text);
+        }
+        return;
+    }
     for (int i = 0; i < run_.rowStates().size(); ++i)
         setState(i, run_.rowStates()[i]);
+    showInterrupted(run_.interruptedTexts());
     showCounts();
     updateButtons();
     Q_EMIT runningChanged(true);
@@ -231,6 +343,37 @@ int BatchWindow::rowToSkip() const {
     return run_.status().step == BatchStep::Connect ? run_.status().row : 0;
 }
 
+QString BatchWindow::skipHint(int row, bool skippable) const {
+    if (!run_.isRunning())
+        return QStringLiteral("Skips a waiting row during a run");
+    if (!list_)
+        return QStringLiteral("A run without a unit list has no rows to skip");
+    if (skippable)
+        return QStringLiteral("Row %1 is not offered in this run; the log says it was skipped")
+            .arg(row);
+    if (row <= 0)
+        return QStringLiteral("Select a waiting row");
+    for (int i = 0; i < list_->rows.size(); ++i) {
+        if (list_->rows[i].number != row)
+            continue;
+        switch (run_.rowStates().value(i)) {
+        case BatchRowState::InProgress:
+            return QStringLiteral("The row is in progress");
+        case BatchRowState::Verified:
+            return QStringLiteral("The row is verified already");
+        case BatchRowState::Failed:
+            return QStringLiteral("The row failed: this run does not offer it again");
+        case BatchRowState::Skipped:
+            return QStringLiteral("The row is skipped already");
+        case BatchRowState::Interrupted:
+            return QStringLiteral("The row waits for the unit whose write was interrupted");
+        case BatchRowState::Waiting:
+            break;
+        }
+    }
+    return QStringLiteral("Select a waiting row");
+}
+
 void BatchWindow::SkipRow_Click() {
     if (const int row = rowToSkip(); row > 0)
         run_.skipRow(row);
@@ -240,6 +383,35 @@ void BatchWindow::SkipRow_Click() {
 void BatchWindow::OpenLog_Click() {
     if (!QFileInfo::exists(logPath_) || !logOpener_(logPath_))
         refuse(logPath_ + QStringLiteral(": the log cannot be shown"));
+}
+
+bool BatchWindow::goOnKey(QObject* target, QKeyEvent* key) {
+    const int k = key->key();
+    if ((k != Qt::Key_Space && k != Qt::Key_Return && k != Qt::Key_Enter) ||
+        (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    if (run_.isRunning() && run_.status().step == BatchStep::Confirm) {
+        if (key->type() == QEvent::KeyPress && !key->isAutoRepeat())
+            StartRun_Click();
+        return true;
+    }
+    // The run's own buttons act on a click or their letter only: a key pressed out of
+    // habit starts, pauses, stops or skips nothing.
+    return target == ui->StartRun || target == ui->PauseRun || target == ui->StopRun ||
+           target == ui->SkipRow;
+}
+
+bool BatchWindow::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        goOnKey(watched, static_cast<QKeyEvent*>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void BatchWindow::keyPressEvent(QKeyEvent* event) {
+    if (goOnKey(this, event))
+        return event->accept();
+    QDialog::keyPressEvent(event);
 }
 
 void BatchWindow::reject() {
@@ -263,7 +435,19 @@ void BatchWindow::showStatus(const BatchStatus& status) {
     ui->StepLine->setText(status.text);
     if (!list_ && status.step == BatchStep::Reading)
         setState(unitRow(status.unit), BatchRowState::InProgress);
+    if (onUnit(status.step)) {
+        ui->UnitProgress->setFormat(QStringLiteral("Unit %1: %p%").arg(status.unit));
+    } else {
+        // Waiting for a unit, the technician or an answer: no unit is in progress.
+        ui->UnitProgress->reset();
+    }
+    showInterrupted(run_.interruptedTexts());
     updateButtons();
+}
+
+void BatchWindow::showProgress(int percent) {
+    if (onUnit(run_.status().step))
+        ui->UnitProgress->setValue(percent);
 }
 
 void BatchWindow::showRow(int index, BatchRowState state) {
@@ -290,6 +474,8 @@ void BatchWindow::unitFinished(const BatchUnitResult& unit) {
             text += QStringLiteral(", address %1").arg(unit.ownAddress);
         if (!unit.reason.isEmpty())
             text += QStringLiteral(": ") + unit.reason;
+        else if (!unit.note.isEmpty())
+            text += QStringLiteral(": ") + unit.note;
         QTableWidgetItem* item = cell(text);
         item->setToolTip(unit.backupPath.isEmpty()
                              ? text
@@ -300,11 +486,23 @@ void BatchWindow::unitFinished(const BatchUnitResult& unit) {
 }
 
 void BatchWindow::runFinished(const BatchResult& result) {
+    lastResult_ = result;
+    finishedSeen_ = true;
     ui->StepLine->setText(result.text);
+    ui->UnitProgress->reset();
+    showInterrupted(result.interrupted);
     stopping_ = false;
     showCounts();
     updateButtons();
     Q_EMIT runningChanged(false);
+    // The units still to connect, before anything else is done with the window.
+    if (!result.interrupted.isEmpty())
+        dialogs_.messageBox(
+            this,
+            QStringLiteral("Some rows were left half written. Start again on the same run "
+                           "folder and connect each of these units to finish them:\n\n") +
+                result.interrupted.join(QStringLiteral("\n\n")),
+            StyleInformation, kTitle);
     if (closeAfterRun_)
         QDialog::reject();
 }
@@ -366,14 +564,14 @@ void BatchWindow::updateButtons() {
         w->setEnabled(!running);
     ui->ChooseUnitList->setEnabled(!running && templ_.has_value());
     if (running) {
-        ui->StartRun->setText(QStringLiteral("Go on"));
+        ui->StartRun->setText(QStringLiteral("&Go on"));
         ui->StartRun->setEnabled(run_.status().step == BatchStep::Confirm);
     } else {
-        ui->StartRun->setText(QStringLiteral("Start"));
+        ui->StartRun->setText(QStringLiteral("&Start"));
         ui->StartRun->setEnabled(templ_.has_value() && !ui->RunFolder->text().isEmpty());
     }
     ui->PauseRun->setEnabled(running && !stopping_);
-    ui->PauseRun->setText(run_.isPaused() ? QStringLiteral("Resume") : QStringLiteral("Pause"));
+    ui->PauseRun->setText(run_.isPaused() ? QStringLiteral("&Resume") : QStringLiteral("&Pause"));
     ui->StopRun->setEnabled(running && !stopping_);
     const int skip = running ? rowToSkip() : 0;
     bool skippable = false;
@@ -382,5 +580,6 @@ void BatchWindow::updateButtons() {
             if (list_->rows[i].number == skip)
                 skippable = run_.rowStates().value(i) == BatchRowState::Waiting;
     ui->SkipRow->setEnabled(skippable);
+    ui->SkipRow->setToolTip(skipHint(skip, skippable));
     ui->OpenLog->setEnabled(!logPath_.isEmpty() && QFileInfo::exists(logPath_));
 }

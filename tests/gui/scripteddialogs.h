@@ -33,6 +33,7 @@ public:
     QStringList fileDialogs;       // "open", "save", "folder" or "files" per dialog shown
     QStringList fileTitles;        // the title of each file dialog ("" for a .rmn file)
     QStringList filePresets;       // the preset (folder and name pattern) of each file dialog
+    QStringList fileFilters;       // the filter each file dialog offers ("" for .rmn or a folder)
     QStringList windows;           // objectName of every modal window shown
     // Plays the user of a modal window: it is shown (not modal) when this runs; drive its
     // controls and return its result, or close it (done()) and return window.result().
@@ -92,6 +93,7 @@ inline QString ScriptedDialogs::openFileName(QWidget*, const QString& preset,
     fileDialogs << QStringLiteral("open");
     filePresets << preset;
     fileTitles << kind.title;
+    fileFilters << kind.filter;
     return nextFileName();
 }
 
@@ -100,6 +102,7 @@ inline QString ScriptedDialogs::saveFileName(QWidget*, const QString& preset,
     fileDialogs << QStringLiteral("save");
     filePresets << preset;
     fileTitles << kind.title;
+    fileFilters << kind.filter;
     return nextFileName();
 }
 
@@ -107,6 +110,7 @@ inline QString ScriptedDialogs::folderName(QWidget*, const QString& preset, cons
     fileDialogs << QStringLiteral("folder");
     filePresets << preset;
     fileTitles << title;
+    fileFilters << QString();
     return nextFileName();
 }
 
@@ -115,6 +119,7 @@ inline QStringList ScriptedDialogs::openFileNames(QWidget*, const QString& prese
     fileDialogs << QStringLiteral("files");
     filePresets << preset;
     fileTitles << kind.title;
+    fileFilters << kind.filter;
     if (fileLists.empty())
         return {};
     QStringList l = fileLists.front();

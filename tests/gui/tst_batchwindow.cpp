@@ -1,9 +1,13 @@
 // The batch window over a simulated bench of units on COM 1: the inputs chosen through the
-// file dialogs, the table filling live, the count, a failed unit that waits for "Go on",
-// Stop between units and during a write (nothing lost, the run resumed), and the main
-// window's link commands resting while the run has the port.
+// file dialogs, the table filling live, the count, a failed unit that waits for "Go on"
+// (the button, Space or Enter), Stop between units and during a write (nothing lost, the
+// run resumed), a row an earlier run left half written, a resume refused, the step line
+// and the bar between units, the choosers and the hints, the buttons' letters, the window
+// on small screens, and the main window's link commands resting while the run has the
+// port.
 
 #include "formfixture.h"
+#include "programs.h"
 
 #include "files/rmnfile.h"
 #include "files/safefile.h"
@@ -17,7 +21,10 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
 #include <QProgressBar>
+#include <QSet>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -43,6 +50,9 @@ int ownAddressOf(const ParamBlock& block) {
     record.paramBlock = block;
     return UnitConfigFromRecord(record).model.OwnAddress;
 }
+
+// The backup an earlier run named for the unit it was writing when it was killed.
+const QString kKilledBackup = "unit-1-address-11-backup-20260504-102030.rmn";
 
 // A main window whose COM 1 is a bench of units, with a template, a unit list and a run
 // folder on disk that the file dialogs hand out.
@@ -83,6 +93,32 @@ struct BatchBench {
         return d;
     }
 
+    // A log in the run folder, as an earlier run left it: `outcome` of row `row` of the
+    // list (its values as the list gives them unless `values` says otherwise), by unit 1.
+    void writeLog(int row, const QString& outcome, const QString& values = {}) {
+        QVERIFY(QDir().mkpath(runDir));
+        QByteArray log = kBatchLogHeader;
+        if (row > 0) {
+            RmnOpenResult opened = OpenRmnFile(templatePath);
+            const UnitConfig templ = UnitConfigFromRecord(opened.record);
+            const UnitList list = std::get<UnitList>(ReadUnitListFile(listPath, templ));
+            const UnitConfig unit = std::get<UnitConfig>(
+                UnitFromRow(templ, list.columns, list.rows[row - 1].values));
+            JournalLine line;
+            line.time = "2026-05-04T10:20:30+02:00";
+            line.port = "COM1";
+            line.unit = 1;
+            line.row = row;
+            line.address = 11;
+            line.systemCode = 7;
+            line.values = values.isEmpty() ? RowValuesText(list.columns, unit) : values;
+            line.outcome = outcome;
+            line.backup = kKilledBackup;
+            log += JournalLineBytes(line);
+        }
+        QVERIFY(SaveWholeFile(QDir(runDir).filePath(kBatchLogName), log).ok);
+    }
+
     QPushButton* mainButton(const char* name) { return fx.child<QPushButton>(name); }
     // Read, write and Turn ON on both pages, and the link test's tab.
     bool mainLinkCommandsRest() {
@@ -112,6 +148,10 @@ struct Window {
     QTableWidget* table() const { return knet7::control<QTableWidget>(w, "UnitTable"); }
     QString step() const { return knet7::control<QLabel>(w, "StepLine")->text(); }
     QString count() const { return knet7::control<QLabel>(w, "CountLine")->text(); }
+    QLabel* notice() const { return knet7::control<QLabel>(w, "NoticeLine"); }
+    QProgressBar* bar() const { return knet7::control<QProgressBar>(w, "UnitProgress"); }
+    // The bar at rest: no unit in progress, no number shown.
+    bool barEmpty() const { return bar()->value() < bar()->minimum() && bar()->text().isEmpty(); }
     QStringList states() const {
         QStringList s;
         for (int i = 0; i < table()->rowCount(); ++i)
@@ -137,6 +177,25 @@ private Q_SLOTS:
     void stop_data();
     void stop();
     void skipAndPause();
+    void stepLineSaysWhatToDoNext_data();
+    void stepLineSaysWhatToDoNext();
+    void barRestsBetweenUnits();
+    void keys_data();
+    void keys();
+    void mnemonics();
+    void skipSaysWhy();
+    void resumeQuestion_data();
+    void resumeQuestion();
+    void unitListChooser();
+    void interruptedRow_data();
+    void interruptedRow();
+    void startRefused_data();
+    void startRefused();
+    void fitsSmallScreens_data();
+    void fitsSmallScreens();
+    void opensWithinTheScreen();
+    void smallScreens_data();
+    void smallScreens();
     void screenshot();
 };
 
@@ -168,13 +227,14 @@ void TestBatchWindow::runFillsTheTable() {
         firstStep = win.step();
         restedWhileRunning = b.mainLinkCommandsRest();
         QVERIFY(!win.button("ChooseTemplate")->isEnabled());
-        QCOMPARE(win.button("StartRun")->text(), "Go on");
+        QCOMPARE(win.button("StartRun")->text(), "&Go on");
         // The failed unit: the run waits until the technician goes on.
         QVERIFY(until([&] { return win.button("StartRun")->isEnabled(); }));
         failureStep = win.step();
         QCOMPARE(win.states(), QStringList({"verified", "failed", "waiting"}));
         QCOMPARE(win.count(), "1 of 3 verified, 1 failed");
-        QVERIFY(win.table()->item(1, 3)->text().startsWith("Unit 2, address 12: write: "));
+        QCOMPARE(win.table()->item(1, 3)->text(),
+                 "Unit 2, address 12: write: The unit refused the configuration (NAK)");
         QTest::qWait(100);
         QCOMPARE(b.bench.unit(2).modeEntryAnswers(), 0);
         win.click("StartRun");
@@ -190,8 +250,8 @@ void TestBatchWindow::runFillsTheTable() {
         QCOMPARE(win.states(), QStringList({"verified", "failed", "verified"}));
         QCOMPARE(win.count(), "2 of 3 verified, 1 failed");
         QVERIFY2(win.step().startsWith("Run complete"), qPrintable(win.step()));
-        QCOMPARE(knet7::control<QProgressBar>(w, "UnitProgress")->value(), 100);
-        QCOMPARE(win.button("StartRun")->text(), "Start");
+        QVERIFY(win.barEmpty());
+        QCOMPARE(win.button("StartRun")->text(), "&Start");
     });
     QCOMPARE(firstStep, "Connect unit 1 (OwnAddress 21)");
     QVERIFY2(failureStep.startsWith("Failed: write: "), qPrintable(failureStep));
@@ -293,7 +353,7 @@ void TestBatchWindow::skipAndPause() {
         win.table()->selectRow(2);
         QVERIFY(!win.button("SkipRow")->isEnabled()); // skipped already
         win.click("PauseRun");
-        QCOMPARE(win.button("PauseRun")->text(), "Resume");
+        QCOMPARE(win.button("PauseRun")->text(), "&Resume");
         paused = win.step();
         QTest::qWait(200);
         QCOMPARE(b.bench.unit(0).modeEntryAnswers(), 0);
@@ -308,8 +368,674 @@ void TestBatchWindow::skipAndPause() {
     QCOMPARE(b.bench.unit(1).modeEntryAnswers(), 0);
 }
 
-// With KNET7_BATCH_SCREENSHOT=PATH: the window during a run (unit 2 failed its write, unit
-// 4 is being written) saved to PATH, and the whole screen beside it (PATH-screen.png).
+void TestBatchWindow::stepLineSaysWhatToDoNext_data() {
+    QTest::addColumn<QStringList>("actions"); // in order: what is chosen, a log, a whole run
+    QTest::addColumn<QString>("step");
+    const QString listOrFolder =
+        "Choose the unit list, or the run folder: without a list every unit gets the template";
+    const QString goOnWithLog =
+        "Start: the run folder holds the log of a run, which Start offers to go on with";
+    QTest::newRow("nothing chosen") << QStringList{} << "Choose the template";
+    QTest::newRow("the template") << QStringList{"template"} << listOrFolder;
+    QTest::newRow("a list refused with the template")
+        << QStringList{"template", "bad list"} << listOrFolder;
+    QTest::newRow("the template and the list")
+        << QStringList{"template", "list"} << "Choose the run folder";
+    QTest::newRow("the template and the folder")
+        << QStringList{"template", "folder"}
+        << "Choose the unit list or start: every unit gets the template";
+    QTest::newRow("all three") << QStringList{"template", "list", "folder"} << "Start";
+    QTest::newRow("a folder that holds a log")
+        << QStringList{"template", "list", "log", "folder"} << goOnWithLog;
+    QTest::newRow("the template again after a run")
+        << QStringList{"template", "list", "folder", "run", "template"} << goOnWithLog;
+    QTest::newRow("another folder after a run")
+        << QStringList{"template", "list", "folder", "run", "other folder"} << "Start";
+}
+
+// While no run goes on, the big line says what to do next: never the end of a run once
+// something new is chosen, never a choice already made.
+void TestBatchWindow::stepLineSaysWhatToDoNext() {
+    QFETCH(QStringList, actions);
+    QFETCH(QString, step);
+    BatchBench b(GeneratedBenchUnits(3));
+    const QString badList = b.dir.filePath("bad.csv");
+    QVERIFY(SaveWholeFile(badList, "OwnAddress,Colour\n5,red\n").ok);
+    QString shown;
+    b.openWindow([&](BatchWindow& w) {
+        const Window win{w};
+        for (const QString& action : actions) {
+            if (action == "template") {
+                b.fx.dialogs.fileNames = {b.templatePath};
+                win.click("ChooseTemplate");
+            } else if (action == "list" || action == "bad list") {
+                b.fx.dialogs.fileNames = {action == "list" ? b.listPath : badList};
+                win.click("ChooseUnitList");
+            } else if (action == "folder" || action == "other folder") {
+                b.fx.dialogs.fileNames = {action == "folder" ? b.runDir
+                                                             : b.dir.filePath("other-run")};
+                win.click("ChooseRunFolder");
+            } else if (action == "log") {
+                b.writeLog(0, {});
+            } else if (action == "run") {
+                win.click("StartRun");
+                QVERIFY(until([&] { return !w.isRunning(); }));
+                QVERIFY2(win.step().startsWith("Run complete"), qPrintable(win.step()));
+            }
+        }
+        shown = win.step();
+    });
+    QCOMPARE(shown, step);
+}
+
+// The bar shows the unit in progress only: empty while the run waits (for a unit, for the
+// last one to go, for the technician) and at the end, from 0 at each unit's start.
+void TestBatchWindow::barRestsBetweenUnits() {
+    QList<BenchUnit> units = GeneratedBenchUnits(3);
+    units[0].stays = true; // taken off by hand below
+    units[1].fault = BenchUnit::Fault::Nak;
+    BatchBench b(units);
+    struct Seen {
+        BatchStep step;
+        int unit;
+        int value;
+        QString text;
+    };
+    QList<Seen> atSteps;    // the bar as each step began
+    QList<Seen> atProgress; // the bar as the unit's progress came
+    QString stillConnected;
+    bool emptyWhileStillConnected = false;
+    b.openWindow([&](BatchWindow& w) {
+        const Window win{w};
+        win.chooseInputs(b);
+        // After the window's own handlers.
+        connect(&w.run(), &BatchRun::statusChanged, &w, [&](const BatchStatus& s) {
+            atSteps << Seen{s.step, s.unit, win.bar()->value(), win.bar()->text()};
+            if (s.step == BatchStep::Confirm)
+                QTimer::singleShot(0, &w, [&] { win.click("StartRun"); });
+        });
+        connect(&w.run(), &BatchRun::unitProgress, &w, [&] {
+            const BatchStatus& s = w.run().status();
+            atProgress << Seen{s.step, s.unit, win.bar()->value(), win.bar()->text()};
+        });
+        win.click("StartRun");
+        QVERIFY(win.barEmpty());
+        QVERIFY(until([&] { return w.run().status().step == BatchStep::LastToGo &&
+                                   win.step().contains("still connected"); }));
+        stillConnected = win.step();
+        emptyWhileStillConnected = win.barEmpty();
+        b.bench.unplug();
+        QVERIFY(until([&] { return !w.isRunning(); }));
+        QVERIFY(win.barEmpty());
+        QCOMPARE(win.states(), QStringList({"verified", "failed", "verified"}));
+    });
+    QCOMPARE(stillConnected, "Unit 1 is still connected: disconnect it");
+    QVERIFY(emptyWhileStillConnected);
+    QSet<BatchStep> waits;
+    for (const Seen& s : atSteps) {
+        if (s.step == BatchStep::Reading || s.step == BatchStep::Writing ||
+            s.step == BatchStep::ReadingBack) {
+            // A unit's bar starts empty or from 0, never where the last unit ended.
+            if (s.step == BatchStep::Reading)
+                QVERIFY2(s.value <= 0, qPrintable(s.text));
+            continue;
+        }
+        waits << s.step;
+        QVERIFY2(s.value < 0 && s.text.isEmpty(),
+                 qPrintable(QStringLiteral("step %1 of unit %2 shows %3")
+                                .arg(int(s.step))
+                                .arg(s.unit)
+                                .arg(s.text)));
+    }
+    QVERIFY(waits.contains(BatchStep::Connect));
+    QVERIFY(waits.contains(BatchStep::LastToGo));
+    QVERIFY(waits.contains(BatchStep::Confirm));
+    QVERIFY(waits.contains(BatchStep::Idle));
+    // While a unit is in progress the bar names it.
+    QVERIFY(!atProgress.isEmpty());
+    for (const Seen& s : atProgress)
+        if (s.step == BatchStep::Writing)
+            QCOMPARE(s.text, QStringLiteral("Unit %1: %2%").arg(s.unit).arg(s.value));
+}
+
+void TestBatchWindow::keys_data() {
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<QString>("target"); // where the focus is
+    QTest::addColumn<int>("key");
+    const std::pair<const char*, int> keys[] = {
+        {"Space", Qt::Key_Space}, {"Enter", Qt::Key_Return}, {"keypad Enter", Qt::Key_Enter}};
+    for (const char* when : {"idle", "waiting for a unit", "after a failed unit"})
+        for (const char* target : {"StartRun", "PauseRun", "StopRun", "SkipRow", "UnitTable"})
+            for (const auto& [name, key] : keys)
+                QTest::addRow("%s, %s on %s", when, name, target) << when << target << key;
+}
+
+// Space and Enter go on after a failed unit wherever the focus is; otherwise they start,
+// pause, stop or skip nothing.
+void TestBatchWindow::keys() {
+    QFETCH(QString, when);
+    QFETCH(QString, target);
+    QFETCH(int, key);
+    QList<BenchUnit> units = GeneratedBenchUnits(3);
+    units[0].fault = BenchUnit::Fault::Nak;
+    BatchBench b(units);
+    b.openWindow([&](BatchWindow& w) {
+        const Window win{w};
+        win.chooseInputs(b);
+        const int dialogs = int(b.fx.dialogs.fileDialogs.size());
+        if (when != "idle")
+            win.click("StartRun");
+        if (when == "after a failed unit")
+            QVERIFY(until([&] { return w.run().status().step == BatchStep::Confirm; }));
+        const BatchStatus before = w.run().status();
+        QWidget* focus = target == "UnitTable" ? static_cast<QWidget*>(win.table())
+                                               : win.button(qPrintable(target));
+        QTest::keyClick(focus, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier
+                                                                   : Qt::NoModifier);
+        QCOMPARE(int(b.fx.dialogs.fileDialogs.size()), dialogs);
+        QVERIFY(b.fx.dialogs.boxes.empty());
+        QVERIFY(!w.run().isPaused());
+        QVERIFY(!win.states().contains("skipped"));
+        if (when == "idle") {
+            QVERIFY(!w.isRunning());
+            return;
+        }
+        // Still running: not stopped, nor stopping after the unit.
+        QVERIFY(w.isRunning());
+        QVERIFY(win.button("StopRun")->isEnabled());
+        if (when == "after a failed unit")
+            QVERIFY(w.run().status().step != BatchStep::Confirm);
+        else
+            QCOMPARE(w.run().status().text, before.text);
+    });
+}
+
+// Every button and box of the window has its letter (Alt+letter), none twice, in every
+// caption it takes.
+void TestBatchWindow::mnemonics() {
+    QList<BenchUnit> units = GeneratedBenchUnits(2);
+    units[0].fault = BenchUnit::Fault::Nak;
+    BatchBench b(units);
+    QMap<QString, QString> captions; // caption -> button
+    b.openWindow([&](BatchWindow& w) {
+        const Window win{w};
+        auto take = [&] {
+            for (QAbstractButton* button : w.findChildren<QAbstractButton*>())
+                if (!qobject_cast<QAbstractItemView*>(button->parentWidget()) &&
+                    !button->objectName().isEmpty())
+                    captions.insert(button->text(), button->objectName());
+        };
+        take();
+        win.chooseInputs(b);
+        win.click("StartRun");
+        QVERIFY(until([&] { return w.run().status().step == BatchStep::Confirm; }));
+        take(); // Go on
+        win.click("PauseRun");
+        take(); // Resume
+        win.click("StopRun");
+    });
+    QCOMPARE(captions.size(), 12);
+    QMap<QChar, QString> letters;
+    for (auto it = captions.cbegin(); it != captions.cend(); ++it) {
+        const QString& caption = it.key();
+        const qsizetype at = caption.indexOf('&');
+        QVERIFY2(at >= 0 && at + 1 < caption.size() && caption[at + 1].isLetter(),
+                 qPrintable(it.value() + ": \"" + caption + "\" has no letter"));
+        QVERIFY2(caption.indexOf('&', at + 1) < 0, qPrintable(caption));
+        const QChar letter = caption[at + 1].toLower();
+        QVERIFY2(!letters.contains(letter),
+                 qPrintable(QStringLiteral("%1 and %2 share Alt+%3")
+                                .arg(caption, letters.value(letter), letter)));
+        letters.insert(letter, caption);
+    }
+}
+
+// "Skip this row" says why it cannot skip, or which row it skips.
+void TestBatchWindow::skipSaysWhy() {
+    QList<BenchUnit> units = GeneratedBenchUnits(4);
+    units[1].fault = BenchUnit::Fault::Nak;
+    BatchBench b(units);
+    QVERIFY(SaveWholeFile(b.listPath, "OwnAddress\n21\n22\n23\n24\n").ok);
+    QStringList hints;
+    b.openWindow([&](BatchWindow& w) {
+        const Window win{w};
+        QPushButton* skip = win.button("SkipRow");
+        auto hint = [&] { hints << QStringLiteral("%1: %2").arg(skip->isEnabled() ? "on" : "off",
+                                                                skip->toolTip()); };
+        win.chooseInputs(b);
+        hint();
+        win.click("StartRun");
+        hint(); // the row the step line names
+        win.table()->selectRow(3);
+        win.click("SkipRow");
+        win.table()->selectRow(3);
+        hint();
+        win.table()->clearSelection();
+        win.click("PauseRun");
+        hint(); // nothing named, nothing selected
+        win.click("PauseRun");
+        QVERIFY(until([&] { return win.states()[0] == "in progress"; }));
+        win.table()->selectRow(0);
+        hint();
+        QVERIFY(until([&] { return win.states()[1] == "failed"; }));
+        win.table()->selectRow(0);
+        hint();
+        win.table()->selectRow(1);
+        hint();
+        win.click("StopRun");
+        QVERIFY(until([&] { return !w.isRunning(); }));
+    });
+    QCOMPARE(hints, QStringList({
+                        "off: Skips a waiting row during a run",
+                        "on: Row 1 is not offered in this run; the log says it was skipped",
+                        "off: The row is skipped already",
+                        "off: Select a waiting row",
+                        "off: The row is in progress",
+                        "off: The row is verified already",
+                        "off: The row failed: this run does not offer it again",
+                    }));
+}
+
+void TestBatchWindow::resumeQuestion_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<bool>("otherFolder"); // the folder chooser comes, and its choice stays
+    QTest::newRow("Yes: the run goes on") << int(Answer::Yes) << true << false;
+    QTest::newRow("No: another folder for a new run") << int(Answer::No) << false << true;
+    QTest::newRow("Cancel: nothing") << int(Answer::Cancel) << false << false;
+}
+
+// A folder that holds a log: Start asks whether to go on with that run, and says what
+// each answer does; No never starts over the log but asks for another folder.
+void TestBatchWindow::resumeQuestion() {
+    QFETCH(int, answer);
+    QFETCH(bool, running);
+    QFETCH(bool, otherFolder);
+    BatchBench b(GeneratedBenchUnits(3));
+    const QString other = b.dir.filePath("run-2");
+    b.writeLog(1, kJournalVerified);
+    QStringList folderDialogs;
+    QString folder;
+    QString step;
+    bool wasRunning = false;
+    b.openWindow([&](BatchWindow& w) {
+        const Window win{w};
+        win.chooseInputs(b);
+        b.fx.dialogs.answers = {Answer(answer)};
+        b.fx.dialogs.fileNames = {other};
+        const qsizetype before = b.fx.dialogs.fileDialogs.size();
+        win.click("StartRun");
+        folderDialogs = b.fx.dialogs.fileDialogs.mid(before);
+        wasRunning = w.isRunning();
+        folder = knet7::control<QLineEdit>(w, "RunFolder")->text();
+        step = win.step();
+        if (wasRunning) {
+            QCOMPARE(win.states(), QStringList({"verified", "waiting", "waiting"}));
+            win.click("StopRun");
+        }
+    });
+    QVERIFY(!b.fx.dialogs.boxes.empty());
+    const ScriptedDialogs::Box& box = b.fx.dialogs.boxes[0];
+    QCOMPARE(box.style, StyleYesNoCancel | StyleExclamation);
+    for (const char* says : {"Go on with that run?", "Yes: go on with it.",
+                             "No: choose another run folder for a new run.",
+                             "Cancel: nothing starts."})
+        QVERIFY2(box.text.contains(says), qPrintable(box.text));
+    QCOMPARE(wasRunning, running);
+    QCOMPARE(folderDialogs, otherFolder ? QStringList{"folder"} : QStringList{});
+    QCOMPARE(folder, otherFolder ? other : b.runDir);
+    if (otherFolder)
+        QCOMPARE(step, "Start");
+    if (answer == int(Answer::Cancel))
+        QVERIFY(step.startsWith("Start: the run folder holds the log of a run"));
+    // Nothing was written over the log.
+    QCOMPARE(b.bench.unit(0).writesStored(), 0);
+}
+
+// The unit list chooser starts beside the list (the first time beside the template) and
+// offers unit lists; a run's log chosen as the list is refused, named as what it is.
+void TestBatchWindow::unitListChooser() {
+    BatchBench b(GeneratedBenchUnits(1));
+    const QString lists = b.dir.filePath("lists");
+    QVERIFY(QDir().mkpath(lists));
+    const QString list = lists + "/north.csv";
+    QVERIFY(QFile::copy(b.listPath, list));
+    b.writeLog(1, kJournalVerified);
+    const QString log = QDir(b.runDir).filePath(kBatchLogName);
+    const QString renamed = lists + "/old-run.csv";
+    QVERIFY(QFile::copy(log, renamed));
+    QStringList shownLists;
+    b.openWindow([&](BatchWindow& w) {
+        const Window win{w};
+        b.fx.dialogs.fileNames = {b.templatePath, list, log, renamed};
+        win.click("ChooseTemplate");
+        for (int i = 0; i < 3; ++i) {
+            win.click("ChooseUnitList");
+            shownLists << knet7::control<QLineEdit>(w, "UnitListPath")->text();
+        }
+        QCOMPARE(win.table()->rowCount(), 3);
+    });
+    QCOMPARE(b.fx.dialogs.fileDialogs, QStringList({"open", "open", "open", "open"}));
+    QCOMPARE(b.fx.dialogs.filePresets.mid(1),
+             QStringList({b.dir.path(), lists, lists}));
+    for (int i = 1; i < 4; ++i) {
+        QCOMPARE(b.fx.dialogs.fileTitles[i], "Choose the unit list");
+        QVERIFY(b.fx.dialogs.fileFilters[i].startsWith("Unit lists (*.csv)"));
+    }
+    QCOMPARE(shownLists, QStringList({list, list, list}));
+    QCOMPARE(b.fx.dialogs.boxes.size(), size_t(2));
+    for (int i = 0; i < 2; ++i) {
+        const ScriptedDialogs::Box& box = b.fx.dialogs.boxes[i];
+        QCOMPARE(box.style, int(StyleCritical));
+        QVERIFY2(box.text.startsWith((i == 0 ? log : renamed) +
+                                     ": this is the log of a batch run, not a unit list."),
+                 qPrintable(box.text));
+    }
+}
+
+void TestBatchWindow::interruptedRow_data() {
+    QTest::addColumn<bool>("yes"); // unit 1 is the one whose write was interrupted
+    QTest::newRow("Yes: row 1 is finished on unit 1") << true;
+    QTest::newRow("No: row 1 still waits for its unit") << false;
+}
+
+// A run killed while it wrote row 1: the resumed run shows the row as interrupted and
+// names the unit to connect, asks of each new unit whether it is that one, and at the end
+// names it again if it was not found.
+void TestBatchWindow::interruptedRow() {
+    QFETCH(bool, yes);
+    BatchBench b(GeneratedBenchUnits(3));
+    b.writeLog(1, kJournalWriting);
+    const QString text = "Row 1 (OwnAddress 21) was being written to the unit backed up in " +
+                         kKilledBackup + " when the run stopped: connect that unit to finish it";
+    QString noticeAtStart;
+    QString countAtStart;
+    QBrush colour;
+    QString skipHint;
+    QString noticeAfter;
+    QString endStep;
+    QStringList endStates;
+    b.openWindow([&](BatchWindow& w) {
+        const Window win{w};
+        win.chooseInputs(b);
+        b.fx.dialogs.answers = {Answer::Yes, yes ? Answer::Yes : Answer::No};
+        win.click("StartRun");
+        QVERIFY(w.isRunning());
+        QCOMPARE(win.states(), QStringList({"interrupted", "waiting", "waiting"}));
+        colour = win.table()->item(0, 2)->background();
+        noticeAtStart = win.notice()->isVisible() ? win.notice()->text() : QString();
+        countAtStart = win.count();
+        win.table()->selectRow(0);
+        skipHint = win.button("SkipRow")->toolTip();
+        win.table()->clearSelection();
+        if (yes) {
+            QVERIFY(until([&] { return !w.isRunning(); }));
+        } else {
+            QVERIFY(until([&] { return win.states()[1] == "verified"; }));
+            noticeAfter = win.notice()->isVisible() ? win.notice()->text() : QString();
+            win.click("StopRun");
+        }
+        endStep = win.step();
+        endStates = win.states();
+        if (!yes)
+            QCOMPARE(win.notice()->text(), text);
+        else
+            QVERIFY(!win.notice()->isVisible());
+    });
+    QCOMPARE(noticeAtStart, text);
+    QCOMPARE(countAtStart, "0 of 3 verified, 0 failed, 1 interrupted");
+    QCOMPARE(colour.style(), Qt::SolidPattern);
+    for (const QColor other : {QColor(255, 236, 160), QColor(190, 235, 190), QColor(245, 185, 185),
+                               QColor(215, 215, 215)})
+        QVERIFY(colour.color() != other);
+    QCOMPARE(skipHint, "The row waits for the unit whose write was interrupted");
+    // The question: what each answer does, No (a free row for this unit) by default.
+    QVERIFY(b.fx.dialogs.boxes.size() >= 2);
+    const ScriptedDialogs::Box& question = b.fx.dialogs.boxes[1];
+    QCOMPARE(question.style, StyleYesNo | StyleExclamation | StyleDefaultButton2);
+    QVERIFY2(question.text.contains("Yes finishes it on this unit; No gives this unit the next "
+                                    "free row."),
+             qPrintable(question.text));
+    if (yes) {
+        QCOMPARE(endStates, QStringList({"verified", "verified", "verified"}));
+        QVERIFY2(endStep.startsWith("Run complete"), qPrintable(endStep));
+        QCOMPARE(b.fx.dialogs.boxes.size(), size_t(2));
+        QCOMPARE(ownAddressOf(b.bench.unit(0).paramBlock()), 21);
+    } else {
+        QCOMPARE(noticeAfter, text);
+        QCOMPARE(endStates, QStringList({"interrupted", "verified", "waiting"}));
+        QVERIFY2(endStep.startsWith("Stopped") && endStep.contains("1 interrupted"),
+                 qPrintable(endStep));
+        // The end names the unit still to connect.
+        const ScriptedDialogs::Box& end = b.fx.dialogs.boxes.back();
+        QCOMPARE(end.style, int(StyleInformation));
+        QVERIFY2(end.text.contains(text), qPrintable(end.text));
+        QCOMPARE(ownAddressOf(b.bench.unit(0).paramBlock()), 22);
+    }
+}
+
+void TestBatchWindow::startRefused_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a list edited since the run began")
+        << "edited" << "row 1 of the unit list differs from the run's log";
+    QTest::newRow("a folder another run holds") << "locked" << "another run works in this folder";
+}
+
+// A run the core refuses to start: a box says why, the step line too, and the main window
+// keeps its link.
+void TestBatchWindow::startRefused() {
+    QFETCH(QString, folder);
+    QFETCH(QString, reason);
+    BatchBench b(GeneratedBenchUnits(1));
+    std::unique_ptr<QLockFile> lock;
+    if (folder == "edited") {
+        b.writeLog(1, kJournalVerified, "OwnAddress=99 SystemCode=9");
+        b.fx.dialogs.answers = {Answer::Yes};
+    } else {
+        QVERIFY(QDir().mkpath(b.runDir));
+        lock = std::make_unique<QLockFile>(QDir(b.runDir).filePath(kBatchLockName));
+        QVERIFY(lock->tryLock(0));
+    }
+    QList<bool> running;
+    QString step;
+    b.openWindow([&](BatchWindow& w) {
+        const Window win{w};
+        connect(&w, &BatchWindow::runningChanged, &w, [&](bool on) { running << on; });
+        win.chooseInputs(b);
+        win.click("StartRun");
+        QVERIFY(!w.isRunning());
+        step = win.step();
+        QCOMPARE(win.button("StartRun")->text(), "&Start");
+        QVERIFY(win.button("ChooseTemplate")->isEnabled());
+    });
+    QVERIFY(!running.contains(true));
+    const ScriptedDialogs::Box& box = b.fx.dialogs.boxes.back();
+    QCOMPARE(box.style, int(StyleCritical));
+    QVERIFY2(box.text.contains(reason), qPrintable(box.text));
+    QCOMPARE(step, box.text);
+    QCOMPARE(b.bench.unit(0).modeEntryAnswers(), 0);
+}
+
+namespace {
+
+bool layoutHolds(QLayout* layout, QWidget* w) {
+    if (!layout)
+        return false;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == w || layoutHolds(item->layout(), w))
+            return true;
+    }
+    return false;
+}
+
+bool insideScrollArea(QWidget* w, QWidget* top) {
+    for (QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
+        if (qobject_cast<QAbstractScrollArea*>(p))
+            return true;
+    return false;
+}
+
+// What a control needs to show its whole text at its width (nothing for other controls).
+QSize roomForText(QWidget* w) {
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+        QString text = b->text();
+        text.remove('&');
+        return {b->fontMetrics().horizontalAdvance(text) + 8, b->fontMetrics().height() + 4};
+    }
+    if (auto* l = qobject_cast<QLabel*>(w); l && l->wordWrap())
+        return {0, l->heightForWidth(l->width())};
+    if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w))
+        return w->minimumSizeHint();
+    return {};
+}
+
+// The window at its busiest: a long failure on the step line, two rows left half written.
+void busiest(BatchWindow& w) {
+    knet7::control<QLabel>(w, "StepLine")
+        ->setText("Failed: write: The unit refused the configuration (NAK) — set this unit "
+                  "aside: it may hold part of row 2 (OwnAddress 22); connect the next unit");
+    const QString interrupted = "Row %1 (OwnAddress %2) was being written to the unit backed "
+                                "up in unit-%1-address-1%1-backup-20260504-102030.rmn when the "
+                                "run stopped: connect that unit to finish it";
+    auto* notice = knet7::control<QLabel>(w, "NoticeLine");
+    notice->setText(interrupted.arg(3).arg(23) + "\n" + interrupted.arg(5).arg(25));
+    notice->show();
+}
+
+// Every control in its layout, inside the window, whole and apart from the others; the
+// table gives up rows but keeps one in view.
+void laidOutCleanly(BatchWindow& w) {
+    w.layout()->activate();
+    QApplication::processEvents();
+    const QRect inside = w.rect();
+    QList<QWidget*> widgets;
+    for (QWidget* c : w.findChildren<QWidget*>())
+        if (!insideScrollArea(c, &w) && c->isVisibleTo(&w))
+            widgets << c;
+    QVERIFY(widgets.size() > 15);
+    for (QWidget* c : widgets) {
+        const QString name = c->objectName();
+        QWidget* parent = c->parentWidget();
+        QVERIFY2(layoutHolds(parent->layout(), c), qPrintable(name + " is not in a layout"));
+        QVERIFY2(parent->rect().contains(c->geometry()), qPrintable(name + " sticks out"));
+        QVERIFY2(inside.contains(QRect(c->mapTo(&w, QPoint(0, 0)), c->size())),
+                 qPrintable(name + " is outside the window"));
+        const QSize need = roomForText(c);
+        QVERIFY2(c->width() >= need.width() && c->height() >= need.height(),
+                 qPrintable(QStringLiteral("%1 is %2x%3, needs %4x%5")
+                                .arg(name)
+                                .arg(c->width())
+                                .arg(c->height())
+                                .arg(need.width())
+                                .arg(need.height())));
+        for (QWidget* other : widgets)
+            if (other != c && other->parentWidget() == parent && c < other)
+                QVERIFY2(!c->geometry().intersects(other->geometry()),
+                         qPrintable(name + " overlaps " + other->objectName()));
+    }
+    QTableWidget* table = knet7::control<QTableWidget>(w, "UnitTable");
+    QVERIFY2(table->viewport()->height() >= table->rowHeight(0),
+             qPrintable(QStringLiteral("the table shows %1 px of rows %2 px high")
+                            .arg(table->viewport()->height())
+                            .arg(table->rowHeight(0))));
+}
+
+// A bench whose list has eight rows.
+void eightRows(BatchBench& b) {
+    QByteArray list = "OwnAddress,SystemCode\n";
+    for (int i = 0; i < 8; ++i)
+        list += QByteArray::number(21 + i) + ",9\n";
+    QVERIFY(SaveWholeFile(b.listPath, list).ok);
+}
+
+} // namespace
+
+void TestBatchWindow::fitsSmallScreens_data() {
+    QTest::addColumn<QSize>("size");
+    // The designed size, and the room inside the window frame on a 1024x600 screen and on
+    // a 1280x720 screen at 150 % (853x480).
+    QTest::newRow("designed") << QSize(780, 540);
+    QTest::newRow("1024x600") << QSize(1016, 564);
+    QTest::newRow("1280x720 at 150 %") << QSize(845, 444);
+}
+
+// The window at its busiest, made as small as the room on a small screen.
+void TestBatchWindow::fitsSmallScreens() {
+    QFETCH(QSize, size);
+    BatchBench b(GeneratedBenchUnits(1));
+    eightRows(b);
+    b.openWindow([&](BatchWindow& w) {
+        Window{w}.chooseInputs(b);
+        busiest(w);
+        w.resize(size);
+        QApplication::processEvents();
+        QCOMPARE(w.size(), size);
+        laidOutCleanly(w);
+    });
+}
+
+// The window as it opens on the screen the test runs on (see smallScreens()): within the
+// room the screen leaves inside the window frame, laid out cleanly at its busiest.
+void TestBatchWindow::opensWithinTheScreen() {
+    BatchBench b(GeneratedBenchUnits(1));
+    eightRows(b);
+    QRect room;
+    QSize opened;
+    b.openWindow([&](BatchWindow& w) {
+        room = w.screen()->availableGeometry().marginsRemoved(QMargins(4, 32, 4, 4));
+        opened = w.size();
+        Window{w}.chooseInputs(b);
+        busiest(w);
+        laidOutCleanly(w);
+    });
+    QVERIFY2(opened.width() <= room.width() && opened.height() <= room.height(),
+             qPrintable(QStringLiteral("opens at %1x%2 in %3x%4")
+                            .arg(opened.width())
+                            .arg(opened.height())
+                            .arg(room.width())
+                            .arg(room.height())));
+}
+
+void TestBatchWindow::smallScreens_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("scale");
+    QTest::newRow("1024x600") << QSize(1024, 600) << "1";
+    QTest::newRow("1280x720 at 150 %") << QSize(1280, 720) << "1.5";
+}
+
+// opensWithinTheScreen() in a run of its own on a small screen.
+void TestBatchWindow::smallScreens() {
+    QFETCH(QSize, screen);
+    QFETCH(QString, scale);
+    QTemporaryDir dir;
+    const QString config = dir.filePath("screen.json");
+    QVERIFY(SaveWholeFile(config, QStringLiteral(R"({"screens": [{"name": "small", "x": 0,
+        "y": 0, "width": %1, "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96,
+        "dpr": 1}]})")
+                                      .arg(screen.width())
+                                      .arg(screen.height())
+                                      .toUtf8())
+                .ok);
+    const Run run = runProgram(QCoreApplication::applicationFilePath(), {"opensWithinTheScreen"},
+                               60000, [&](QProcess& p) {
+                                   QProcessEnvironment env =
+                                       QProcessEnvironment::systemEnvironment();
+                                   env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
+                                   env.insert("QT_SCALE_FACTOR", scale);
+                                   p.setProcessEnvironment(env);
+                               });
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QVERIFY2(run.out.contains("PASS   : TestBatchWindow::opensWithinTheScreen()"),
+             qPrintable(run.out));
+}
+
+// With KNET7_BATCH_SCREENSHOT=PATH: the window during a resumed run (row 1 was left half
+// written by a run that was killed, unit 3 failed its write on row 3 and waits for "Go on")
+// saved to PATH, the whole screen beside it (PATH-screen.png), and the window as unit 4
+// is written (PATH-writing.png). Run it on the screen to be shown (xvfb-run, and
+// QT_SCALE_FACTOR for a scaled desktop): the window fits itself to it.
 void TestBatchWindow::screenshot() {
     const QString path = qEnvironmentVariable("KNET7_BATCH_SCREENSHOT");
     if (path.isEmpty())
@@ -322,33 +1048,38 @@ void TestBatchWindow::screenshot() {
     QVERIFY(folder.mkpath("."));
     BatchBench b(units, folder.path());
     b.runDir = folder.filePath("run-2026-05-04");
-    QByteArray list = "OwnAddress,SystemCode\n";
-    for (int i = 0; i < 8; ++i)
-        list += QByteArray::number(21 + i) + ",9\n";
-    QVERIFY(SaveWholeFile(b.listPath, list).ok);
+    eightRows(b);
+    b.writeLog(1, kJournalWriting);
     b.fx.form->move(0, 0);
-    bool saved = false;
+    bool failedSaved = false;
+    bool writingSaved = false;
     b.openWindow([&](BatchWindow& w) {
         const Window win{w};
-        w.move(120, 40);
         win.chooseInputs(b);
+        // Go on with the killed run; every unit is another than the one of row 1.
+        b.fx.dialogs.answers = {Answer::Yes};
         connect(&w.run(), &BatchRun::statusChanged, &w, [&](const BatchStatus& s) {
-            if (s.step == BatchStep::Confirm)
-                QTimer::singleShot(50, &w, [&] { win.click("StartRun"); });
+            if (s.step != BatchStep::Confirm)
+                return;
+            QTimer::singleShot(300, &w, [&] {
+                failedSaved = w.grab().save(path);
+                QGuiApplication::primaryScreen()->grabWindow(0).save(path + "-screen.png");
+                win.click("StartRun");
+            });
         });
         connect(&w.run(), &BatchRun::unitProgress, &w, [&](int, int percent) {
             const BatchStatus& s = w.run().status();
-            if (s.step == BatchStep::Writing && s.unit == 4 && percent > 0 && !saved) {
-                saved = w.grab().save(path);
+            if (s.step == BatchStep::Writing && s.unit == 4 && percent > 0 && !writingSaved) {
+                w.layout()->activate(); // the step line just changed
+                writingSaved = w.grab().save(path + "-writing.png");
                 w.run().stop();
             }
         });
         win.click("StartRun");
-        QVERIFY(until([&] { return !w.isRunning(); }));
-        QTest::qWait(200);
-        QGuiApplication::primaryScreen()->grabWindow(0).save(path + "-screen.png");
+        QVERIFY(until([&] { return !w.isRunning(); }, 20000));
     });
-    QVERIFY(saved);
+    QVERIFY(failedSaved);
+    QVERIFY(writingSaved);
 }
 
 QTEST_MAIN(TestBatchWindow)

@@ -123,6 +123,8 @@ private Q_SLOTS:
     void badLists_data();
     void badLists();
     void stepsAndProgress();
+    void interruptedTexts_data();
+    void interruptedTexts();
     void technicianControls_data();
     void technicianControls();
     void journalRead_data();
@@ -532,6 +534,69 @@ void TestBatchRun::stepsAndProgress() {
         }
     }
     QCOMPARE(units, 2);
+}
+
+void TestBatchRun::interruptedTexts_data() {
+    QTest::addColumn<bool>("yes");            // the answer to the question about unit 1
+    QTest::addColumn<bool>("textLeft");       // row 1 is still named once unit 1 is done
+    QTest::newRow("the unit is the one: the row is finished") << true << false;
+    QTest::newRow("another unit: the row still waits for its own") << false << true;
+}
+
+// A run killed while it wrote row 1: the resumed run names the row and the unit to connect
+// (at the start, while it waits for that unit, and at the end) until that unit is found.
+void TestBatchRun::interruptedTexts() {
+    QFETCH(bool, yes);
+    QFETCH(bool, textLeft);
+    Bench b(GeneratedBenchUnits(2));
+    QTemporaryDir dir;
+    BatchRequest r = requestFor(dir.path());
+    r.list = listOf("OwnAddress\n21\n22\n");
+    r.resume = true;
+    UnitConfig row1 = std::get<UnitConfig>(
+        UnitFromRow(r.templ, r.list->columns, r.list->rows[0].values));
+    JournalLine writing;
+    writing.time = "2026-05-04T10:20:30Z";
+    writing.port = "COM1";
+    writing.unit = 1;
+    writing.row = 1;
+    writing.address = 11;
+    writing.systemCode = 7;
+    writing.values = RowValuesText(r.list->columns, row1);
+    writing.outcome = kJournalWriting;
+    writing.backup = "unit-1-address-11-backup-20260504-102030.rmn";
+    QVERIFY(SaveWholeFile(dir.filePath(kBatchLogName),
+                          QByteArray(kBatchLogHeader) + JournalLineBytes(writing))
+                .ok);
+    const QString text = "Row 1 (OwnAddress 21) was being written to the unit backed up in "
+                         "unit-1-address-11-backup-20260504-102030.rmn when the run stopped: "
+                         "connect that unit to finish it";
+
+    BatchRun run(b.link);
+    QStringList notices;
+    connect(&run, &BatchRun::notice, this, [&](const QString& t) { notices << t; });
+    connect(&run, &BatchRun::question, &run, [&](int slot) { run.answer(yes, slot); });
+    // The first unit of the bench: unit 1 again (Yes), or unit 2 (No).
+    QStringList afterUnit1;
+    int firstUnit = 0;
+    connect(&run, &BatchRun::unitFinished, &run, [&](const BatchUnitResult& u) {
+        if (firstUnit)
+            return;
+        firstUnit = u.unit;
+        afterUnit1 = run.interruptedTexts();
+        run.stop();
+    });
+    QSignalSpy finished(&run, &BatchRun::finished);
+    QVERIFY(run.start(r));
+    QCOMPARE(notices, QStringList{text});
+    QCOMPARE(run.interruptedTexts(), QStringList{text});
+    QCOMPARE(run.counts().interrupted, 1);
+    QVERIFY(finished.wait(5000));
+    const QStringList left = textLeft ? QStringList{text} : QStringList{};
+    QCOMPARE(firstUnit, yes ? 1 : 2);
+    QCOMPARE(afterUnit1, left);
+    QCOMPARE(finished.first().first().value<BatchResult>().interrupted, left);
+    QCOMPARE(run.interruptedTexts(), left);
 }
 
 void TestBatchRun::technicianControls_data() {
