@@ -58,7 +58,6 @@ Form1::Form1(Configuration& configuration, ChannelPlan& channelPlan, LinkSession
     : QMainWindow(parent), config(configuration), plan(channelPlan), link_(link),
       ui(std::make_unique<Ui::Form1>()) {
     ui->setupUi(this);
-    scrollPages();
     settings_ = std::make_unique<WindowSettings>(options.settings);
     Dialogs* given = options.dialogs;
     if (!given) {
@@ -434,17 +433,6 @@ void Form1::wireWindowOptions() {
         if (isVisible())
             endSession();
     });
-}
-
-void Form1::scrollPages() {
-    // On a small screen a page scrolls instead of squeezing its frames: the body of each
-    // page sits in a scroll area that shows it whole whenever there is room, so the window
-    // itself can be smaller than its pages and still opens within the screen. The foot of
-    // the page (its command row, the hint line, the error line) stays below the scroll
-    // area, always in view. The link test page scrolls its own body above its own command
-    // row.
-    ScrollBodyAboveFoot(*ui->tabPage1, *ui->Frame2, ui->tabPage1->objectName());
-    ScrollBodyAboveFoot(*ui->tabPage2, *ui->TurnOnOff2, ui->tabPage2->objectName());
 }
 
 void Form1::wireModifiedMark() {

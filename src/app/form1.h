@@ -211,7 +211,6 @@ private:
     void wireWindowOptions();
     // The body of each page of SSTab1 in a scroll area of its own, its foot (commands,
     // hint and error lines) below it, always in view (ui/scrollbody.h).
-    void scrollPages();
     // The caption's mark of unsaved changes.
     void wireModifiedMark();
     void gatherAndPack();

@@ -1,16 +1,53 @@
 #include "ui/controls.h"
 
 #include <QAction>
+#include <QHash>
+#include <QPointer>
 #include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 
 namespace knet7 {
 
+namespace {
+
+// The named children of a window, by name, gathered at the first look-up: a window of
+// some 500 controls answers each later look-up at once instead of searching its tree.
+// A control added later, renamed or gone is looked for in the tree again.
+class ControlIndex : public QObject {
+public:
+    static ControlIndex& of(const QObject& root) {
+        static QHash<const QObject*, ControlIndex*> indexes;
+        ControlIndex*& index = indexes[&root];
+        if (!index) {
+            index = new ControlIndex;
+            for (QObject* child : root.findChildren<QObject*>())
+                if (!child->objectName().isEmpty() && !index->byName_.contains(child->objectName()))
+                    index->byName_.insert(child->objectName(), child);
+            QObject::connect(&root, &QObject::destroyed, index, [index, root = &root] {
+                indexes.remove(root);
+                index->deleteLater();
+            });
+        }
+        return *index;
+    }
+    QObject* find(const QObject& root, const QString& name) {
+        QPointer<QObject>& known = byName_[name];
+        if (!known || known->objectName() != name)
+            known = root.findChild<QObject*>(name);
+        return known;
+    }
+
+private:
+    QHash<QString, QPointer<QObject>> byName_;
+};
+
+} // namespace
+
 QObject* findControl(const QObject& root, QAnyStringView name, const QMetaObject& kind) {
     const QString wanted = name.toString();
     QObject* found = root.objectName() == wanted ? const_cast<QObject*>(&root)
-                                                 : root.findChild<QObject*>(wanted);
+                                                 : ControlIndex::of(root).find(root, wanted);
     if (!found || !kind.cast(found))
         qFatal("The window has no %s named %s", kind.className(), qPrintable(wanted));
     return found;

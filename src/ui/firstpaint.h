@@ -3,13 +3,17 @@
 // ExitAfterFirstPaint: ends the program once its first window has been painted, when the
 // environment variable KNET7_EXIT_AFTER_FIRST_PAINT is set. The start-up benchmark
 // (bench/bench_startup) starts the configurator with it and times the whole run, which
-// then is the time from exec to the first picture on the screen.
+// then is the time from exec to the first picture on the screen: the program leaves at
+// once, without taking its windows down.
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace knet7 {
 
@@ -25,8 +29,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && !done_) {
             done_ = true;
-            // The painting ends first; then the program leaves its event loop.
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            // The painting ends first; then the program leaves.
+            QTimer::singleShot(0, qApp, [] {
+                std::fflush(nullptr);
+                std::_Exit(0);
+            });
         }
         return QObject::eventFilter(watched, event);
     }
