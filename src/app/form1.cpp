@@ -497,8 +497,7 @@ void Form1::compare_Click() {
     RmnRecord form;
     form.comPortNumber = quint8(config.comPortNumber);
     form.paramBlock = state.paramBlock;
-    std::copy(config.paramBlock.begin() + 32, config.paramBlock.begin() + 36,
-              form.paramBlock.begin() + 32);
+    CopyCounter(config.paramBlock, form.paramBlock);
     form.routingTable = state.routingTable;
     CompareWindow window(form, link_, *dialogs_, this);
     dialogs_->exec(window);

@@ -3,6 +3,7 @@
 // nothing unless overrides say so), with short mode-entry ticks and no-answer timeouts.
 
 #include "formfixture.h"
+#include "shortdurations.h"
 
 #include "link/commport.h"
 #include "link/linktexts.h"
@@ -26,14 +27,7 @@ struct SimulatedLink {
         modem.setDribbleIntervalMs(0);
     }
 
-    static knet7::LinkSession::Durations durations() {
-        knet7::LinkSession::Durations d;
-        d.modeEntryFirstTickMs = 1;
-        d.modeEntryTickMs = 25;
-        d.readTimeoutMs = kShortTimeoutMs;
-        d.writeTimeoutMs = kShortTimeoutMs;
-        return d;
-    }
+    static knet7::LinkSession::Durations durations() { return ShortDurations(25, kShortTimeoutMs); }
 
     Form1& form() { return *fx.form; }
     knet7::Configuration& config() { return fx.config; }
