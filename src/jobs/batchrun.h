@@ -254,6 +254,9 @@ private:
     // A unit that holds a configuration the run knows: true when it was taken care of.
     bool recognise(Slot& slot, const ReadResult& read);
     void askOrWrite(Slot& slot);
+    // Takes interrupted row `index` off the list; a question about it on another slot is
+    // withdrawn.
+    Interrupted takeInterrupted(int index);
     // Gives the unit on the slot its number (`number`, or the next new one) and keeps what
     // was read from it as its backup. False when the backup cannot be saved: the unit has
     // ended then, and the run stops.
