@@ -3,6 +3,7 @@
 // the list would get without any port.
 
 #include "command.h"
+#include "commandhistory.h"
 #include "jobs/batchrun.h"
 #include "jobs/jobrunner.h"
 #include "linkrunner.h"
@@ -54,7 +55,7 @@ const char kDescription[] =
     "run could not start or stopped before the end (q, Ctrl-C, a port or disk failure); 2 "
     "for a wrong command line; 3 when the run went through every row but some unit failed, "
     "differed on read-back or was skipped, or a row whose write was interrupted is left "
-    "(see the journal).";
+    "(see the journal). Every unit is also recorded in the history (see 'knet7ctl history').";
 
 int interruptPipe[2] = {-1, -1};
 
@@ -127,6 +128,7 @@ int runBatch(const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(kDescription));
     addLinkOptions(parser);
+    addHistoryOptions(parser);
     parser.addPositionalArgument(QStringLiteral("TEMPLATE"),
                                  QStringLiteral("the .rmn file every unit gets"));
     parser.addOption({QStringLiteral("units"),
@@ -195,6 +197,10 @@ int runBatch(const QStringList& args) {
         return reportUsageError(parser, QStringLiteral("batch"),
                                 QStringLiteral("--count takes a number of units"));
 
+    CommandHistory history;
+    if (int status = ExitUsage; !history.setUp(parser, status))
+        return status;
+
     // A slot per --port, each with its own link.
     const QStringList ports = parser.values(QStringLiteral("port"));
     std::vector<std::unique_ptr<LinkRunner>> runners;
@@ -234,6 +240,8 @@ int runBatch(const QStringList& args) {
     request.askInterrupted = request.waitForTechnician;
 
     BatchRun run(runners.front()->link());
+    RecordBatchUnits(run, history.recorder(),
+                     [&](int slot) { return history.context(*runners.at(size_t(slot - 1))); });
     QTextStream out(stdout);
     QTextStream err(stderr);
     const bool terminal = ::isatty(STDIN_FILENO) == 1;

@@ -200,8 +200,10 @@ bool LinkRunner::enterConfigurationMode() {
     const ModeEntryResult result =
         runExchange(*link_, &knet7::LinkSession::modeEntryFinished, "entry", false, timing_,
                     [&] { return link_->turnOn(comPortNumber_, model_); });
-    if (!result.ok())
+    if (!result.ok()) {
+        lastFailure_ = result.text;
         return false;
+    }
     if (!result.accepted)
         reportNotConfirmed();
     return true;
