@@ -114,8 +114,9 @@ HistoryRecord WriteRecord(const HistoryContext& c, const ProgramUnitRequest& req
         r.message = result.last().text.isEmpty() ? result.last().link.text : result.last().text;
     if (r.message.isEmpty() && !result.ok)
         r.message = QStringLiteral("the write could not start");
-    r.image = MakeHistoryImage(
-        recordOf(c, PackedForWrite(request.paramBlock), request.routingTable), c.keepKeys);
+    // The configuration as it was given (the file, the form): its fingerprint is the
+    // file's; the counter, which a write leaves to the unit, stays as given.
+    r.image = MakeHistoryImage(recordOf(c, request.paramBlock, request.routingTable), c.keepKeys);
     if (backup) {
         r.previous = MakeHistoryImage(*backup, c.keepKeys);
         identify(r, *r.previous);

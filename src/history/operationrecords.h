@@ -53,8 +53,9 @@ HistoryRecord FailedOperationRecord(const HistoryContext& context, HistoryAction
 // A read: the configuration read, or the failure.
 HistoryRecord ReadRecord(const HistoryContext& context, const ReadResult& read);
 
-// A write (ProgramUnit): the configuration written, the backup read before it where the
-// job kept one (`backup`), and whether the read-back differed.
+// A write (ProgramUnit): the configuration written as it was given (a file's record, the
+// form's), the backup read before it where the job kept one (`backup`), and whether the
+// read-back differed.
 HistoryRecord WriteRecord(const HistoryContext& context, const ProgramUnitRequest& request,
                           const ProgramUnitResult& result, const std::optional<RmnRecord>& backup);
 
