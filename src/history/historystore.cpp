@@ -383,8 +383,8 @@ bool HistoryStore::migrate(QString& error) {
     return run(QStringLiteral("COMMIT")) || fail();
 }
 
-bool HistoryStore::addTo(const char* table, const HistoryRecord& record, const QString& store,
-                         QString& error) {
+bool HistoryStore::addTo(const char* table, const QList<HistoryRecord>& records,
+                         const QString& store, QString& error) {
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     if (!db.isOpen()) {
         error = QStringLiteral("the connection is closed");
@@ -394,25 +394,41 @@ bool HistoryStore::addTo(const char* table, const HistoryRecord& record, const Q
     for (int i = 0; i < kColumnCount; ++i)
         marks << QStringLiteral("?");
     const bool outbox = !store.isEmpty();
+    const bool several = records.size() > 1;
+    const auto failed = [&](const QSqlError& e) {
+        error = errorText(e);
+        if (several)
+            db.rollback();
+        // A shared store that went away: the next record opens a new connection.
+        if (shared_)
+            db.close();
+        return false;
+    };
+    if (several && !db.transaction())
+        return failed(db.lastError());
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO %1 (%2%3) VALUES (%4%5) ON CONFLICT DO NOTHING")
                   .arg(QString::fromLatin1(table), outbox ? QStringLiteral("store, ") : QString(),
                        columnList(true), outbox ? QStringLiteral("?, ") : QString(),
                        marks.join(QStringLiteral(", "))));
-    if (outbox)
-        q.addBindValue(store);
-    bindRecord(q, record);
-    if (q.exec())
-        return true;
-    error = errorText(q.lastError());
-    // A shared store that went away: the next record opens a new connection.
-    if (shared_)
-        db.close();
-    return false;
+    for (const HistoryRecord& record : records) {
+        if (outbox)
+            q.addBindValue(store);
+        bindRecord(q, record);
+        if (!q.exec())
+            return failed(q.lastError());
+    }
+    if (several && !db.commit())
+        return failed(db.lastError());
+    return true;
 }
 
 bool HistoryStore::add(const HistoryRecord& record, QString& error) {
-    return addTo("history_record", record, QString(), error);
+    return addTo("history_record", {record}, QString(), error);
+}
+
+bool HistoryStore::addAll(const QList<HistoryRecord>& records, QString& error) {
+    return records.isEmpty() || addTo("history_record", records, QString(), error);
 }
 
 QList<HistoryRecord> HistoryStore::find(const HistoryQuery& query, QString& error) {
@@ -508,7 +524,7 @@ std::optional<HistoryRecord> HistoryStore::findId(const QString& given, QString&
 }
 
 bool HistoryStore::keep(const HistoryRecord& record, const QString& store, QString& error) {
-    return addTo("history_outbox", record, store, error);
+    return addTo("history_outbox", {record}, store, error);
 }
 
 QList<HistoryRecord> HistoryStore::kept(const QString& store, int limit, QString& error) {
@@ -538,15 +554,29 @@ int HistoryStore::keptCount(const QString& store) {
     return q.value(0).toInt();
 }
 
-bool HistoryStore::forget(const QString& id, const QString& store, QString& error) {
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
+bool HistoryStore::forget(const QStringList& ids, const QString& store, QString& error) {
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    if (ids.size() > 1 && !db.transaction()) {
+        error = errorText(db.lastError());
+        return false;
+    }
+    QSqlQuery q(db);
     q.prepare(QStringLiteral("DELETE FROM history_outbox WHERE store = ? AND id = ?"));
-    q.addBindValue(store);
-    q.addBindValue(id);
-    if (q.exec())
-        return true;
-    error = errorText(q.lastError());
-    return false;
+    for (const QString& id : ids) {
+        q.addBindValue(store);
+        q.addBindValue(id);
+        if (!q.exec()) {
+            error = errorText(q.lastError());
+            if (ids.size() > 1)
+                db.rollback();
+            return false;
+        }
+    }
+    if (ids.size() > 1 && !db.commit()) {
+        error = errorText(db.lastError());
+        return false;
+    }
+    return true;
 }
 
 int SendKeptRecords(HistoryStore& local, HistoryStore& shared, const QString& store,
@@ -554,17 +584,16 @@ int SendKeptRecords(HistoryStore& local, HistoryStore& shared, const QString& st
     int sent = 0;
     for (;;) {
         const QList<HistoryRecord> batch = local.kept(store, 200, error);
-        if (!error.isEmpty())
+        if (!error.isEmpty() || batch.isEmpty())
             return sent;
-        if (batch.isEmpty())
+        // In the shared store first; the outbox lets go of them only then. Records sent
+        // before (the outbox could not let go) are left as they are there.
+        QStringList ids;
+        for (const HistoryRecord& r : batch)
+            ids << r.id;
+        if (!shared.addAll(batch, error) || !local.forget(ids, store, error))
             return sent;
-        for (const HistoryRecord& r : batch) {
-            // In the shared store first; the outbox lets go of it only then. A record
-            // sent before (the outbox could not let go) is left as it is there.
-            if (!shared.add(r, error) || !local.forget(r.id, store, error))
-                return sent;
-            ++sent;
-        }
+        sent += int(batch.size());
     }
 }
 

@@ -60,6 +60,8 @@ public:
 
     // Adds the record; a record whose id is there already is left as it is.
     bool add(const HistoryRecord& record, QString& error);
+    // Adds the records in one transaction: all of them, or none.
+    bool addAll(const QList<HistoryRecord>& records, QString& error);
     // Records, newest first. Empty with `error` when the store fails.
     QList<HistoryRecord> find(const HistoryQuery& query, QString& error);
     // The record whose id is `id` or begins with it (8 characters at least), with its
@@ -71,20 +73,20 @@ public:
     bool keep(const HistoryRecord& record, const QString& store, QString& error);
     QList<HistoryRecord> kept(const QString& store, int limit, QString& error);
     int keptCount(const QString& store);
-    bool forget(const QString& id, const QString& store, QString& error);
+    bool forget(const QStringList& ids, const QString& store, QString& error);
 
 private:
     HistoryStore(const QString& connection, bool shared);
     bool migrate(QString& error);
-    bool addTo(const char* table, const HistoryRecord& record, const QString& store,
+    bool addTo(const char* table, const QList<HistoryRecord>& records, const QString& store,
                QString& error);
 
     QString connection_;
     bool shared_ = false;
 };
 
-// Sends what the local store keeps for `shared` to it, oldest first, each record leaving
-// the outbox once the shared store has it. Returns how many went; stops at the first
+// Sends what the local store keeps for `shared` to it, oldest first, a few hundred at a
+// time, each leaving the outbox once the shared store has it. Returns how many went; stops at the first
 // failure (`error`).
 int SendKeptRecords(HistoryStore& local, HistoryStore& shared, const QString& store,
                     QString& error);
