@@ -242,6 +242,14 @@ HistoryRecorder::~HistoryRecorder() {
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
+void HistoryRecorder::setLocation(const HistoryLocation& location) {
+    worker_.reset();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    location_ = location;
+    if (isOn())
+        worker_ = std::make_unique<Worker>(*this, location_);
+}
+
 void HistoryRecorder::record(HistoryRecord record) {
     if (!worker_)
         return;

@@ -32,6 +32,9 @@ public:
     // False when the history is off: records are dropped.
     bool isOn() const { return location_.kind != HistoryLocation::Kind::Off; }
     const HistoryLocation& location() const { return location_; }
+    // Another store from now on: what was given so far is written where it was meant to
+    // go first.
+    void setLocation(const HistoryLocation& location);
     // The technician's choice to keep AES keys in the stored configurations; without it
     // every key is masked before the record leaves the caller's thread.
     void setKeepKeys(bool keep) { keepKeys_ = keep; }
