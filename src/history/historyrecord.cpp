@@ -117,8 +117,9 @@ QByteArray StoredImageBytes(const RmnRecord& record) {
 
 std::optional<RmnRecord> ImageFromStoredBytes(const QByteArray& bytes) {
     // The length qCompress puts first, big-endian: a record's and nothing else.
-    if (bytes.size() < 5 || ((quint8(bytes[0]) << 24) | (quint8(bytes[1]) << 16) |
-                             (quint8(bytes[2]) << 8) | quint8(bytes[3])) != kRmnRecordSize)
+    if (bytes.size() < 5 ||
+        ((quint32(quint8(bytes[0])) << 24) | (quint32(quint8(bytes[1])) << 16) |
+         (quint32(quint8(bytes[2])) << 8) | quint32(quint8(bytes[3]))) != quint32(kRmnRecordSize))
         return std::nullopt;
     const QByteArray raw = qUncompress(bytes);
     if (raw.size() != kRmnRecordSize)
