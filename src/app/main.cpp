@@ -8,10 +8,12 @@
 // Open opens a file (a double-click on a .rmn file starts the program so).
 
 #include "form1.h"
+#include "historycontrols.h"
 #include "programinfo.h"
 #include "singleinstance.h"
 
 #include "files/nativepath.h"
+#include "history/historyrecorder.h"
 #include "link/linksession.h"
 #include "service/accesscode.h"
 #include "sim/radiomodem.h"
@@ -152,9 +154,14 @@ int main(int argc, char* argv[]) {
     // What the window remembers between runs (place and size, last folder, recent files,
     // the write options): ~/.config/knet7/knet7-configurator.conf.
     QSettings settings(kSettingsOrganization, kSettingsApplication);
+    // Every operation on a unit is recorded (KNET7_HISTORY, else Options > History, else
+    // ~/.local/share/knet7-configurator/history.sqlite), on a thread of its own.
+    HistoryRecorder history(HistoryControls::startLocation(&settings));
+    history.setKeepKeys(HistoryControls::startKeepsKeys(&settings));
     Form1::Options options;
     options.dialogs = &dialogs;
     options.settings = &settings;
+    options.history = &history;
     Form1 window(config, plan, link, options);
     // A second start brings this window to the front.
     QObject::connect(&instance, &SingleInstance::activationRequested, &window,

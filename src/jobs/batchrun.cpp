@@ -673,6 +673,7 @@ bool BatchRun::recognise(Slot& slot, const ReadResult& read) {
     const UnitRow& row = request_.list->rows[found];
     current.row = row.number;
     current.values = rowValues_[found];
+    current.written = rowBlocks_[found];
     if (rowStates_[found] == BatchRowState::Verified) {
         // A unit done already (before a stop, or put back on the line): no new unit.
         slot.lastUnitName = QStringLiteral("The unit of row %1").arg(row.number);
@@ -827,6 +828,7 @@ void BatchRun::writeRow(Slot& slot, int index, const std::optional<Interrupted>&
         block = rowBlocks_[index];
         setRowState(row.number, BatchRowState::InProgress);
     }
+    current.written = block;
     // The journal holds what is about to be written before its first byte leaves.
     if (!journal(lineOf(current, QString::fromLatin1(kJournalWriting)))) {
         if (index >= 0)

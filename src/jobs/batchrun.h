@@ -124,6 +124,9 @@ struct BatchUnitResult {
     QString note;   // "it held the configuration already": verified without a write
     QString backupPath;
     QStringList differences; // of a read-back that differs
+    // The block the run gave the unit as its write sends it (with the template's routing
+    // table), or found it holding already; none when no write began.
+    std::optional<ParamBlock> written;
 };
 
 struct BatchResult {
@@ -181,6 +184,9 @@ public:
     // The rows (units, without a list) an earlier run left half written that still wait for
     // their unit, each as notice() told it at the start: what the technician must connect.
     QStringList interruptedTexts() const;
+
+    // What the run was started with.
+    const BatchRequest& request() const { return request_; }
 
     // For tests only: the clock of the journal and the backups' names.
     void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }

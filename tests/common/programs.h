@@ -3,6 +3,7 @@
 // pseudo-terminal for the life of an object, and one knet7ctl run to its end.
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -37,10 +38,20 @@ struct Run {
     QString err;
 };
 
+// The environment of a program a test runs: the test's own, with the history off unless
+// the test names a store (no test writes into the history of the user running it).
+inline QProcessEnvironment testEnvironment() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains(QStringLiteral("KNET7_HISTORY")))
+        env.insert(QStringLiteral("KNET7_HISTORY"), QStringLiteral("off"));
+    return env;
+}
+
 // Runs `program` to its end (at most `waitMs`); `prepare` may set the process up first.
 inline Run runProgram(const QString& program, const QStringList& args, int waitMs = 20000,
                       const std::function<void(QProcess&)>& prepare = {}) {
     QProcess p;
+    p.setProcessEnvironment(testEnvironment());
     if (prepare)
         prepare(p);
     p.start(program, args);

@@ -22,8 +22,9 @@ struct SimulatedLink {
     knet7::PortMap map;
     FormFixture fx;
 
-    explicit SimulatedLink(const QList<knet7::PortOverride>& overrides = {})
-        : map(knet7::PortMap::Build({}, overrides, &modem)), fx(map, durations()) {
+    explicit SimulatedLink(const QList<knet7::PortOverride>& overrides = {},
+                           knet7::HistoryRecorder* history = nullptr)
+        : map(knet7::PortMap::Build({}, overrides, &modem)), fx(map, durations(), history) {
         modem.setDribbleIntervalMs(0);
     }
 

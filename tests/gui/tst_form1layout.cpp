@@ -322,15 +322,16 @@ void TestForm1Layout::menus_data() {
                           << "&File"
                           << QStringList{"open",         "recentfiles",  "opennetwork",
                                          "save",         "saveas",       "exportroutes",
-                                         "importroutes", "batchrun",     "separator1",
-                                         "exit"};
+                                         "importroutes", "batchrun",     "commissioningsheet",
+                                         "printsheet",   "separator1",   "exit"};
     QTest::newRow("options") << "options"
                              << "&Options"
                              << QStringList{"modello",          "configport", "canalization",
                                             "bansel",           "separator2", "verifyafterwrite",
-                                            "backupbeforewrite"};
+                                            "backupbeforewrite", "historysettings"};
     QTest::newRow("view") << "view"
-                          << "&View" << QStringList{"messages", "compare", "linemonitor"};
+                          << "&View"
+                          << QStringList{"messages", "compare", "linemonitor", "unithistory"};
     QTest::newRow("modello") << "modello"
                              << "&Model" << QStringList{"nolumet", "lumet"};
     QTest::newRow("canalization") << "canalization"
@@ -379,6 +380,10 @@ void TestForm1Layout::menuItems_data() {
                                   << "Import routing table..." << false;
     QTest::newRow("batchrun") << "batchrun"
                               << "Program many units..." << false;
+    QTest::newRow("commissioningsheet") << "commissioningsheet"
+                                        << "Commissioning sheet..." << false;
+    QTest::newRow("printsheet") << "printsheet"
+                                << "Print commissioning sheet..." << false;
     QTest::newRow("exit") << "exit"
                           << "&Exit" << false;
     QTest::newRow("verifyafterwrite") << "verifyafterwrite"
@@ -391,6 +396,10 @@ void TestForm1Layout::menuItems_data() {
                              << "Compare with..." << false;
     QTest::newRow("linemonitor") << "linemonitor"
                                  << "Line monitor" << false;
+    QTest::newRow("unithistory") << "unithistory"
+                                 << "Unit history" << false;
+    QTest::newRow("historysettings") << "historysettings"
+                                     << "History..." << false;
     QTest::newRow("nolumet") << "nolumet"
                              << "Sorvik" << true;
     QTest::newRow("lumet") << "lumet"
