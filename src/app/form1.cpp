@@ -561,6 +561,12 @@ void Form1::batchrun_Click() {
     if (const QString device = link_.portMap().deviceLabel(config.comPortNumber);
         !device.isEmpty())
         setup.portLabel += QStringLiteral(" - ") + device;
+    setup.ports = link_.portMap();
+    setup.lanePorts = settings_->values.batchPorts;
+    setup.rememberLanePorts = [this](const QStringList& ports) {
+        settings_->values.batchPorts = ports;
+        settings_->save();
+    };
     BatchWindow window(link_, dialogs(), setup, this);
     connect(&window, &BatchWindow::runningChanged, this, &Form1::setBatchRunning);
     dialogs().exec(window);

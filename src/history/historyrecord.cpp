@@ -62,7 +62,7 @@ std::optional<HistoryKey> HistoryKeyFromText(const QString& text) {
 }
 
 bool HoldsKey(const RmnRecord& record) {
-    for (int i = 0; i < kAesKeyBytes; ++i)
+    for (int i = 0; i < kAesKeySize; ++i)
         if (record.paramBlock[size_t(kAesKeyOffset + i)] != 0)
             return true;
     return false;
@@ -72,7 +72,7 @@ RmnRecord MaskedKey(const RmnRecord& record) {
     RmnRecord masked = record;
     ParamBlock& b = masked.paramBlock;
     quint16 keySum = 0;
-    for (int i = 0; i < kAesKeyBytes; ++i) {
+    for (int i = 0; i < kAesKeySize; ++i) {
         keySum = quint16(keySum + b[size_t(kAesKeyOffset + i)]);
         b[size_t(kAesKeyOffset + i)] = 0;
     }

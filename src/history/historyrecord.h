@@ -67,10 +67,6 @@ struct HistoryImage {
     bool operator==(const HistoryImage&) const = default;
 };
 
-// The first byte of the AES key in the parameter block, and its length.
-inline constexpr int kAesKeyOffset = 36;
-inline constexpr int kAesKeyBytes = 16;
-
 // The configuration with the key's bytes as 0 and the block's stored sum moved by what
 // they added, so a block whose sum was right stays right and the sum tells nothing of
 // the key.

@@ -17,6 +17,7 @@ const QString kVerify = QStringLiteral("write/verifyAfterWrite");
 const QString kBackup = QStringLiteral("write/backupBeforeWrite");
 const QString kComPort = QStringLiteral("link/comPort");
 const QString kComDevice = QStringLiteral("link/comDevice");
+const QString kBatchPorts = QStringLiteral("batch/ports");
 
 // A flag only when it is one: true/false (as written), 1/0.
 bool flag(const QSettings& settings, const QString& key) {
@@ -69,6 +70,10 @@ Remembered ReadRemembered(const QSettings& settings) {
         if (device.typeId() == QMetaType::QString)
             r.comPortDevice = device.toString();
     }
+    for (const QString& port : strings(settings.value(kBatchPorts)))
+        if (QDir::isAbsolutePath(port) && r.batchPorts.size() < kBatchPortCount &&
+            !r.batchPorts.contains(port))
+            r.batchPorts << port;
     return r;
 }
 
@@ -80,6 +85,7 @@ void WriteRemembered(QSettings& settings, const Remembered& values) {
     settings.setValue(kRecentFiles, values.recentFiles);
     settings.setValue(kVerify, values.verifyAfterWrite);
     settings.setValue(kBackup, values.backupBeforeWrite);
+    settings.setValue(kBatchPorts, values.batchPorts);
     if (values.comPortNumber != 0) {
         settings.setValue(kComPort, values.comPortNumber);
         settings.setValue(kComDevice, values.comPortDevice);

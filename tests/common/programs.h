@@ -1,6 +1,6 @@
 #pragma once
-// knet7ctl and knet7-sim run as separate programs: the simulated radio modem on a
-// pseudo-terminal for the life of an object, and one knet7ctl run to its end.
+// knet7ctl and knet7-sim run as separate programs: the simulated radio modem (or benches
+// of units) on pseudo-terminals for the life of an object, and one knet7ctl run to its end.
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -30,6 +30,29 @@ public:
 private:
     QProcess process_;
     QString path_;
+};
+
+// knet7-sim serving benches of units (--slots N: one a pseudo-terminal) for the life of
+// the object, with short waits between units; paths() are its devices, one a slot.
+class Benches {
+public:
+    explicit Benches(const QStringList& args) {
+        process_.start(kSim, QStringList{"--connect-ms", "400", "--quiet-ms", "100"} + args);
+        process_.waitForStarted(5000);
+        const int slots = args.contains("--slots") ? args[args.indexOf("--slots") + 1].toInt() : 1;
+        while (paths_.size() < slots && process_.waitForReadyRead(5000))
+            while (process_.canReadLine())
+                paths_ << QString::fromLocal8Bit(process_.readLine()).trimmed();
+    }
+    ~Benches() {
+        process_.terminate();
+        process_.waitForFinished(5000);
+    }
+    const QStringList& paths() const { return paths_; }
+
+private:
+    QProcess process_;
+    QStringList paths_;
 };
 
 struct Run {

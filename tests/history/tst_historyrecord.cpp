@@ -20,7 +20,7 @@ namespace {
 const QString kTemplate = QStringLiteral(KNET7_TEST_DATA_DIR "/modbus_master.rmn");
 
 RmnRecord withKey(RmnRecord r, const QByteArray& key) {
-    for (int i = 0; i < kAesKeyBytes; ++i)
+    for (int i = 0; i < kAesKeySize; ++i)
         r.paramBlock[size_t(kAesKeyOffset + i)] = quint8(key.at(i));
     StoreParamBlockChecksum(r.paramBlock);
     return r;
@@ -72,7 +72,7 @@ void TestHistoryRecord::maskedKey() {
     QVERIFY(!HoldsKey(m));
     // Every byte but the key's and the sum's stays; the sum stays as right or as wrong.
     for (int i = 0; i < kParamDataSize; ++i)
-        if (i < kAesKeyOffset || i >= kAesKeyOffset + kAesKeyBytes)
+        if (i < kAesKeyOffset || i >= kAesKeyOffset + kAesKeySize)
             QCOMPARE(m.paramBlock[size_t(i)], r.paramBlock[size_t(i)]);
     const quint16 stored = quint16(m.paramBlock[72] | m.paramBlock[73] << 8);
     QCOMPARE(int(quint16(stored - ParamBlockChecksum(m.paramBlock))), sumError);

@@ -119,7 +119,7 @@ void TestCommissioningSheet::settingsAsTheFormShowsThem() {
 void TestCommissioningSheet::keyNeverShown() {
     RmnRecord r = fixture("modbus_master.rmn");
     const QByteArray key("Pump station 7!!");
-    for (int i = 0; i < kAesKeyBytes; ++i)
+    for (int i = 0; i < kAesKeySize; ++i)
         r.paramBlock[size_t(kAesKeyOffset + i)] = quint8(key[i]);
     const QString text = CommissioningSheetText(MakeCommissioningSheet(r, {}));
     QVERIFY(text.contains("AES Key: set\n"));

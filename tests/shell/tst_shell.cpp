@@ -46,6 +46,8 @@ void TestShell::settingsRoundTrip() {
     r.backupBeforeWrite = true;
     r.comPortNumber = 3;
     r.comPortDevice = QStringLiteral("/dev/ttyUSB1");
+    r.batchPorts = {QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"),
+                    QStringLiteral("/dev/ttyS4")};
     {
         QSettings settings(path, QSettings::IniFormat);
         WriteRemembered(settings, r);
@@ -67,6 +69,7 @@ void TestShell::corruptSettingsGiveDefaults_data() {
     QTest::newRow("half a line") << QByteArray("[window\ngeometry=@Rect(10 10");
     QTest::newRow("no such port") << QByteArray("[link]\ncomPort=17\ncomDevice=/dev/ttyUSB0\n");
     QTest::newRow("port not a number") << QByteArray("[link]\ncomPort=COM3\n");
+    QTest::newRow("batch ports not paths") << QByteArray("[batch]\nports=ttyUSB0, COM2, \n");
 }
 
 void TestShell::corruptSettingsGiveDefaults() {
