@@ -113,7 +113,7 @@ struct BatchBench : BatchInputs {
         : bench(units, {100, 30, 0}),
           fx(devices.isEmpty() ? PortMap::Build({}, {}, &bench)
                                : PortMap::Build(devices, {PortOverride{1, "sim"}}, &bench),
-             durations(), settings) {
+             durations(), nullptr, settings) {
         if (folder.isEmpty())
             folder = dir.path();
         for (int i = 0; i < bench.unitCount(); ++i)
