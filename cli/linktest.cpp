@@ -108,6 +108,11 @@ int runLinkTest(const QStringList& args) {
     parser.addOption({QStringLiteral("config"),
                       QStringLiteral("Take the period and the system code from this .rmn file."),
                       QStringLiteral("FILE.rmn")});
+    // For the tests only: a shorter wait for the switch to link test (ms).
+    QCommandLineOption testSwitch(QStringLiteral("test-switch-ms"), QString(),
+                                  QStringLiteral("ms"));
+    testSwitch.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(testSwitch);
     if (const std::optional<int> status = parseCommandLine(parser, args, 0))
         return *status;
     QTextStream err(stderr);
@@ -244,6 +249,8 @@ int runLinkTest(const QStringList& args) {
     });
     std::signal(SIGINT, onInterrupt);
 
+    if (parser.isSet(testSwitch))
+        test.setSwitchWaitMs(parser.value(testSwitch).toInt());
     err << "knet7ctl: switching the radio modem to link test (" << LinkTest::kSwitchWaitMs / 1000
         << " s)...\n";
     err.flush();

@@ -47,12 +47,12 @@ void TestFieldToolCommands::linkTestRun() {
     QTemporaryDir dir;
     const QString csv = dir.filePath(QStringLiteral("run.csv"));
     const QString config = QStringLiteral(KNET7_TEST_DATA_DIR "/modbus_master.rmn");
-    const Run run =
-        knet7ctl({QStringLiteral("linktest"), QStringLiteral("--port"), sim.path(),
-                  QStringLiteral("--target"), QStringLiteral("12"), QStringLiteral("--digi"),
-                  QStringLiteral("3,7"), QStringLiteral("--text"), QStringLiteral("abc"),
-                  QStringLiteral("--count"), QStringLiteral("3"), QStringLiteral("--csv"), csv,
-                  QStringLiteral("--config"), config});
+    const Run run = knet7ctl(
+        {QStringLiteral("linktest"), QStringLiteral("--test-switch-ms"), QStringLiteral("300"),
+         QStringLiteral("--port"), sim.path(), QStringLiteral("--target"), QStringLiteral("12"),
+         QStringLiteral("--digi"), QStringLiteral("3,7"), QStringLiteral("--text"),
+         QStringLiteral("abc"), QStringLiteral("--count"), QStringLiteral("3"),
+         QStringLiteral("--csv"), csv, QStringLiteral("--config"), config});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     const QStringList lines = run.out.split(QLatin1Char('\n'));
     for (int k = 1; k <= 3; ++k)
@@ -98,7 +98,8 @@ void TestFieldToolCommands::linkTestRun() {
 
 void TestFieldToolCommands::linkTestMisbehavingRemote() {
     Simulator sim({QStringLiteral("--tools-misbehave"), QStringLiteral("wrong-target")});
-    const Run run = knet7ctl({QStringLiteral("linktest"), QStringLiteral("--port"), sim.path(),
+    const Run run = knet7ctl({QStringLiteral("linktest"), QStringLiteral("--test-switch-ms"),
+                              QStringLiteral("300"), QStringLiteral("--port"), sim.path(),
                               QStringLiteral("--target"), QStringLiteral("5"),
                               QStringLiteral("--count"), QStringLiteral("2")});
     QCOMPARE(run.exitCode, 1);
@@ -139,7 +140,8 @@ void TestFieldToolCommands::linkTestVerdict() {
     QFETCH(QString, verdict);
     Simulator sim(simArgs);
     const Run run =
-        knet7ctl(QStringList{QStringLiteral("linktest"), QStringLiteral("--port"), sim.path(),
+        knet7ctl(QStringList{QStringLiteral("linktest"), QStringLiteral("--test-switch-ms"),
+                             QStringLiteral("300"), QStringLiteral("--port"), sim.path(),
                              QStringLiteral("--target"), QStringLiteral("9")} +
                  args);
     QVERIFY2(run.exitCode == exitCode, qPrintable(run.out + run.err));
@@ -162,7 +164,8 @@ void TestFieldToolCommands::linkTestVerdict() {
 void TestFieldToolCommands::linkTestVerdictWithoutPort() {
     QTemporaryDir dir;
     const Run run =
-        knet7ctl({QStringLiteral("linktest"), QStringLiteral("--port"),
+        knet7ctl({QStringLiteral("linktest"), QStringLiteral("--test-switch-ms"),
+                  QStringLiteral("300"), QStringLiteral("--port"),
                   dir.filePath(QStringLiteral("no-such-device")), QStringLiteral("--target"),
                   QStringLiteral("9"), QStringLiteral("--max-loss"), QStringLiteral("10")});
     QCOMPARE(run.exitCode, 1);
@@ -174,7 +177,8 @@ void TestFieldToolCommands::linkTestVerdictWithoutPort() {
 void TestFieldToolCommands::linkTestStoppedBeforeItsCount() {
     Simulator sim({});
     QProcess ctl;
-    ctl.start(kCtl, {QStringLiteral("linktest"), QStringLiteral("--port"), sim.path(),
+    ctl.start(kCtl, {QStringLiteral("linktest"), QStringLiteral("--test-switch-ms"),
+                     QStringLiteral("300"), QStringLiteral("--port"), sim.path(),
                      QStringLiteral("--target"), QStringLiteral("9"), QStringLiteral("--count"),
                      QStringLiteral("500"), QStringLiteral("--max-loss"), QStringLiteral("50")});
     QByteArray out;
@@ -207,7 +211,8 @@ void TestFieldToolCommands::linkTestStoppedBeforeItsCount() {
 void TestFieldToolCommands::linkTestUnitGoesAway() {
     Simulator sim({});
     QProcess ctl;
-    ctl.start(kCtl, {QStringLiteral("linktest"), QStringLiteral("--port"), sim.path(),
+    ctl.start(kCtl, {QStringLiteral("linktest"), QStringLiteral("--test-switch-ms"),
+                     QStringLiteral("300"), QStringLiteral("--port"), sim.path(),
                      QStringLiteral("--target"), QStringLiteral("9"), QStringLiteral("--count"),
                      QStringLiteral("0"), QStringLiteral("--max-loss"), QStringLiteral("50")});
     QByteArray out;
@@ -272,10 +277,10 @@ void TestFieldToolCommands::logTargetRefusedFirst() {
     const QString csv = dir.filePath(QStringLiteral("run.csv"));
     QVERIFY(makeSpecial(special, csv));
     // No radio modem answers there: a run would end with a port error instead.
-    const Run run =
-        knet7ctl({QStringLiteral("linktest"), QStringLiteral("--port"),
-                  QStringLiteral("/dev/knet7-no-such-device"), QStringLiteral("--target"),
-                  QStringLiteral("5"), QStringLiteral("--csv"), csv});
+    const Run run = knet7ctl(
+        {QStringLiteral("linktest"), QStringLiteral("--test-switch-ms"), QStringLiteral("300"),
+         QStringLiteral("--port"), QStringLiteral("/dev/knet7-no-such-device"),
+         QStringLiteral("--target"), QStringLiteral("5"), QStringLiteral("--csv"), csv});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, QStringLiteral("knet7ctl: ") + csv + QStringLiteral(": ") +
                           reasonFor(special) + QLatin1Char('\n'));
