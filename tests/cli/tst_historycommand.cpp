@@ -168,8 +168,9 @@ void TestHistoryCommand::everyOperationLeavesOneRecord_data() {
         << ""
         << "1 errors: 2." << false << false;
     QTest::newRow("link test") << QStringList{"--noise", "0"}
-                               << QStringList{"linktest",   "--target", "12",       "--count", "2",
-                                              "--max-loss", "0",        "--config", kTemplate}
+                               << QStringList{"linktest", "--test-switch-ms", "300", "--target", "12",
+                                              "--count", "2", "--max-loss", "0", "--config",
+                                              kTemplate}
                                << 0 << "linktest"
                                << "success"
                                << "verdict: pass"
