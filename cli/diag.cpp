@@ -69,6 +69,12 @@ int runDiag(const QStringList& args) {
     parser.addOption({QStringLiteral("report"),
                       QStringLiteral("Also save the printed run in FILE (a report per unit)."),
                       QStringLiteral("FILE")});
+    // For the tests only: a shorter wait for the test board's answer to configuration
+    // mode (ms).
+    QCommandLineOption testWait(QStringLiteral("test-config-wait-ms"), QString(),
+                                QStringLiteral("ms"));
+    testWait.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(testWait);
     if (const std::optional<int> status = parseCommandLine(parser, args, 0))
         return *status;
     const bool json = parser.isSet(QStringLiteral("json"));
@@ -93,6 +99,11 @@ int runDiag(const QStringList& args) {
         return *status;
     }
     ServiceSession& session = connection.session();
+    if (parser.isSet(testWait)) {
+        ServiceSession::Durations d = session.durations();
+        d.configurationModeMs = parser.value(testWait).toInt();
+        session.setDurations(d);
+    }
 
     QStringList lines;
     QJsonArray verdicts;

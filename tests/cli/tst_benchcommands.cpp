@@ -33,7 +33,11 @@ QList<Run> onBench(const QStringList& simArgs, const QList<QStringList>& runs) {
     for (const QStringList& args : runs) {
         Run run;
         QProcess ctl;
-        ctl.start(kCtl, QStringList(args) << QStringLiteral("--port") << device);
+        QStringList line = QStringList(args) << QStringLiteral("--port") << device;
+        // The board answers at once: the diagnostic need not wait its full 6 s for it.
+        if (args.value(0) == QLatin1String("diag"))
+            line << QStringLiteral("--test-config-wait-ms") << QStringLiteral("600");
+        ctl.start(kCtl, line);
         if (ctl.waitForFinished(60000) && ctl.exitStatus() == QProcess::NormalExit)
             run.exitCode = ctl.exitCode();
         run.out = QString::fromUtf8(ctl.readAllStandardOutput());
