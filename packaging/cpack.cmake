@@ -26,4 +26,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The libraries (Qt Core, Gui, Widgets, SerialPort, Charts) come from dpkg-shlibdeps; the
 # platform plugin the window needs to open is loaded at run time, so it is named here.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# Qt's own Italian texts (the buttons of the standard dialogs) for the window in Italian.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 include(CPack)

@@ -10,10 +10,12 @@
 #include "form1.h"
 #include "programinfo.h"
 #include "singleinstance.h"
+#include "translations.h"
 
 #include "files/nativepath.h"
 #include "link/linksession.h"
 #include "service/accesscode.h"
+#include "shell/remembered.h"
 #include "sim/radiomodem.h"
 #include "ui/dialogs.h"
 #include "ui/firstpaint.h"
@@ -21,6 +23,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QProcessEnvironment>
 #include <QSettings>
 #include <QTextStream>
 
@@ -138,6 +141,14 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> status = readCommandLine(arguments, overrides, file))
         return *status;
 
+    // What the window remembers between runs (place and size, last folder, recent files,
+    // the write options, the language): ~/.config/knet7/knet7-configurator.conf.
+    QSettings settings(kSettingsOrganization, kSettingsApplication);
+    // The window speaks the language chosen under Options > Language, else the desktop's.
+    Translations translations;
+    const QString language = translations.install(
+        UiLanguage(ReadRemembered(settings).language, QProcessEnvironment::systemEnvironment()));
+
     WidgetDialogs dialogs;
     SingleInstance instance;
     if (!CheckPrevInstance(instance, dialogs))
@@ -149,12 +160,10 @@ int main(int argc, char* argv[]) {
     LinkSession link(devices.get(), overrides, &builtInModem);
     Configuration config;
     ChannelPlan plan;
-    // What the window remembers between runs (place and size, last folder, recent files,
-    // the write options): ~/.config/knet7/knet7-configurator.conf.
-    QSettings settings(kSettingsOrganization, kSettingsApplication);
     Form1::Options options;
     options.dialogs = &dialogs;
     options.settings = &settings;
+    options.language = language;
     Form1 window(config, plan, link, options);
     // A second start brings this window to the front.
     QObject::connect(&instance, &SingleInstance::activationRequested, &window,

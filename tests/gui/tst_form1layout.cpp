@@ -1,11 +1,33 @@
 // The forms of the main window and the port selector: every control the window code
 // drives exists with its name, type, caption and page; option groups are exclusive only
-// within themselves; the pages are laid out without overlaps or clipped texts.
+// within themselves; the pages and the other windows are laid out without overlaps or
+// clipped texts, in English and in Italian, whose words are longer.
 
 #include "form1.h"
 #include "form2.h"
+#include "form3.h"
+#include "italiantexts.h"
+#include "manualwindow.h"
+#include "messagehistory.h"
+#include "p1_help.h"
+#include "scripteddialogs.h"
+
+#include "files/rmnfile.h"
+#include "network/networkwindow.h"
+#include "routing/mult_erase.h"
+#include "routing/rt_form.h"
+#include "routing/rt_view.h"
+#include "service/form4.h"
+#include "service/form6.h"
+#include "shell/messagelog.h"
+#include "tools/aes.h"
+#include "tools/comparewindow.h"
+#include "tools/counterwrite.h"
+#include "tools/linemonitorwindow.h"
+#include "ui/errorline.h"
 
 #include "link/linksession.h"
+#include "link/linktexts.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -262,6 +284,8 @@ private Q_SLOTS:
     void pagesLaidOutCleanly();
     void commandRowStaysInView_data();
     void commandRowStaysInView();
+    void windowsLaidOutCleanly_data();
+    void windowsLaidOutCleanly();
     void portSelector();
 };
 
@@ -325,10 +349,15 @@ void TestForm1Layout::menus_data() {
                                          "importroutes", "batchrun",     "separator1",
                                          "exit"};
     QTest::newRow("options") << "options"
-                             << "&Options"
-                             << QStringList{"modello",          "configport", "canalization",
-                                            "bansel",           "separator2", "verifyafterwrite",
-                                            "backupbeforewrite"};
+                             << "&Options" << QStringList{"modello",           "configport",
+                                                          "canalization",      "bansel",
+                                                          "separator2",        "verifyafterwrite",
+                                                          "backupbeforewrite", "separator3",
+                                                          "language"};
+    QTest::newRow("language") << "language"
+                              << "&Language"
+                              << QStringList{"languagesystem", "languageenglish",
+                                             "languageitalian"};
     QTest::newRow("view") << "view"
                           << "&View" << QStringList{"messages", "compare", "linemonitor"};
     QTest::newRow("modello") << "modello"
@@ -426,6 +455,13 @@ void TestForm1Layout::menuItems_data() {
                               << "&Index   F1" << false;
     QTest::newRow("about") << "about"
                            << "&About" << false;
+    // The languages by their own names.
+    QTest::newRow("languagesystem") << "languagesystem"
+                                    << "System" << true;
+    QTest::newRow("languageenglish") << "languageenglish"
+                                     << "English" << true;
+    QTest::newRow("languageitalian") << "languageitalian"
+                                     << "Italiano" << true;
 }
 
 void TestForm1Layout::menuItems() {
@@ -581,20 +617,30 @@ void TestForm1Layout::textBoxesFitTheirValues() {
 void TestForm1Layout::pagesLaidOutCleanly_data() {
     QTest::addColumn<int>("page");
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("italian");
     // The designed size, and the room inside the window frame on a 1024x600 screen and on
-    // a 1280x720 screen at 150 % (853x480).
-    const std::pair<const char*, QSize> sizes[] = {
-        {"designed", QSize(1100, 700)}, {"1024x600", QSize(1016, 564)}, {"853x480", QSize(845, 444)}};
-    for (const auto& [name, size] : sizes) {
-        QTest::addRow("Page 1, %s", name) << int(Page1) << size;
-        QTest::addRow("Page 2, %s", name) << int(Page2) << size;
-        QTest::addRow("Link Test, %s", name) << int(LinkTest) << size;
+    // a 1280x720 screen at 150 % (853x480); in Italian at the designed size and on the
+    // 1024x600 screen.
+    const std::tuple<const char*, QSize, bool> sizes[] = {
+        {"designed", QSize(1100, 700), false},
+        {"1024x600", QSize(1016, 564), false},
+        {"853x480", QSize(845, 444), false},
+        {"Italian, designed", QSize(1100, 700), true},
+        {"Italian, 1024x600", QSize(1016, 564), true}};
+    for (const auto& [name, size, italian] : sizes) {
+        QTest::addRow("Page 1, %s", name) << int(Page1) << size << italian;
+        QTest::addRow("Page 2, %s", name) << int(Page2) << size << italian;
+        QTest::addRow("Link Test, %s", name) << int(LinkTest) << size << italian;
     }
 }
 
 void TestForm1Layout::pagesLaidOutCleanly() {
     QFETCH(int, page);
     QFETCH(QSize, size);
+    QFETCH(bool, italian);
+    std::optional<ItalianTexts> texts;
+    if (italian)
+        texts.emplace();
     BareWindow bare;
     Form1& f = bare.form;
     unlockAllPages(bare);
@@ -609,8 +655,7 @@ void TestForm1Layout::pagesLaidOutCleanly() {
          {"ErrMsg1", "ErrMsg2", "ErrMsg3", "LabOption", "Label10", "P2_Repetition2"})
         f.findChild<QWidget*>(n)->setVisible(true);
     for (const char* n : {"ErrMsg1", "ErrMsg2", "ErrMsg3"})
-        f.findChild<QLabel*>(n)->setText(
-            "No Answer from Radio Modem.  Check cable and serial port number");
+        f.findChild<QLabel*>(n)->setText(knet7::texts::NoAnswer);
     auto* tabs = f.findChild<QTabWidget*>("SSTab1");
     tabs->setCurrentIndex(page);
     f.show();
@@ -632,6 +677,15 @@ void TestForm1Layout::pagesLaidOutCleanly() {
     if (size.width() < 1000)
         QVERIFY(scroll->horizontalScrollBar()->isVisible() ||
                 scroll->verticalScrollBar()->isVisible());
+    // At the designed size the whole page is in view, in either language.
+    if (size == QSize(1100, 700))
+        QVERIFY2(!scroll->horizontalScrollBar()->isVisible() &&
+                     !scroll->verticalScrollBar()->isVisible(),
+                 qPrintable(QStringLiteral("the page needs %1x%2, has %3x%4")
+                                .arg(body->minimumSizeHint().width())
+                                .arg(body->minimumSizeHint().height())
+                                .arg(scroll->viewport()->width())
+                                .arg(scroll->viewport()->height())));
     const QList<QWidget*> widgets = formWidgets(body) + formWidgets(pageWidget);
     QVERIFY(widgets.size() > 10);
     for (QWidget* w : widgets) {
@@ -665,20 +719,23 @@ void TestForm1Layout::commandRowStaysInView_data() {
     QTest::addColumn<int>("page");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QStringList>("foot");
+    QTest::addColumn<bool>("italian");
     const QStringList page1{"TurnOnOff", "ReadData", "WriteData", "LoadDef",
                             "NextPage",  "Uscita",   "Info1",     "ErrMsg1"};
     const QStringList page2{"TurnOnOff2", "ReadData2", "WriteData2", "LoadDef2",
                             "Uscita2",    "Info2",     "ErrMsg2"};
     // The room inside the window frame on a 1024x600 screen and on a 1280x720 screen at
     // 150 % (853x480).
-    for (const auto& [name, size] :
-         {std::pair<const char*, QSize>{"1024x600", QSize(1016, 564)}, {"853x480", QSize(845, 444)}}) {
-        QTest::addRow("Page 1, %s", name) << int(Page1) << size << page1;
-        QTest::addRow("Page 2, %s", name) << int(Page2) << size << page2;
+    for (const auto& [name, size, italian] :
+         {std::tuple<const char*, QSize, bool>{"1024x600", QSize(1016, 564), false},
+          {"853x480", QSize(845, 444), false},
+          {"Italian, 1024x600", QSize(1016, 564), true}}) {
+        QTest::addRow("Page 1, %s", name) << int(Page1) << size << page1 << italian;
+        QTest::addRow("Page 2, %s", name) << int(Page2) << size << page2 << italian;
         QTest::addRow("Link Test, %s", name)
-            << int(LinkTest) << size
-            << QStringList{"LTStartTest", "LTCounterReset", "ltSaveLog", "LTExitRestore", "Info3",
-                           "ErrMsg3"};
+            << int(LinkTest) << size << QStringList{"LTStartTest",   "LTCounterReset", "ltSaveLog",
+                                                    "LTExitRestore", "Info3",          "ErrMsg3"}
+            << italian;
     }
 }
 
@@ -686,11 +743,15 @@ void TestForm1Layout::commandRowStaysInView() {
     QFETCH(int, page);
     QFETCH(QSize, size);
     QFETCH(QStringList, foot);
+    QFETCH(bool, italian);
+    std::optional<ItalianTexts> texts;
+    if (italian)
+        texts.emplace();
     BareWindow bare;
     Form1& f = bare.form;
     unlockAllPages(bare);
     for (const char* n : {"ErrMsg1", "ErrMsg2", "ErrMsg3"}) {
-        f.findChild<QLabel*>(n)->setText("No Answer from Radio Modem.  Check cable and serial port number");
+        f.findChild<QLabel*>(n)->setText(knet7::texts::NoAnswer);
         f.findChild<QWidget*>(n)->setVisible(true);
     }
     f.resize(size);
@@ -712,6 +773,157 @@ void TestForm1Layout::commandRowStaysInView() {
                                                      .arg(r.y())
                                                      .arg(r.width())
                                                      .arg(r.height())));
+    }
+}
+
+// What the other windows need from the program, as the main window gives it.
+struct WindowParts {
+    QWidget main;
+    QLabel& errMsg1 = *new QLabel(&main);
+    QLabel& errMsg2 = *new QLabel(&main);
+    QLabel& errMsg3 = *new QLabel(&main);
+    QTabWidget& tabs = *new QTabWidget(&main);
+    knet7::ErrorLine errorLine{&errMsg1, &errMsg2, &errMsg3, &tabs};
+    knet7::ScriptedDialogs dialogs;
+    knet7::Configuration config;
+    knet7::PortMap map;
+    knet7::LinkSession link{map};
+    knet7::MessageLog log;
+    knet7::RoutingTable table;
+
+    WindowParts() {
+        const int nodes[] = {3, 17, 200};
+        for (int i = 0; i < 3; ++i)
+            table[i] = {quint8(nodes[i]), 1, 2, 0, 0, 0, 0, 0, 0, 0, quint8(nodes[i])};
+        log.add(knet7::texts::NoAnswer, knet7::MessageTone::Failure);
+    }
+
+    // The window by its name, as it opens with content in it.
+    std::unique_ptr<QWidget> open(const QString& name, bool italian) {
+        if (name == u"Form2")
+            return std::make_unique<Form2>();
+        if (name == u"Form3")
+            return std::make_unique<Form3>();
+        if (name == u"P1_Help")
+            return std::make_unique<P1_Help>(3);
+        if (name == u"Form4")
+            return std::make_unique<Form4>(QStringLiteral("code"));
+        if (name == u"Form6")
+            return std::make_unique<Form6>(map, 1, errorLine);
+        if (name == u"RT_Form")
+            return std::make_unique<RT_Form>(
+                config, errorLine, dialogs, knet7::RouteEditorContext{QStringLiteral("5"), 2, true},
+                RT_Form::Hooks{[](const QString&) {}, [] {}, {}});
+        if (name == u"RT_View")
+            return std::make_unique<RT_View>(table);
+        if (name == u"Mult_Erase")
+            return std::make_unique<Mult_Erase>(table);
+        if (name == u"AES")
+            return std::make_unique<AES>(knet7::AesKeyBytes{}, errorLine);
+        if (name == u"CounterWrite")
+            return std::make_unique<CounterWrite>(link.port(), 1, QStringLiteral("4294967295"),
+                                                  errorLine, dialogs);
+        if (name == u"CompareWindow")
+            return std::make_unique<CompareWindow>(knet7::RmnRecord{}, link, dialogs);
+        if (name == u"LineMonitorWindow")
+            return std::make_unique<LineMonitorWindow>(link.port(), dialogs);
+        if (name == u"MessageHistory")
+            return std::make_unique<MessageHistory>(log);
+        if (name == u"ManualWindow") {
+            auto w = std::make_unique<ManualWindow>(
+                ManualWindow::ManualDirectory(QStringLiteral(KNET7_BINARY_DIR "/src")),
+                QString::fromLatin1(italian ? knet7::kItalianLanguage : knet7::kEnglishLanguage));
+            w->showPage(QString::fromLatin1(ManualWindow::kContentsPage));
+            return w;
+        }
+        if (name == u"NetworkWindow") {
+            auto w = std::make_unique<NetworkWindow>(dialogs);
+            w->showNetwork({QStringLiteral(KNET7_TEST_DATA_DIR "/network")});
+            return w;
+        }
+        qFatal("no window %s", qPrintable(name));
+    }
+};
+
+// The parts of a window laid out by the window itself (not the inner parts of text
+// editors, lists, spin boxes, charts or tab and scroll bars).
+bool ownPart(QWidget* w, QWidget* top) {
+    for (QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
+        if (qobject_cast<QAbstractItemView*>(p) || qobject_cast<QTextEdit*>(p) ||
+            qobject_cast<QPlainTextEdit*>(p) || qobject_cast<QAbstractSpinBox*>(p) ||
+            qobject_cast<QComboBox*>(p) || qobject_cast<QGraphicsView*>(p) ||
+            qobject_cast<QTabBar*>(p) || qobject_cast<QScrollBar*>(p))
+            return false;
+    // A scroll area's own parts (its viewport and bars) are not; what it scrolls is.
+    return !qobject_cast<QAbstractScrollArea*>(w->parentWidget()) && !qobject_cast<QScrollBar*>(w);
+}
+
+void TestForm1Layout::windowsLaidOutCleanly_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("italian");
+    QTest::addColumn<bool>("smallScreen");
+    const char* windows[] = {"Form2",          "Form3",         "P1_Help",
+                             "Form4",          "Form6",         "RT_Form",
+                             "RT_View",        "Mult_Erase",    "AES",
+                             "CounterWrite",   "CompareWindow", "LineMonitorWindow",
+                             "MessageHistory", "ManualWindow",  "NetworkWindow"};
+    for (const char* w : windows)
+        for (const bool italian : {false, true})
+            for (const bool small : {false, true})
+                QTest::addRow("%s, %s, %s", w, italian ? "Italian" : "English",
+                              small ? "1024x600" : "designed")
+                    << QString::fromLatin1(w) << italian << small;
+}
+
+// Every window as it opens, at its designed size and within a 1024x600 screen: each text
+// whole, nothing over its neighbour, nothing outside its frame.
+void TestForm1Layout::windowsLaidOutCleanly() {
+    QFETCH(QString, window);
+    QFETCH(bool, italian);
+    QFETCH(bool, smallScreen);
+    std::optional<ItalianTexts> texts;
+    if (italian)
+        texts.emplace();
+    WindowParts parts;
+    std::unique_ptr<QWidget> w = parts.open(window, italian);
+    QCOMPARE(w->objectName(), window);
+    w->ensurePolished();
+    const QSize designed = w->size().expandedTo(w->sizeHint());
+    w->resize(smallScreen ? designed.boundedTo(QSize(1016, 564)) : designed);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QApplication::processEvents();
+    QList<QWidget*> widgets;
+    for (QWidget* c : w->findChildren<QWidget*>())
+        if (c->isVisibleTo(w.get()) && ownPart(c, w.get()))
+            widgets << c;
+    QVERIFY(!widgets.isEmpty());
+    for (QWidget* c : std::as_const(widgets)) {
+        const QString name = c->objectName().isEmpty()
+                                 ? QString::fromLatin1(c->metaObject()->className())
+                                 : c->objectName();
+        QWidget* parent = c->parentWidget();
+        // What a scroll area scrolls may be larger than its viewport.
+        const bool scrolled = qobject_cast<QAbstractScrollArea*>(parent->parentWidget());
+        QVERIFY2(scrolled || parent->rect().contains(c->geometry()),
+                 qPrintable(name + " sticks out"));
+        const QSize need = roomForText(c);
+        QVERIFY2(c->width() >= need.width() && c->height() >= need.height(),
+                 qPrintable(QStringLiteral("%1 is %2x%3, needs %4x%5 (\"%6\")")
+                                .arg(name)
+                                .arg(c->width())
+                                .arg(c->height())
+                                .arg(need.width())
+                                .arg(need.height())
+                                .arg(captionOf(c))));
+        if (!layoutHolds(parent->layout(), c))
+            continue;
+        for (QWidget* other : std::as_const(widgets)) {
+            if (other != c && other->parentWidget() == parent && c < other &&
+                layoutHolds(parent->layout(), other))
+                QVERIFY2(!c->geometry().intersects(other->geometry()),
+                         qPrintable(name + " overlaps " + other->objectName()));
+        }
     }
 }
 
