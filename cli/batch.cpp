@@ -2,7 +2,9 @@
 // list, with a backup of each unit and a log of the run; --check shows what each unit of
 // the list would get without any port.
 
+#include "batchsheets.h"
 #include "command.h"
+#include "commandhistory.h"
 #include "jobs/batchrun.h"
 #include "jobs/jobrunner.h"
 #include "linkrunner.h"
@@ -54,7 +56,8 @@ const char kDescription[] =
     "run could not start or stopped before the end (q, Ctrl-C, a port or disk failure); 2 "
     "for a wrong command line; 3 when the run went through every row but some unit failed, "
     "differed on read-back or was skipped, or a row whose write was interrupted is left "
-    "(see the journal).";
+    "(see the journal). Every unit is also recorded in the history (see 'knet7ctl history'); "
+    "with --sheets every unit verified gets its commissioning sheet in RUN_DIR.";
 
 int interruptPipe[2] = {-1, -1};
 
@@ -127,6 +130,7 @@ int runBatch(const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(kDescription));
     addLinkOptions(parser);
+    addHistoryOptions(parser);
     parser.addPositionalArgument(QStringLiteral("TEMPLATE"),
                                  QStringLiteral("the .rmn file every unit gets"));
     parser.addOption({QStringLiteral("units"),
@@ -145,6 +149,9 @@ int runBatch(const QStringList& args) {
     parser.addOption(
         {QStringLiteral("check"),
          QStringLiteral("Check every row and show what each unit would get; no port is used.")});
+    parser.addOption({QStringLiteral("sheets"),
+                      QStringLiteral("A commissioning sheet (PDF) of every unit verified, in "
+                                     "RUN_DIR.")});
     parser.addOption({QStringLiteral("count"),
                       QStringLiteral("Without a unit list: stop after N units (default: until q)."),
                       QStringLiteral("N"), QStringLiteral("0")});
@@ -195,6 +202,10 @@ int runBatch(const QStringList& args) {
         return reportUsageError(parser, QStringLiteral("batch"),
                                 QStringLiteral("--count takes a number of units"));
 
+    CommandHistory history;
+    if (int status = ExitUsage; !history.setUp(parser, status))
+        return status;
+
     // A slot per --port, each with its own link.
     const QStringList ports = parser.values(QStringLiteral("port"));
     std::vector<std::unique_ptr<LinkRunner>> runners;
@@ -234,6 +245,11 @@ int runBatch(const QStringList& args) {
     request.askInterrupted = request.waitForTechnician;
 
     BatchRun run(runners.front()->link());
+    const auto contextOf = [&](int slot) { return history.context(*runners.at(size_t(slot - 1))); };
+    RecordBatchUnits(run, history.recorder(), contextOf);
+    std::optional<BatchSheets> sheets;
+    if (parser.isSet(QStringLiteral("sheets")))
+        sheets.emplace(run, contextOf);
     QTextStream out(stdout);
     QTextStream err(stderr);
     const bool terminal = ::isatty(STDIN_FILENO) == 1;

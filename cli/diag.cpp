@@ -3,6 +3,7 @@
 // a bench script can use.
 
 #include "command.h"
+#include "commandhistory.h"
 #include "files/safefile.h"
 #include "linkrunner.h"
 #include "rmnview.h"
@@ -57,11 +58,13 @@ int runDiag(const QStringList& args) {
         "diagnostic, then functions 1 to 13 are requested and every value is checked. "
         "After a bad value or a missing answer the run goes on with the next function, so "
         "that every function is reported. Prints each function's value, window and verdict "
-        "and the end of the run.\n"
+        "and the end of the run. The run and its verdict are recorded in the history (see "
+        "'knet7ctl history').\n"
         "Exit status: 0 when the run ended without errors, 1 when it could not run to its "
         "end (no test board, a port or report file error), 2 for a wrong command line, 3 "
         "when it ended with failed functions (a bad value, a missing answer)."));
     addLinkOptions(parser);
+    addHistoryOptions(parser);
     parser.addOption({QStringLiteral("json"), QStringLiteral("Print the run as JSON.")});
     parser.addOption({QStringLiteral("report"),
                       QStringLiteral("Also save the printed run in FILE (a report per unit)."),
@@ -78,19 +81,29 @@ int runDiag(const QStringList& args) {
             return ExitFailure;
         }
     }
+    CommandHistory history;
+    if (int status = ExitUsage; !history.setUp(parser, status))
+        return status;
     ServiceConnection connection;
-    if (const std::optional<int> status = connection.open(parser))
+    if (const std::optional<int> status = connection.open(parser)) {
+        // A port that was set up but where the service connection could not be opened.
+        if (!connection.lastMessage().isEmpty())
+            history.record(FailedOperationRecord(history.context(connection.runner()),
+                                                 HistoryAction::Diag, connection.lastMessage()));
         return *status;
+    }
     ServiceSession& session = connection.session();
 
     QStringList lines;
     QJsonArray verdicts;
+    QList<DiagVerdict> checked;
     QEventLoop loop;
     QObject::connect(&session, &ServiceSession::verdict, [&](const DiagVerdict& v) {
         if (!v.measured && v.good)
             return; // a step that only prepares the test board
         lines << verdictLine(v);
         verdicts.append(verdictJson(v));
+        checked << v;
         if (!json)
             QTextStream(stdout) << lines.last() << Qt::endl;
     });
@@ -125,6 +138,8 @@ int runDiag(const QStringList& args) {
     const bool ok = ended && errors == 0;
     const QString end = ended ? last : QStringLiteral("The run did not end: ") + last;
     lines << end;
+    history.record(
+        DiagnosticRecord(history.context(connection.runner()), checked, ended, errors, end));
     QTextStream out(stdout);
     if (json) {
         const QJsonObject root{{"port", connection.port().deviceName()},

@@ -201,8 +201,10 @@ bool LinkRunner::enterConfigurationMode() {
         *link_, "entry", false, timing_, [&](QObject* context, auto done) {
             return link_->turnOn(comPortNumber_, model_, context, done);
         });
-    if (!result.ok())
+    if (!result.ok()) {
+        lastFailure_ = result.text;
         return false;
+    }
     if (!result.accepted)
         reportNotConfirmed();
     return true;

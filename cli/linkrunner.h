@@ -35,6 +35,9 @@ public:
     // The port as it was given ("COM2", "/dev/ttyUSB0").
     const QString& portName() const { return portName_; }
     knet7::ModemModel model() const { return model_; }
+    const knet7::PortMap& portMap() const { return link_->portMap(); }
+    // The text of the last exchange that failed (as reported on stderr).
+    const QString& lastFailure() const { return lastFailure_; }
 
     // Configuration-mode entry; false (message on stderr) when the port cannot be opened.
     bool enterConfigurationMode();
@@ -59,6 +62,7 @@ private:
     QString portName_;
     knet7::ModemModel model_ = knet7::ModemModel::Lumet;
     bool timing_ = false;
+    QString lastFailure_;
 };
 
 // The error line of a failed exchange on stderr: its text, and the cause beside it.

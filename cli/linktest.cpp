@@ -5,6 +5,7 @@
 
 #include "tools/linktest.h"
 #include "command.h"
+#include "commandhistory.h"
 #include "files/rmnfile.h"
 #include "files/safefile.h"
 #include "linkrunner.h"
@@ -73,12 +74,14 @@ int runLinkTest(const QStringList& args) {
         "on its way. The cycle period follows the spacing, channels and power-save OFF time "
         "of --config FILE.rmn (and its system code, as the route editor shows it), else the "
         "configurator's start-up state. A run stopped with Ctrl-C before its --count or "
-        "--duration is incomplete: its verdict says how far it came, whatever it lost.\n"
+        "--duration is incomplete: its verdict says how far it came, whatever it lost. The run and its "
+        "summary are recorded in the history (see 'knet7ctl history').\n"
         "Exit status with --max-loss: 0 when at most PERCENT of the frames were lost, 3 when "
         "more were, 1 when the test could not run (port failure, no frame sent) or the run "
         "is incomplete. Without it: 0 when at least one frame was answered, 1 when none was, "
         "the port failed or the run is incomplete. 2 for a wrong command line."));
     addLinkOptions(parser);
+    addHistoryOptions(parser);
     parser.addOption({QStringLiteral("target"),
                       QStringLiteral("Address of the remote unit, 1..255."), QStringLiteral("N")});
     parser.addOption({QStringLiteral("digi"),
@@ -171,12 +174,18 @@ int runLinkTest(const QStringList& args) {
     context.maxLossPercent = maxLoss;
     context.limits = limits;
     LinkTestRadio radio;
+    LinkTestRun recorded;
+    recorded.target = context.target;
+    recorded.digipeaters = digipeaters;
+    recorded.limited = limits.frames > 0 || limits.durationMs > 0;
+    recorded.maxLossPercent = maxLoss;
     if (parser.isSet(QStringLiteral("config"))) {
         const std::optional<RmnRecord> record =
             openRecordOrReport(parser.value(QStringLiteral("config")));
         if (!record)
             return ExitFailure;
         radio = radioSideOf(*record, context);
+        recorded.configuration = record;
     }
 
     qint64 period = 0;
@@ -198,8 +207,11 @@ int runLinkTest(const QStringList& args) {
         }
     }
 
-    LinkRunner runner;
+    CommandHistory history;
     int status = ExitUsage;
+    if (!history.setUp(parser, status))
+        return status;
+    LinkRunner runner;
     if (!runner.setUp(parser, status))
         return status;
     setup.comPortNumber = runner.comPortNumber();
@@ -238,6 +250,7 @@ int runLinkTest(const QStringList& args) {
     if (test.start(setup))
         loop.exec();
     std::signal(SIGINT, SIG_DFL);
+    history.record(LinkTestRecord(history.context(runner), recorded, result, samples));
     if (!result.text.isEmpty())
         reportError(result.text);
     if (!result.started)

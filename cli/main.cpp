@@ -2,11 +2,13 @@
 
 #include "command.h"
 #include "files/nativepath.h"
+#include "sheet/sheetapplication.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace knet7ctl {
@@ -51,8 +53,24 @@ static void printUsage(QTextStream& out) {
            "diff, diag).\n";
 }
 
+// Commissioning sheets are drawn with Qt's fonts, which need a GUI application (without a
+// display); every other command starts without one.
+static bool drawsSheets(int argc, char* argv[]) {
+    bool command = true; // the first argument besides --trace names the command
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--trace") == 0)
+            continue;
+        if (qstrcmp(argv[i], "--sheets") == 0 || (command && qstrcmp(argv[i], "sheet") == 0))
+            return true;
+        command = false;
+    }
+    return false;
+}
+
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app =
+        drawsSheets(argc, argv) ? knet7::MakeSheetApplication(argc, argv)
+                                : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("knet7ctl"));
     // The arguments as the system gave them: a file name that is not UTF-8 keeps its bytes.
     QStringList args;

@@ -2,6 +2,7 @@
 // save it as a .rmn file.
 
 #include "command.h"
+#include "commandhistory.h"
 #include "files/rmnfile.h"
 #include "files/safefile.h"
 #include "linkrunner.h"
@@ -19,10 +20,12 @@ int runRead(const QStringList& args) {
     parser.setApplicationDescription(QStringLiteral(
         "Puts the radio modem on PORT into configuration mode, reads its configuration "
         "(parameter block and routing table) and saves it as a .rmn file. The file carries "
-        "the port number n of COMn (1 for a device path).\n"
+        "the port number n of COMn (1 for a device path). The read is recorded in the "
+        "history (see 'knet7ctl history').\n"
         "Exit status: 0 when read and saved, 1 when the port, the radio modem or the file "
         "fails (the message on stderr), 2 for a wrong command line."));
     addLinkOptions(parser);
+    addHistoryOptions(parser);
     parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
                       QStringLiteral("The .rmn file to write."),
                       QStringLiteral("FILE")});
@@ -34,6 +37,11 @@ int runRead(const QStringList& args) {
         return ExitUsage;
     }
 
+    CommandHistory history;
+    int status = ExitUsage;
+    if (!history.setUp(parser, status))
+        return status;
+
     // A target that can never take the file is refused before the unit is bothered.
     const FileResult target = CheckSaveTarget(output);
     if (!target.ok) {
@@ -42,9 +50,15 @@ int runRead(const QStringList& args) {
     }
 
     LinkRunner runner;
-    if (const std::optional<int> failed = runner.openInConfigurationMode(parser))
-        return *failed;
+    if (!runner.setUp(parser, status))
+        return status;
+    const HistoryContext context = history.context(runner);
+    if (!runner.enterConfigurationMode()) {
+        history.record(FailedOperationRecord(context, HistoryAction::Read, runner.lastFailure()));
+        return ExitFailure;
+    }
     const ReadResult result = runner.read();
+    history.record(ReadRecord(context, result));
     if (!result.ok())
         return ExitFailure;
 

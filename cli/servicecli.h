@@ -21,6 +21,7 @@ public:
 
     knet7::ServiceSession& session() { return *session_; }
     knet7::CommPort& port() { return link_.port(); }
+    const LinkRunner& runner() const { return link_; }
     // The last text the exchanges wrote for the error line.
     const QString& lastMessage() const { return last_; }
 

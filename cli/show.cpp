@@ -17,16 +17,12 @@ using namespace knet7;
 namespace knet7ctl {
 namespace {
 
-// The bytes of the block that hold the AES key.
-constexpr int kAesKeyFirstByte = 36;
-constexpr int kAesKeyEndByte = 52;
-
 // The machine form of the file. A secret (the AES key) is only said to be set or not,
 // in its field and in the block's bytes (null there), unless `withSecrets`.
 QJsonObject recordJson(const RmnRecord& record, const ConfigModel& model, bool withSecrets) {
     QJsonArray block;
     for (int i = 0; i < kParamBlockSize; ++i) {
-        const bool secret = i >= kAesKeyFirstByte && i < kAesKeyEndByte;
+        const bool secret = i >= kAesKeyOffset && i < kAesKeyOffset + kAesKeySize;
         if (secret && !withSecrets)
             block.append(QJsonValue::Null);
         else

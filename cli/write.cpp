@@ -2,6 +2,7 @@
 // write a .rmn file to the radio modem and, on request, read it back and compare.
 
 #include "command.h"
+#include "commandhistory.h"
 #include "files/rmnfile.h"
 #include "files/writechecks.h"
 #include "linkrunner.h"
@@ -23,10 +24,12 @@ int runWrite(const QStringList& args) {
         "of FILE to it. Unless --no-backup is given, the unit's configuration is read first "
         "and saved beside FILE (or in the current folder) as NAME-backup-DATE-TIME.rmn. "
         "With --verify the configuration is read back and compared (the counter excepted); "
-        "every field or routing entry that differs is listed.\n"
+        "every field or routing entry that differs is listed. The write (with its backup and "
+        "verification) is recorded in the history (see 'knet7ctl history').\n"
         "Exit status: 0 when written (and verified), 1 when the port, the radio modem or a "
         "file fails, 2 for a wrong command line, 3 when written but the read-back differs."));
     addLinkOptions(parser);
+    addHistoryOptions(parser);
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("the .rmn file to write"));
     parser.addOption(
         {QStringLiteral("verify"), QStringLiteral("Read the configuration back and compare.")});
@@ -39,8 +42,11 @@ int runWrite(const QStringList& args) {
     if (!record)
         return ExitFailure;
 
-    LinkRunner runner;
+    CommandHistory history;
     int status = ExitUsage;
+    if (!history.setUp(parser, status))
+        return status;
+    LinkRunner runner;
     if (!runner.setUp(parser, status))
         return status;
     ProgramUnitRequest request;
@@ -63,6 +69,11 @@ int runWrite(const QStringList& args) {
             out << s.link.text << "\n";
         out.flush();
     });
+    std::optional<RmnRecord> backup;
+    if (const UnitStepResult* saved = result.step(UnitStep::BackupSave); saved && saved->ok())
+        if (const RmnOpenResult opened = OpenRmnFile(saved->backupPath); opened.ok())
+            backup = opened.record;
+    history.record(WriteRecord(history.context(runner), request, result, backup));
     if (result.ok) {
         if (request.verify)
             out << "Verified: the radio modem holds the configuration of " << file << "\n";

@@ -23,9 +23,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The libraries (Qt Core, Gui, Widgets, SerialPort, Charts) come from dpkg-shlibdeps; the
-# platform plugin the window needs to open is loaded at run time, so it is named here.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-# Qt's own Italian texts (the buttons of the standard dialogs) for the window in Italian.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# The libraries (Qt Core, Gui, Widgets, SerialPort, Charts, Sql, Print Support) come from
+# dpkg-shlibdeps; the platform plugin the window needs to open and the SQLite driver of the
+# history are loaded at run time, so they are named here, and the PostgreSQL driver a
+# shared history needs is recommended.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6sql6-sqlite")
+# Qt's own Italian texts (the buttons of the standard dialogs) are recommended too, for the
+# window in Italian.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6sql6-psql, qt6-translations-l10n")
 include(CPack)

@@ -11,12 +11,6 @@
 
 namespace knet7 {
 
-namespace {
-
-constexpr int kCounterOffset = 32; // counter bytes in the parameter block, low byte first
-
-} // namespace
-
 bool RadioModem::takeCounterFrame(bool& progressed) {
     static const QByteArray header = QByteArrayLiteral("\x05\x05\x41");
     const qsizetype n = qMin(inbox_.size(), header.size());

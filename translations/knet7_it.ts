@@ -59,6 +59,161 @@
     </message>
 </context>
 <context>
+    <name>CommissioningSheet</name>
+    <message>
+        <source>K-NET-7 radio modem: commissioning sheet</source>
+        <translation>Radiomodem K-NET-7: verbale di messa in servizio</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>Etichetta</translation>
+    </message>
+    <message>
+        <source>Own Address</source>
+        <translation>Indirizzo proprio</translation>
+    </message>
+    <message>
+        <source>System Code</source>
+        <translation>Codice di sistema</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modello</translation>
+    </message>
+    <message>
+        <source>Operating mode</source>
+        <translation>Modalità operativa</translation>
+    </message>
+    <message>
+        <source>Role</source>
+        <translation>Ruolo</translation>
+    </message>
+    <message>
+        <source>Band</source>
+        <translation>Banda</translation>
+    </message>
+    <message>
+        <source>Channel spacing</source>
+        <translation>Spaziatura canali</translation>
+    </message>
+    <message>
+        <source>RX %1   TX %2</source>
+        <translation>RX %1   TX %2</translation>
+    </message>
+    <message>
+        <source>Channel %1</source>
+        <translation>Canale %1</translation>
+    </message>
+    <message>
+        <source>off (%1)</source>
+        <translation>disattivato (%1)</translation>
+    </message>
+    <message>
+        <source>Node</source>
+        <translation>Nodo</translation>
+    </message>
+    <message>
+        <source>Target</source>
+        <translation>Destinazione</translation>
+    </message>
+    <message>
+        <source>Verification</source>
+        <translation>Verifica</translation>
+    </message>
+    <message>
+        <source>Not verified on a unit</source>
+        <translation>Non verificata su un&apos;unità</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>Station</source>
+        <translation>Postazione</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Utente</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Porta</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Origine</translation>
+    </message>
+    <message>
+        <source>Sheet made</source>
+        <translation>Data del verbale</translation>
+    </message>
+    <message>
+        <source>history record %1</source>
+        <translation>registrazione %1 dello storico</translation>
+    </message>
+    <message>
+        <source>, batch run %1</source>
+        <translation>, programmazione in serie %1</translation>
+    </message>
+    <message>
+        <source>, row %1</source>
+        <translation>, riga %1</translation>
+    </message>
+    <message>
+        <source>, unit %1</source>
+        <translation>, unità %1</translation>
+    </message>
+    <message>
+        <source>Verified: the unit held it already (read and compared)</source>
+        <translation>Verificata: l&apos;unità la conteneva già (letta e confrontata)</translation>
+    </message>
+    <message>
+        <source>Verified: written, read back and compared</source>
+        <translation>Verificata: scritta, riletta e confrontata</translation>
+    </message>
+    <message>
+        <source>Written, not read back</source>
+        <translation>Scritta, non riletta</translation>
+    </message>
+    <message>
+        <source>Verified: the unit holds it (read and compared)</source>
+        <translation>Verificata: l&apos;unità la contiene (letta e confrontata)</translation>
+    </message>
+    <message>
+        <source>Read from the unit</source>
+        <translation>Letta dall&apos;unità</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Unità</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Canali</translation>
+    </message>
+    <message>
+        <source>Routing table (%1 entries)</source>
+        <translation>Tabella di instradamento (%1 voci)</translation>
+    </message>
+    <message>
+        <source>Routing table: no entries</source>
+        <translation>Tabella di instradamento: nessuna voce</translation>
+    </message>
+    <message>
+        <source>Routing table: %1 entries</source>
+        <translation>Tabella di instradamento: %1 voci</translation>
+    </message>
+    <message>
+        <source>page %1 of %2</source>
+        <translation>pagina %1 di %2</translation>
+    </message>
+</context>
+<context>
     <name>CompareWindow</name>
     <message>
         <source>Compare with</source>
@@ -1142,6 +1297,22 @@ Annulla: resta.</translation>
         <source>Node Address</source>
         <translation>Indirizzo nodo</translation>
     </message>
+    <message>
+        <source>Commissioning sheet...</source>
+        <translation>Verbale di messa in servizio...</translation>
+    </message>
+    <message>
+        <source>Print commissioning sheet...</source>
+        <translation>Stampa verbale di messa in servizio...</translation>
+    </message>
+    <message>
+        <source>Unit history</source>
+        <translation>Storico unità</translation>
+    </message>
+    <message>
+        <source>History...</source>
+        <translation>Storico...</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>
@@ -1353,6 +1524,506 @@ Annulla: resta.</translation>
     <message>
         <source>Eeprom r/w test</source>
         <translation>Test lett./scritt. EEPROM</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryControls</name>
+    <message>
+        <source>the service panel was closed before the diagnostic ended: %1</source>
+        <translation>il pannello di servizio è stato chiuso prima della fine della diagnostica: %1</translation>
+    </message>
+    <message>
+        <source>the configurator&apos;s form</source>
+        <translation>il modulo del configuratore</translation>
+    </message>
+    <message>
+        <source>Commissioning sheet</source>
+        <translation>Verbale di messa in servizio</translation>
+    </message>
+    <message>
+        <source>PDF documents (*.pdf)</source>
+        <translation>Documenti PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Commissioning sheet saved to %1</source>
+        <translation>Verbale di messa in servizio salvato in %1</translation>
+    </message>
+    <message>
+        <source>Commissioning sheet printed (%1 pages)</source>
+        <translation>Verbale di messa in servizio stampato (%1 pagine)</translation>
+    </message>
+    <message>
+        <source>The commissioning sheet could not be printed</source>
+        <translation>Non è stato possibile stampare il verbale di messa in servizio</translation>
+    </message>
+    <message>
+        <source>History: %1</source>
+        <translation>Storico: %1</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryLocation</name>
+    <message>
+        <source>off</source>
+        <translation>disattivato</translation>
+    </message>
+    <message>
+        <source>the history store %1 holds a password: a command line and the environment are seen by other users of this computer and end up in logs; give the password in ~/.pgpass or PGPASSWORD and leave it out of the URL</source>
+        <translation>l&apos;archivio dello storico %1 contiene una password: la riga di comando e l&apos;ambiente sono visibili agli altri utenti di questo computer e finiscono nei log; indicare la password in ~/.pgpass o PGPASSWORD e toglierla dall&apos;URL</translation>
+    </message>
+    <message>
+        <source>the history store %1: a host in [ ] is not closed</source>
+        <translation>l&apos;archivio dello storico %1: un host tra [ ] non è chiuso</translation>
+    </message>
+    <message>
+        <source>the history store %1: %2 is no port</source>
+        <translation>l&apos;archivio dello storico %1: %2 non è una porta</translation>
+    </message>
+    <message>
+        <source>the history store %1: a URL begins with postgresql://; a file is named by its path</source>
+        <translation>l&apos;archivio dello storico %1: un URL inizia con postgresql://; un file si indica con il suo percorso</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryOptions</name>
+    <message>
+        <source>History</source>
+        <translation>Storico</translation>
+    </message>
+    <message>
+        <source>Where every operation on a unit is recorded: empty for the file on this PC, or a shared PostgreSQL store (postgresql://user@host:port/database; the password in ~/.pgpass, never here)</source>
+        <translation>Dove viene registrata ogni operazione su un&apos;unità: vuoto per il file su questo PC, oppure un archivio PostgreSQL condiviso (postgresql://utente@host:porta/database; la password in ~/.pgpass, mai qui)</translation>
+    </message>
+    <message>
+        <source>Record &amp;nothing</source>
+        <translation>&amp;Non registrare nulla</translation>
+    </message>
+    <message>
+        <source>&amp;Keep AES keys in the stored configurations (masked otherwise)</source>
+        <translation>&amp;Conserva le chiavi AES nelle configurazioni registrate (altrimenti mascherate)</translation>
+    </message>
+    <message>
+        <source>%1 is set for this program: it names the store, and the store chosen here is used only without it.</source>
+        <translation>%1 è impostata per questo programma: indica l&apos;archivio, e l&apos;archivio scelto qui viene usato solo in sua assenza.</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryRecord</name>
+    <message>
+        <source>read</source>
+        <translation>lettura</translation>
+    </message>
+    <message>
+        <source>write</source>
+        <translation>scrittura</translation>
+    </message>
+    <message>
+        <source>verify</source>
+        <translation>verifica</translation>
+    </message>
+    <message>
+        <source>batch</source>
+        <translation>serie</translation>
+    </message>
+    <message>
+        <source>linktest</source>
+        <translation>test collegamento</translation>
+    </message>
+    <message>
+        <source>diag</source>
+        <translation>diagnostica</translation>
+    </message>
+    <message>
+        <source>counter</source>
+        <translation>contatore</translation>
+    </message>
+    <message>
+        <source>success</source>
+        <translation>riuscita</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>fallita</translation>
+    </message>
+    <message>
+        <source>differs</source>
+        <translation>differente</translation>
+    </message>
+    <message>
+        <source>interrupted</source>
+        <translation>interrotta</translation>
+    </message>
+    <message>
+        <source>skipped</source>
+        <translation>saltata</translation>
+    </message>
+    <message>
+        <source>not set</source>
+        <translation>non impostata</translation>
+    </message>
+    <message>
+        <source>set (not stored)</source>
+        <translation>impostata (non memorizzata)</translation>
+    </message>
+    <message>
+        <source>set (stored)</source>
+        <translation>impostata (memorizzata)</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryRecorder</name>
+    <message>
+        <source>history: %1 record(s) could not be kept: %2</source>
+        <translation>storico: non è stato possibile conservare %1 registrazioni: %2</translation>
+    </message>
+    <message>
+        <source>history: the shared store %1 cannot be reached: %2; kept on this PC</source>
+        <translation>storico: l&apos;archivio condiviso %1 non è raggiungibile: %2; conservato su questo PC</translation>
+    </message>
+    <message>
+        <source>history: the record cannot be kept in %1: %2; tried again with the next record</source>
+        <translation>storico: la registrazione non può essere conservata in %1: %2; nuovo tentativo con la prossima registrazione</translation>
+    </message>
+    <message>
+        <source>history: %1 record(s) kept on this PC sent to %2</source>
+        <translation>storico: %1 registrazioni conservate su questo PC inviate a %2</translation>
+    </message>
+</context>
+<context>
+    <name>HistorySearch</name>
+    <message>
+        <source>%1: %2 is not a number from 0 to 255</source>
+        <translation>%1: %2 non è un numero da 0 a 255</translation>
+    </message>
+    <message>
+        <source>Own address</source>
+        <translation>Indirizzo proprio</translation>
+    </message>
+    <message>
+        <source>System code</source>
+        <translation>Codice di sistema</translation>
+    </message>
+    <message>
+        <source>no action is called %1</source>
+        <translation>nessuna operazione si chiama %1</translation>
+    </message>
+    <message>
+        <source>the span ends before it begins</source>
+        <translation>l&apos;intervallo finisce prima di iniziare</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Ora</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Operazione</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>Esito</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Messaggio</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Riepilogo</translation>
+    </message>
+    <message>
+        <source>Unit as read</source>
+        <translation>Unità come letta</translation>
+    </message>
+    <message>
+        <source>own address %1, system code %2</source>
+        <translation>indirizzo proprio %1, codice di sistema %2</translation>
+    </message>
+    <message>
+        <source>Configuration&apos;s unit</source>
+        <translation>Unità della configurazione</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>Etichetta</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modello</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Porta</translation>
+    </message>
+    <message>
+        <source>Port&apos;s stable name</source>
+        <translation>Nome stabile della porta</translation>
+    </message>
+    <message>
+        <source>Station</source>
+        <translation>Postazione</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Utente</translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation>Programma</translation>
+    </message>
+    <message>
+        <source>Batch run</source>
+        <translation>Programmazione in serie</translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation>Riga</translation>
+    </message>
+    <message>
+        <source>Unit in the run</source>
+        <translation>Unità nella serie</translation>
+    </message>
+    <message>
+        <source>%1 (AES key %2)</source>
+        <translation>%1 (chiave AES %2)</translation>
+    </message>
+    <message>
+        <source>SHA-256 before</source>
+        <translation>SHA-256 precedente</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Registrazione</translation>
+    </message>
+    <message>
+        <source>record %1 of %2 (%3, %4)</source>
+        <translation>registrazione %1 del %2 (%3, %4)</translation>
+    </message>
+    <message>
+        <source>From %1</source>
+        <translation>Da %1</translation>
+    </message>
+    <message>
+        <source>to %1:</source>
+        <translation>a %1:</translation>
+    </message>
+    <message>
+        <source>A record without a configuration cannot be compared.</source>
+        <translation>Una registrazione senza configurazione non può essere confrontata.</translation>
+    </message>
+    <message>
+        <source>The two hold the same configuration.</source>
+        <translation>Le due contengono la stessa configurazione.</translation>
+    </message>
+    <message>
+        <source>(one of the two keys was not stored: the AES Key line compares a stored key with none)</source>
+        <translation>(una delle due chiavi non è stata memorizzata: la riga Chiave AES confronta una chiave memorizzata con nessuna)</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryStore</name>
+    <message>
+        <source>the history is off</source>
+        <translation>lo storico è disattivato</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s PostgreSQL driver (QPSQL) is not installed (Debian: libqt6sql6-psql)</source>
+        <translation>il driver PostgreSQL di Qt (QPSQL) non è installato (Debian: libqt6sql6-psql)</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s SQLite driver (QSQLITE) is not installed (Debian: libqt6sql6-sqlite)</source>
+        <translation>il driver SQLite di Qt (QSQLITE) non è installato (Debian: libqt6sql6-sqlite)</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryWindow</name>
+    <message>
+        <source>Unit history</source>
+        <translation>Storico unità</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Ricerca</translation>
+    </message>
+    <message>
+        <source>Own address</source>
+        <translation>Indirizzo proprio</translation>
+    </message>
+    <message>
+        <source>The unit&apos;s own address as read, or as its configuration held it afterwards (0..255)</source>
+        <translation>L&apos;indirizzo proprio dell&apos;unità come letto, o come lo conteneva poi la sua configurazione (0..255)</translation>
+    </message>
+    <message>
+        <source>System code</source>
+        <translation>Codice di sistema</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>Etichetta</translation>
+    </message>
+    <message>
+        <source>A part of the unit&apos;s label, in any case</source>
+        <translation>Una parte dell&apos;etichetta dell&apos;unità, maiuscole o minuscole</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Dal</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Al</translation>
+    </message>
+    <message>
+        <source>&amp;Search</source>
+        <translation>&amp;Cerca</translation>
+    </message>
+    <message>
+        <source>Select a record to see its unit&apos;s timeline</source>
+        <translation>Selezionare una registrazione per vedere la cronologia della sua unità</translation>
+    </message>
+    <message>
+        <source>&amp;Open in the form</source>
+        <translation>&amp;Apri nel modulo</translation>
+    </message>
+    <message>
+        <source>The configuration of the selected record in the main window (it first offers to save a changed one)</source>
+        <translation>La configurazione della registrazione selezionata nella finestra principale (prima propone di salvare quella modificata)</translation>
+    </message>
+    <message>
+        <source>&amp;Compare</source>
+        <translation>C&amp;onfronta</translation>
+    </message>
+    <message>
+        <source>Two selected records with each other, one with the form</source>
+        <translation>Due registrazioni selezionate tra loro, una con il modulo</translation>
+    </message>
+    <message>
+        <source>Commissioning s&amp;heet...</source>
+        <translation>&amp;Verbale di messa in servizio...</translation>
+    </message>
+    <message>
+        <source>&amp;Export CSV...</source>
+        <translation>&amp;Esporta CSV...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Chiudi</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Ora</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Operazione</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>Esito</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Unità</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Porta</translation>
+    </message>
+    <message>
+        <source>Station</source>
+        <translation>Postazione</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Utente</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Messaggio</translation>
+    </message>
+    <message>
+        <source>Any action</source>
+        <translation>Qualsiasi operazione</translation>
+    </message>
+    <message>
+        <source>Unit history - %1</source>
+        <translation>Storico unità - %1</translation>
+    </message>
+    <message>
+        <source>The history is off (Options &gt; History): nothing is recorded</source>
+        <translation>Lo storico è disattivato (Opzioni &gt; Storico): non viene registrato nulla</translation>
+    </message>
+    <message>
+        <source>Nothing recorded yet in %1</source>
+        <translation>Ancora nessuna registrazione in %1</translation>
+    </message>
+    <message>
+        <source>the shared store %1 cannot be reached: %2</source>
+        <translation>l&apos;archivio condiviso %1 non è raggiungibile: %2</translation>
+    </message>
+    <message>
+        <source>History: %1</source>
+        <translation>Storico: %1</translation>
+    </message>
+    <message>
+        <source>The newest %1 records found</source>
+        <translation>Trovate le %1 registrazioni più recenti</translation>
+    </message>
+    <message>
+        <source>%1 records found</source>
+        <translation>%1 registrazioni trovate</translation>
+    </message>
+    <message>
+        <source>Timeline of unit %1 (own address %2, system code %3): %4 records</source>
+        <translation>Cronologia dell&apos;unità %1 (indirizzo proprio %2, codice di sistema %3): %4 registrazioni</translation>
+    </message>
+    <message>
+        <source>The record names no unit</source>
+        <translation>La registrazione non indica alcuna unità</translation>
+    </message>
+    <message>
+        <source>Select a record first</source>
+        <translation>Selezionare prima una registrazione</translation>
+    </message>
+    <message>
+        <source>This record holds no configuration</source>
+        <translation>Questa registrazione non contiene alcuna configurazione</translation>
+    </message>
+    <message>
+        <source>%1, without its AES key (not stored)</source>
+        <translation>%1, senza la sua chiave AES (non memorizzata)</translation>
+    </message>
+    <message>
+        <source>Select one record to compare with the form, or two to compare with each other</source>
+        <translation>Selezionare una registrazione da confrontare con il modulo, o due da confrontare tra loro</translation>
+    </message>
+    <message>
+        <source>Commissioning sheet</source>
+        <translation>Verbale di messa in servizio</translation>
+    </message>
+    <message>
+        <source>PDF documents (*.pdf)</source>
+        <translation>Documenti PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Sheet saved to %1</source>
+        <translation>Verbale salvato in %1</translation>
+    </message>
+    <message>
+        <source>Export the records</source>
+        <translation>Esporta le registrazioni</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>File CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Esporta</translation>
+    </message>
+    <message>
+        <source>%1 records exported to %2</source>
+        <translation>%1 registrazioni esportate in %2</translation>
     </message>
 </context>
 <context>

@@ -133,6 +133,20 @@ void FileCommands::openFile(const QString& path) {
     openPath(path);
 }
 
+void FileCommands::openStored(const knet7::RmnRecord& record, const QString& source) {
+    if (!offerToSaveBeforeOpen())
+        return;
+    knet7::RmnRecord stored = record;
+    stored.comPortNumber = quint8(config_.comPortNumber);
+    LoadRecordIntoConfiguration(stored, config_);
+    hooks_.showLoaded();
+    config_.dataFileName.clear();
+    unsavedSource_ = source + QStringLiteral(", not saved");
+    ui.save->setEnabled(true);
+    showActiveFile();
+    Q_EMIT sourceChanged(unsavedSource_);
+}
+
 void FileCommands::openPath(const QString& path) {
     if (!hasRmnExtension(path)) {
         // The refused name does not become the active file: a later Save must not write

@@ -8,6 +8,7 @@
 // another file is opened. Ctrl+S without a file to save to acts as Save As. The caption
 // carries the mark of unsaved changes ("[*]"); the window says when it shows.
 
+#include "files/rmnfile.h"
 #include "model/configuration.h"
 
 #include <QObject>
@@ -50,6 +51,10 @@ public:
     // Opens the file at `path` (a unit of the network window), first offering to save a
     // changed configuration.
     void openFile(const QString& path);
+    // Opens a configuration kept elsewhere (a record of the history) as a file is opened,
+    // first offering to save a changed one; like a read, it belongs to no file: Save asks
+    // for a name. `source` says where it comes from. The port in use stays.
+    void openStored(const knet7::RmnRecord& record, const QString& source);
     // True when the file was saved. Without a file to save to (nothing opened yet, or a
     // read from a unit since) Save asks for a name as Save As does.
     bool save_Click();

@@ -7,6 +7,7 @@
 #include "fieldrules.h"
 #include "filecommands.h"
 #include "helpcontrols.h"
+#include "historycontrols.h"
 #include "linkcontrols.h"
 #include "linkstatusarea.h"
 #include "messagehistory.h"
@@ -64,9 +65,11 @@ Form1::Form1(Configuration& configuration, ChannelPlan& channelPlan, LinkSession
         ownDialogs_ = std::make_unique<WidgetDialogs>();
         given = ownDialogs_.get();
     }
-    // Every file dialog of the window and its windows starts in the last folder used.
+    // The history watches the modal windows that work on a unit as they open; every file
+    // dialog of the window and its windows starts in the last folder used.
+    historyDialogs_ = std::make_unique<HistoryDialogs>(*given);
     folderDialogs_ = std::make_unique<FolderRememberingDialogs>(
-        *given, settings_->values.lastFolder, [this] { settings_->save(); });
+        *historyDialogs_, settings_->values.lastFolder, [this] { settings_->save(); });
     dialogs_ = folderDialogs_.get();
     errorLine_ = new ErrorLine(ui->ErrMsg1, ui->ErrMsg2, ui->ErrMsg3, ui->SSTab1, this);
     messageLog_ = new MessageLog(this);
@@ -92,6 +95,18 @@ Form1::Form1(Configuration& configuration, ChannelPlan& channelPlan, LinkSession
     statusLine_ = new StatusLine(
         *this, [this](const QString& control) { return conditionalHint(control); }, this);
     new HelpControls(*ui, *dialogs_, *this, options.language, this);
+    history_ = new HistoryControls(
+        options.history, options.settings, link_, config, *errorLine_, *dialogs_, *historyDialogs_,
+        *linkControls_, *ui->linkTestPage, this,
+        {[this] { return isLumetModel() ? ModemModel::Lumet : ModemModel::Sorvik; },
+         [this] {
+             gatherAndPack();
+             return RecordFromConfiguration(config);
+         },
+         [this](const RmnRecord& record, const QString& source) {
+             files_->openStored(record, source);
+         }},
+        this);
     undo_ = new UndoControls(*this,
                              {[this] { return gatheredState(); },
                               [this](const ConfigurationState& state) { restoreState(state); }},
@@ -122,6 +137,10 @@ void Form1::wireControls() {
     // Menus.
     onMenuClick(ui->open, [this] { open_Click(); });
     onMenuClick(ui->opennetwork, [this] { opennetwork_Click(); });
+    onMenuClick(ui->commissioningsheet, [this] { history_->commissioningsheet_Click(); });
+    onMenuClick(ui->printsheet, [this] { history_->printsheet_Click(); });
+    onMenuClick(ui->unithistory, [this] { history_->unithistory_Click(); });
+    onMenuClick(ui->historysettings, [this] { history_->historysettings_Click(); });
     onMenuClick(ui->save, [this] { save_Click(); });
     onMenuClick(ui->saveas, [this] { saveas_Click(); });
     onMenuClick(ui->exit, [this] { RequestExit(); });
@@ -508,8 +527,7 @@ void Form1::compare_Click() {
     RmnRecord form;
     form.comPortNumber = quint8(config.comPortNumber);
     form.paramBlock = state.paramBlock;
-    std::copy(config.paramBlock.begin() + 32, config.paramBlock.begin() + 36,
-              form.paramBlock.begin() + 32);
+    CopyCounter(config.paramBlock, form.paramBlock);
     form.routingTable = state.routingTable;
     CompareWindow window(form, link_, *dialogs_, this);
     dialogs_->exec(window);
@@ -568,6 +586,12 @@ void Form1::batchrun_Click() {
     if (const QString device = link_.portMap().deviceLabel(config.comPortNumber);
         !device.isEmpty())
         setup.portLabel += QStringLiteral(" - ") + device;
+    setup.ports = link_.portMap();
+    setup.lanePorts = settings_->values.batchPorts;
+    setup.rememberLanePorts = [this](const QStringList& ports) {
+        settings_->values.batchPorts = ports;
+        settings_->save();
+    };
     BatchWindow window(link_, dialogs(), setup, this);
     connect(&window, &BatchWindow::runningChanged, this, &Form1::setBatchRunning);
     dialogs().exec(window);

@@ -15,6 +15,8 @@
 //                    files, the write options, the language)
 //   messagehistory   the "Messages" window over the error line's history
 //   helpcontrols     the mode help, the manual (F1, Help > Index, the logos), the about box
+//   historycontrols  every operation on a unit recorded, the unit-history window, the
+//                    commissioning sheet, the History options
 // The configuration, the channel plan and the link session are the program's; the
 // window works on them by reference.
 //   form1.cpp          construction, wiring, start-up, tabs, model menu, coordination
@@ -36,6 +38,7 @@ namespace knet7 {
 class Dialogs;
 class ErrorLine;
 class FolderRememberingDialogs;
+class HistoryRecorder;
 class LinkSession;
 class MessageLog;
 class WidgetDialogs;
@@ -46,6 +49,8 @@ struct ConfigurationState;
 class ChannelControls;
 class FieldRules;
 class FileCommands;
+class HistoryControls;
+class HistoryDialogs;
 class LinkControls;
 class LinkStatusArea;
 class ModeControls;
@@ -73,6 +78,8 @@ public:
         QSettings* settings = nullptr;
         // The language the window's texts are in ("en", "it"): the manual follows it.
         QString language = QStringLiteral("en");
+        // Where every operation of the window on a unit is recorded; nothing is when null.
+        knet7::HistoryRecorder* history = nullptr;
     };
 
     Form1(knet7::Configuration& config, knet7::ChannelPlan& plan, knet7::LinkSession& link,
@@ -248,6 +255,7 @@ private:
     std::unique_ptr<Ui::Form1> ui;
     std::unique_ptr<knet7::WidgetDialogs> ownDialogs_;
     std::unique_ptr<WindowSettings> settings_;
+    std::unique_ptr<HistoryDialogs> historyDialogs_;
     std::unique_ptr<knet7::FolderRememberingDialogs> folderDialogs_;
     knet7::Dialogs* dialogs_ = nullptr;
     knet7::MessageLog* messageLog_ = nullptr;
@@ -261,6 +269,7 @@ private:
     FileCommands* files_ = nullptr;
     StatusLine* statusLine_ = nullptr;
     ToolControls* tools_ = nullptr;
+    HistoryControls* history_ = nullptr;
     UndoControls* undo_ = nullptr;
     NetworkWindow* network_ = nullptr;
 

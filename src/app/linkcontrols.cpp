@@ -39,6 +39,7 @@ LinkControls::LinkControls(Ui::Form1& form, LinkSession& link, Configuration& co
             [this](const QString& text, MessageTone tone) { errorLine_.setMessage1(text, tone); });
     connect(&job_, &ProgramUnit::finished, this, [this](const ProgramUnitResult& result) {
         finish(result.text, result.tone, result.portLost);
+        Q_EMIT writeEnded(request_, result);
     });
     connect(&link_, &LinkSession::progress, this, &LinkControls::showProgress);
     connect(&link_, &LinkSession::lineEvent, this, &LinkControls::lineEvent);
@@ -162,6 +163,7 @@ void LinkControls::readFinished(const ReadResult& result) {
     readPending_ = false;
     if (result.ok() && !result.portLost)
         Q_EMIT configurationRead(result);
+    Q_EMIT readEnded(result);
     finish(LinkEndText(result), result.ok() ? MessageTone::Success : MessageTone::Failure,
            result.portLost);
 }
@@ -187,6 +189,7 @@ void LinkControls::startWrite(const WriteOptions& options) {
     request.routingTable = config_.routingTable;
     request.readBaseBlock = config_.paramBlock;
     request.readBaseTable = config_.routingTable;
+    request_ = request;
     job_.start(request);
 }
 

@@ -55,6 +55,11 @@ Q_SIGNALS:
     void configurationRead(const knet7::ReadResult& result);
     // A new port was chosen in the port selector.
     void portChosen();
+    // The window's own read ended, well or not; the window's write (with its backup and
+    // read-back) ended: for the history.
+    void readEnded(const knet7::ReadResult& result);
+    void writeEnded(const knet7::ProgramUnitRequest& request,
+                    const knet7::ProgramUnitResult& result);
 
 private:
     void showState(knet7::LinkSession::State state);
@@ -83,5 +88,6 @@ private:
     Command lastCommand_ = Command::Read;
     bool readPending_ = false; // the window's own read runs
     knet7::ProgramUnit job_; // a write, with its backup and read-back
+    knet7::ProgramUnitRequest request_; // of the write under way
     bool lent_ = false;
 };

@@ -8,11 +8,13 @@
 // Open opens a file (a double-click on a .rmn file starts the program so).
 
 #include "form1.h"
+#include "historycontrols.h"
 #include "programinfo.h"
 #include "singleinstance.h"
 #include "translations.h"
 
 #include "files/nativepath.h"
+#include "history/historyrecorder.h"
 #include "link/linksession.h"
 #include "service/accesscode.h"
 #include "shell/remembered.h"
@@ -160,10 +162,15 @@ int main(int argc, char* argv[]) {
     LinkSession link(devices.get(), overrides, &builtInModem);
     Configuration config;
     ChannelPlan plan;
+    // Every operation on a unit is recorded (KNET7_HISTORY, else Options > History, else
+    // ~/.local/share/knet7-configurator/history.sqlite), on a thread of its own.
+    HistoryRecorder history(HistoryControls::startLocation(&settings));
+    history.setKeepKeys(HistoryControls::startKeepsKeys(&settings));
     Form1::Options options;
     options.dialogs = &dialogs;
     options.settings = &settings;
     options.language = language;
+    options.history = &history;
     Form1 window(config, plan, link, options);
     // A second start brings this window to the front.
     QObject::connect(&instance, &SingleInstance::activationRequested, &window,

@@ -13,7 +13,7 @@ namespace {
 // back is compared without it, its sum recomputed where it was right before.
 ParamBlock withoutCounter(ParamBlock block) {
     const bool sumWasRight = ParamBlockChecksumOk(block);
-    std::fill(block.begin() + 32, block.begin() + 36, quint8(0));
+    ClearCounter(block);
     if (sumWasRight)
         StoreParamBlockChecksum(block);
     return block;

@@ -673,6 +673,7 @@ bool BatchRun::recognise(Slot& slot, const ReadResult& read) {
     const UnitRow& row = request_.list->rows[found];
     current.row = row.number;
     current.values = rowValues_[found];
+    current.written = rowBlocks_[found];
     if (rowStates_[found] == BatchRowState::Verified) {
         // A unit done already (before a stop, or put back on the line): no new unit.
         slot.lastUnitName = QStringLiteral("The unit of row %1").arg(row.number);
@@ -689,10 +690,7 @@ bool BatchRun::recognise(Slot& slot, const ReadResult& read) {
     current.note = QStringLiteral("it held the row already");
     for (int i = 0; i < interrupted_.size(); ++i) {
         if (interrupted_[i].row == row.number) {
-            const Interrupted finishing = interrupted_.takeAt(i);
-            for (auto& other : slots_)
-                if (finishing.askedBy == other->number)
-                    other->askingAbout = -1; // asked there about a row now finished
+            const Interrupted finishing = takeInterrupted(i);
             current.unit = finishing.unit;
             current.backupPath = QDir(request_.runDir).filePath(finishing.backup);
             current.note = QStringLiteral("its write had ended before the run stopped");
@@ -757,12 +755,25 @@ void BatchRun::answer(bool yes, int number) {
     asked.askedBy = 0;
     if (!yes)
         return askOrWrite(slot); // the next interrupted row, or a free one
-    const Interrupted finishing = interrupted_.takeAt(slot.askingAbout);
-    for (auto& other : slots_)
-        if (other->askingAbout > slot.askingAbout)
-            --other->askingAbout;
+    const int index = slot.askingAbout;
     slot.askingAbout = -1;
+    const Interrupted finishing = takeInterrupted(index);
     writeRow(slot, finishing.row ? rowIndex(finishing.row) : -1, finishing);
+}
+
+BatchRun::Interrupted BatchRun::takeInterrupted(int index) {
+    const Interrupted taken = interrupted_.takeAt(index);
+    for (auto& other : slots_) {
+        if (other->askingAbout > index) {
+            --other->askingAbout;
+        } else if (other->askingAbout == index) {
+            // Asked there about a row finished here: the question is withdrawn, and that
+            // unit goes on as after a No.
+            other->askingAbout = index - 1;
+            askOrWrite(*other);
+        }
+    }
+    return taken;
 }
 
 bool BatchRun::takeNewUnit(Slot& slot, int number) {
@@ -817,6 +828,7 @@ void BatchRun::writeRow(Slot& slot, int index, const std::optional<Interrupted>&
         block = rowBlocks_[index];
         setRowState(row.number, BatchRowState::InProgress);
     }
+    current.written = block;
     // The journal holds what is about to be written before its first byte leaves.
     if (!journal(lineOf(current, QString::fromLatin1(kJournalWriting)))) {
         if (index >= 0)

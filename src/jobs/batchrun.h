@@ -124,6 +124,9 @@ struct BatchUnitResult {
     QString note;   // "it held the configuration already": verified without a write
     QString backupPath;
     QStringList differences; // of a read-back that differs
+    // The block the run gave the unit as its write sends it (with the template's routing
+    // table), or found it holding already; none when no write began.
+    std::optional<ParamBlock> written;
 };
 
 struct BatchResult {
@@ -181,6 +184,9 @@ public:
     // The rows (units, without a list) an earlier run left half written that still wait for
     // their unit, each as notice() told it at the start: what the technician must connect.
     QStringList interruptedTexts() const;
+
+    // What the run was started with.
+    const BatchRequest& request() const { return request_; }
 
     // For tests only: the clock of the journal and the backups' names.
     void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
@@ -254,6 +260,9 @@ private:
     // A unit that holds a configuration the run knows: true when it was taken care of.
     bool recognise(Slot& slot, const ReadResult& read);
     void askOrWrite(Slot& slot);
+    // Takes interrupted row `index` off the list; a question about it on another slot is
+    // withdrawn.
+    Interrupted takeInterrupted(int index);
     // Gives the unit on the slot its number (`number`, or the next new one) and keeps what
     // was read from it as its backup. False when the backup cannot be saved: the unit has
     // ended then, and the run stops.

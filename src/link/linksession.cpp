@@ -89,6 +89,7 @@ void LinkSession::build() {
 }
 
 void LinkSession::setDurations(const Durations& d) {
+    durations_ = d;
     modeEntry_->setTickDurations(
         d.modeEntryFirstTickMs > 0 ? d.modeEntryFirstTickMs : ConfigModeEntry::kFirstTickMs,
         d.modeEntryTickMs > 0 ? d.modeEntryTickMs : ConfigModeEntry::kTickMs);

@@ -53,6 +53,8 @@ public:
     ~LinkSession() override;
 
     void setDurations(const Durations& durations);
+    // As set (none: the product's).
+    const Durations& durations() const { return durations_; }
 
     CommPort& port();
     const PortMap& portMap() const { return *map_; }
@@ -147,6 +149,7 @@ private:
     ReadTransaction* read_ = nullptr;
     WriteTransaction* write_ = nullptr;
 
+    Durations durations_;
     State state_ = State::Closed;
     Activity activity_ = Activity::Idle;
     quint8 configModeState_ = ConfigModeEntry::Finished;

@@ -19,7 +19,7 @@ bool ReferenceImage::IsConfigChanged(int comPortNumber, const ParamBlock& block,
 namespace {
 
 ParamBlock withoutCounter(ParamBlock block) {
-    std::fill(block.begin() + 32, block.begin() + 36, quint8(0));
+    ClearCounter(block);
     StoreParamBlockChecksum(block);
     return block;
 }

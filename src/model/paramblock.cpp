@@ -76,8 +76,10 @@ void UnpackParamBlock(const ParamBlock& b, ConfigModel& m) {
     m.Quantity = b[29] * 256 + b[28];
     m.BootTime = b[30];
     m.ModTimeout = b[31];
-    m.Counter = quint32(b[32]) | quint32(b[33]) << 8 | quint32(b[34]) << 16 | quint32(b[35]) << 24;
-    std::copy(b.begin() + 36, b.begin() + 52, m.AesKey.begin());
+    m.Counter = quint32(b[kCounterOffset]) | quint32(b[kCounterOffset + 1]) << 8 |
+                quint32(b[kCounterOffset + 2]) << 16 | quint32(b[kCounterOffset + 3]) << 24;
+    std::copy(b.begin() + kAesKeyOffset, b.begin() + kAesKeyOffset + kAesKeySize,
+              m.AesKey.begin());
 
     // The block keeps each 24-bit word least significant byte first.
     for (int k = 0; k < 6; ++k) {
@@ -138,8 +140,8 @@ void PackParamBlock(const ConfigModel& m, ParamBlock& b) {
     b[30] = m.BootTime;
     b[31] = m.ModTimeout;
     // The counter travels only with the counter-write command, never in the block.
-    b[32] = b[33] = b[34] = b[35] = 0;
-    std::copy(m.AesKey.begin(), m.AesKey.end(), b.begin() + 36);
+    ClearCounter(b);
+    std::copy(m.AesKey.begin(), m.AesKey.end(), b.begin() + kAesKeyOffset);
     for (int k = 0; k < 6; ++k) {
         b[54 + 3 * k] = m.ChannelRegisters[3 * k];
         b[53 + 3 * k] = m.ChannelRegisters[3 * k + 1];

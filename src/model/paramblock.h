@@ -1,6 +1,7 @@
 #pragma once
 // The 74-byte parameter block of the radio modem and its decoded form.
 
+#include <algorithm>
 #include <array>
 #include <QtGlobal>
 
@@ -10,6 +11,25 @@ constexpr int kParamBlockSize = 74;
 constexpr int kParamDataSize = 72; // bytes 0..71; 72 and 73 hold their 16-bit sum
 
 using ParamBlock = std::array<quint8, kParamBlockSize>;
+
+// The unit's pulse counter (bytes 32..35, least significant first): the unit's own, it
+// travels only with the counter-write command; a block written to a unit carries it as 0.
+constexpr int kCounterOffset = 32;
+constexpr int kCounterSize = 4;
+// The AES-128 key (bytes 36..51): a secret, never shown.
+constexpr int kAesKeyOffset = 36;
+constexpr int kAesKeySize = 16;
+
+// The block with its counter bytes 0 (the sum left as it is).
+inline void ClearCounter(ParamBlock& block) {
+    std::fill(block.begin() + kCounterOffset, block.begin() + kCounterOffset + kCounterSize,
+              quint8(0));
+}
+// The counter bytes of `from` put into `to`.
+inline void CopyCounter(const ParamBlock& from, ParamBlock& to) {
+    std::copy(from.begin() + kCounterOffset, from.begin() + kCounterOffset + kCounterSize,
+              to.begin() + kCounterOffset);
+}
 
 // The operating modes, by their OperatingMode code.
 enum class Mode : quint8 { Mirror = 0, LowEnergy = 1, ModbusStandard = 2, Radiomodem = 3 };

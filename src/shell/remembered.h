@@ -20,6 +20,8 @@ class QVariant;
 namespace knet7 {
 
 constexpr int kRecentFileCount = 5;
+// The batch window's ports beside its own remembered at most (COM 1..16 but one).
+constexpr int kBatchPortCount = 15;
 
 struct Remembered {
     QRect geometry; // the window without its frame; null: not remembered
@@ -31,6 +33,9 @@ struct Remembered {
     int comPortNumber = 0; // 1..16; 0: not remembered
     QString comPortDevice; // the device behind it then ("/dev/ttyUSB0", "sim"), or ""
     LanguageChoice language = LanguageChoice::System; // applied at the next start
+    // The batch window's more ports, in their lanes' order: each adapter's stable name
+    // ("/dev/serial/by-id/...") where it has one, else its device path.
+    QStringList batchPorts;
 
     bool operator==(const Remembered&) const = default;
 };

@@ -7,11 +7,19 @@
 #include "shell/remembered.h"
 #include "ui/dialogs.h"
 
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
@@ -66,11 +74,92 @@ QTableWidgetItem* cell(const QString& text) {
     return item;
 }
 
+BatchRowState stateOf(BatchOutcome outcome) {
+    switch (outcome) {
+    case BatchOutcome::Verified:
+        return BatchRowState::Verified;
+    case BatchOutcome::Failed:
+        break;
+    case BatchOutcome::Skipped:
+        return BatchRowState::Skipped;
+    }
+    return BatchRowState::Failed;
+}
+
+// A line of text that gives up its end where the room is short (its whole text in
+// text() and in its tooltip).
+class ElidingLabel : public QLabel {
+public:
+    ElidingLabel(Qt::TextElideMode mode, QWidget* parent) : QLabel(parent), mode_(mode) {}
+    void setFullText(const QString& text) {
+        setText(text);
+        setToolTip(text);
+    }
+    QSize minimumSizeHint() const override {
+        return {fontMetrics().averageCharWidth() * 6, QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect room = contentsRect();
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(room, int(alignment()),
+                         fontMetrics().elidedText(text(), mode_, room.width()));
+    }
+
+private:
+    Qt::TextElideMode mode_;
+};
+
+// A step line wraps long names (a port's stable name, a backup's) inside them too: after
+// their first characters, at a slash, underscore or dash.
+QString Breakable(const QString& text) {
+    constexpr int kUnbroken = 12;
+    QString out;
+    int wordLength = 0;
+    for (const QChar c : text) {
+        out += c;
+        wordLength = c.isSpace() ? 0 : wordLength + 1;
+        if (wordLength > kUnbroken &&
+            (c == QLatin1Char('/') || c == QLatin1Char('_') || c == QLatin1Char('-')))
+            out += QChar(0x200B); // a place to break the line
+    }
+    return out;
+}
+
+// Lanes side by side, in rows of this many.
+int laneColumns(int lanes) {
+    return lanes <= 1 ? 1 : lanes <= 4 ? 2 : lanes <= 9 ? 3 : 4;
+}
+
 } // namespace
+
+struct BatchWindow::Lane {
+    int comPortNumber = 1;
+    QString portText;    // "COM 2 - /dev/ttyUSB1 - FT232R USB UART"
+    QString stableName;  // "/dev/serial/by-id/..." or ""
+    QString device;      // the device path ("" for the simulated modem)
+    QString journalName; // as the journal names the port
+    std::unique_ptr<LinkSession> link; // none for slot 1: the main window's
+    QString label;       // for the next unit (taken when it is read)
+    QString step;        // the step line's text
+    int waitingSince = 0; // when it began waiting for "Go on" (0: it does not wait)
+
+    QLabel* number = nullptr;
+    ElidingLabel* port = nullptr;
+    ElidingLabel* stable = nullptr;
+    QLabel* stepLine = nullptr;
+    QProgressBar* bar = nullptr;
+    QLabel* outcome = nullptr;
+    QPushButton* goOn = nullptr;
+    QPushButton* remove = nullptr;
+    QLineEdit* labelBox = nullptr;
+};
 
 BatchWindow::BatchWindow(LinkSession& link, Dialogs& dialogs, const Setup& setup, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::BatchWindow>()), dialogs_(dialogs),
-      setup_(setup), run_(link),
+      setup_(setup), link_(link), run_(link),
       logOpener_([](const QString& path) {
           return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
       }) {
@@ -78,22 +167,23 @@ BatchWindow::BatchWindow(LinkSession& link, Dialogs& dialogs, const Setup& setup
     ui->NoticeLine->hide();
     ui->NoticeLine->setBackgroundRole(QPalette::ToolTipBase);
     ui->NoticeLine->setForegroundRole(QPalette::ToolTipText);
-    QFont big = ui->StepLine->font();
-    big.setPointSizeF(big.pointSizeF() * 1.6);
-    big.setBold(true);
-    ui->StepLine->setFont(big);
-    ui->PortLabel->setText(QStringLiteral("Port: ") + setup_.portLabel);
     ui->UnitTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     ui->UnitTable->horizontalHeader()->setStretchLastSection(false);
     ui->UnitTable->setColumnWidth(0, 50);
     ui->UnitTable->setColumnWidth(2, 90);
     ui->UnitTable->setColumnWidth(3, 240);
+    // A stable name is long: the choice shows the start, its list the whole.
+    ui->PortChoice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ui->PortChoice->setMinimumContentsLength(16);
+    ui->PortChoice->setToolTip(QStringLiteral("A serial port of this computer that programs "
+                                              "units beside the main window's port"));
     showCounts();
 
     connect(ui->ChooseTemplate, &QPushButton::clicked, this, &BatchWindow::ChooseTemplate_Click);
     connect(ui->ChooseUnitList, &QPushButton::clicked, this, &BatchWindow::ChooseUnitList_Click);
     connect(ui->ChooseRunFolder, &QPushButton::clicked, this,
             &BatchWindow::ChooseRunFolder_Click);
+    connect(ui->AddPort, &QPushButton::clicked, this, &BatchWindow::AddPort_Click);
     connect(ui->StartRun, &QPushButton::clicked, this, &BatchWindow::StartRun_Click);
     connect(ui->PauseRun, &QPushButton::clicked, this, &BatchWindow::PauseRun_Click);
     connect(ui->StopRun, &QPushButton::clicked, this, &BatchWindow::StopRun_Click);
@@ -106,8 +196,7 @@ BatchWindow::BatchWindow(LinkSession& link, Dialogs& dialogs, const Setup& setup
     connect(&run_, &BatchRun::statusChanged, this, &BatchWindow::showStatus);
     connect(&run_, &BatchRun::rowChanged, this, &BatchWindow::showRow);
     connect(&run_, &BatchRun::unitFinished, this, &BatchWindow::unitFinished);
-    connect(&run_, &BatchRun::unitProgress, this,
-            [this](int, int percent) { showProgress(percent); });
+    connect(&run_, &BatchRun::unitProgress, this, &BatchWindow::showProgress);
     connect(&run_, &BatchRun::finished, this, &BatchWindow::runFinished);
     // Rows an earlier run left half written: named while they wait for their unit.
     connect(&run_, &BatchRun::notice, this,
@@ -124,7 +213,9 @@ BatchWindow::BatchWindow(LinkSession& link, Dialogs& dialogs, const Setup& setup
             run_.answer(a == Answer::Yes, slot);
         });
     });
-    // Space and Enter reach the window wherever the focus is.
+    restoreLanes(setup_.lanePorts);
+    // Space and Enter reach the window wherever the focus is (the lanes' own widgets
+    // are watched as they are made).
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
 
@@ -133,7 +224,6 @@ BatchWindow::BatchWindow(LinkSession& link, Dialogs& dialogs, const Setup& setup
         resize(FitWindow(QRect(), size(), minimumSizeHint(), screen->availableGeometry(),
                          kWindowFrame)
                    .size());
-    ui->UnitProgress->reset();
     showNextStep();
     updateButtons();
 }
@@ -143,6 +233,311 @@ BatchWindow::~BatchWindow() {
     // nothing left to show.
     disconnect(&run_, nullptr, this, nullptr);
     run_.stop();
+}
+
+// ---------------------------------------------------------------------------------
+// The lanes
+
+void BatchWindow::restoreLanes(const QStringList& ports) {
+    const PortEntry& own = setup_.ports.entry(setup_.comPortNumber);
+    PortEntry first = own;
+    first.number = setup_.comPortNumber; // also when nothing stands there
+    addLane(first);
+    for (const QString& key : ports) {
+        const PortEntry* found = nullptr;
+        for (const PortEntry& e : setup_.ports.entries())
+            if (e.kind == PortKind::Device && !e.gone &&
+                (e.stableName == key || e.systemLocation == key))
+                found = &e;
+        if (!found) {
+            missingPorts_ << key;
+            continue;
+        }
+        // The main window's port is lane 1 already; a device once only.
+        const bool taken = std::any_of(lanes_.cbegin(), lanes_.cend(), [&](const auto& l) {
+            return l->comPortNumber == found->number || l->device == found->systemLocation;
+        });
+        if (!taken)
+            addLane(*found);
+    }
+    buildLanes();
+    fillPortChoice();
+}
+
+void BatchWindow::addLane(const PortEntry& entry) {
+    auto l = std::make_unique<Lane>();
+    l->comPortNumber = entry.number;
+    if (lanes_.empty()) {
+        // The main window's port, on its link.
+        l->portText = entry.kind == PortKind::Device
+                          ? PortMap::ComLabel(entry.number) + QStringLiteral(" - ") +
+                                entry.systemLocation
+                          : setup_.portLabel;
+    } else {
+        l->portText = PortMap::ComLabel(entry.number) + QStringLiteral(" - ") +
+                      entry.systemLocation;
+        l->link = std::make_unique<LinkSession>(QList<SerialDeviceInfo>{},
+                                                QList<PortOverride>{{entry.number,
+                                                                     entry.systemLocation}},
+                                                nullptr);
+        l->link->setDurations(link_.durations());
+    }
+    if (entry.kind == PortKind::Device) {
+        if (!entry.description.isEmpty())
+            l->portText += QStringLiteral(" - ") + entry.description;
+        l->device = entry.systemLocation;
+        if (entry.stableName != entry.systemLocation)
+            l->stableName = entry.stableName;
+        l->journalName = entry.stableName.isEmpty() ? entry.systemLocation : entry.stableName;
+    } else {
+        l->journalName = setup_.portName;
+    }
+    lanes_.push_back(std::move(l));
+}
+
+void BatchWindow::buildLanes() {
+    // The old widgets (a removed lane's too) go once the click that may have removed a
+    // lane has returned.
+    for (QFrame* old : ui->Lanes->findChildren<QFrame*>(Qt::FindDirectChildrenOnly)) {
+        ui->LanesLayout->removeWidget(old);
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
+    const int columns = laneColumns(laneCount());
+    for (int i = 0; i < laneCount(); ++i) {
+        Lane& l = *lanes_[i];
+        const int slot = i + 1;
+        const QString n = QString::number(slot);
+        auto* frame = new QFrame(ui->Lanes);
+        frame->setObjectName(QStringLiteral("Lane_") + n);
+        frame->setFrameShape(QFrame::StyledPanel);
+        auto* grid = new QGridLayout(frame);
+        grid->setContentsMargins(6, 4, 6, 4);
+        grid->setVerticalSpacing(3);
+
+        l.number = new QLabel(n, frame);
+        l.number->setObjectName(QStringLiteral("LaneNumber_") + n);
+        QFont huge = l.number->font();
+        huge.setPointSizeF(huge.pointSizeF() * 2.6);
+        huge.setBold(true);
+        l.number->setFont(huge);
+        l.number->setAlignment(Qt::AlignCenter);
+        l.number->setMinimumWidth(l.number->fontMetrics().horizontalAdvance(QStringLiteral("88")) +
+                                  8);
+        l.number->setAutoFillBackground(true);
+        l.number->setBackgroundRole(QPalette::Highlight);
+        l.number->setForegroundRole(QPalette::HighlightedText);
+        l.number->setToolTip(QStringLiteral("Slot %1: the journal names its units so").arg(slot));
+
+        l.port = new ElidingLabel(Qt::ElideRight, frame);
+        l.port->setObjectName(QStringLiteral("LanePort_") + n);
+        l.port->setFullText(l.portText);
+
+        auto* labelCaption = new QLabel(QStringLiteral("Next label:"), frame);
+        labelCaption->setObjectName(QStringLiteral("UnitLabelCaption_") + n);
+        l.labelBox = new QLineEdit(l.label, frame);
+        l.labelBox->setObjectName(QStringLiteral("UnitLabel_") + n);
+        l.labelBox->setMaxLength(kUnitLabelMaxLength);
+        l.labelBox->setPlaceholderText(QStringLiteral("type or scan"));
+        l.labelBox->setToolTip(
+            QStringLiteral("The label (serial number) of the next unit on this port: it goes "
+                           "into the log and the backup's name. Enter, or leaving the field, "
+                           "sets it; a barcode reader sends Enter by itself"));
+        l.labelBox->setMinimumWidth(l.labelBox->fontMetrics().horizontalAdvance(
+                                        QStringLiteral("SN-000000000")) +
+                                    12);
+        labelCaption->setBuddy(l.labelBox);
+        Lane* lp = &l;
+        connect(l.labelBox, &QLineEdit::editingFinished, this, [this, lp] { takeLabel(*lp); });
+
+        l.remove = new QPushButton(QStringLiteral("Remove (&%1)").arg(slot), frame);
+        l.remove->setObjectName(QStringLiteral("RemovePort_") + n);
+        l.remove->setAutoDefault(false);
+        l.remove->setToolTip(QStringLiteral("This port takes no part in the run"));
+        l.remove->setVisible(slot > 1);
+        connect(l.remove, &QPushButton::clicked, this, [this, lp] {
+            for (int s = 1; s <= laneCount(); ++s)
+                if (lane(s) == lp)
+                    return RemovePort_Click(s);
+        });
+
+        // Its end tells adapters apart (their serial numbers).
+        l.stable = new ElidingLabel(Qt::ElideMiddle, frame);
+        l.stable->setObjectName(QStringLiteral("LaneStableName_") + n);
+        l.stable->setFullText(l.stableName);
+        QFont small = l.stable->font();
+        small.setPointSizeF(small.pointSizeF() * 0.9);
+        l.stable->setFont(small);
+        l.stable->setForegroundRole(QPalette::PlaceholderText);
+        l.stable->setVisible(!l.stableName.isEmpty());
+
+        l.stepLine = new QLabel(frame);
+        l.stepLine->setObjectName(QStringLiteral("StepLine_") + n);
+        l.stepLine->setWordWrap(true);
+        QFont big = l.stepLine->font();
+        big.setPointSizeF(big.pointSizeF() * 1.6);
+        big.setBold(true);
+        l.stepLine->setFont(big);
+        l.stepLine->setMinimumHeight(l.stepLine->fontMetrics().height() + 4);
+        l.stepLine->setText(Breakable(l.step));
+
+        l.bar = new QProgressBar(frame);
+        l.bar->setObjectName(QStringLiteral("UnitProgress_") + n);
+        l.bar->reset();
+        l.outcome = new QLabel(frame);
+        l.outcome->setObjectName(QStringLiteral("LastOutcome_") + n);
+        l.outcome->setMargin(3);
+        l.outcome->setToolTip(QStringLiteral("The last unit on this port"));
+        l.goOn = new QPushButton(QStringLiteral("Go on (&%1)").arg(slot), frame);
+        l.goOn->setObjectName(QStringLiteral("GoOn_") + n);
+        l.goOn->setAutoDefault(false);
+        l.goOn->setToolTip(QStringLiteral("The unit on this port failed: set it aside, connect "
+                                          "the next one and go on; the other ports keep "
+                                          "working meanwhile"));
+        connect(l.goOn, &QPushButton::clicked, this, [this, lp] {
+            for (int s = 1; s <= laneCount(); ++s)
+                if (lane(s) == lp)
+                    return GoOn_Click(s);
+        });
+
+        // The number beside the rows: the port and the next unit's label, the port's
+        // stable name (where it has one), the step, the unit.
+        grid->addWidget(l.number, 0, 0, 4, 1);
+        auto* portRow = new QHBoxLayout;
+        portRow->setSpacing(6);
+        portRow->addWidget(l.port, 1);
+        portRow->addWidget(labelCaption);
+        portRow->addWidget(l.labelBox);
+        portRow->addWidget(l.remove);
+        grid->addLayout(portRow, 0, 1);
+        grid->addWidget(l.stable, 1, 1);
+        grid->addWidget(l.stepLine, 2, 1);
+        auto* unitLine = new QHBoxLayout;
+        unitLine->addWidget(l.bar, 1);
+        unitLine->addWidget(l.outcome);
+        unitLine->addWidget(l.goOn);
+        grid->addLayout(unitLine, 3, 1);
+        grid->setColumnStretch(1, 1);
+        grid->setRowStretch(2, 1);
+
+        ui->LanesLayout->addWidget(frame, i / columns, i % columns);
+        frame->show(); // now, not once the window's events come round
+        for (QWidget* w : frame->findChildren<QWidget*>())
+            w->installEventFilter(this);
+        frame->installEventFilter(this);
+    }
+    for (int c = 0; c < 4; ++c)
+        ui->LanesLayout->setColumnStretch(c, c < columns ? 1 : 0);
+}
+
+void BatchWindow::fillPortChoice() {
+    ui->PortChoice->clear();
+    for (const PortEntry& e : setup_.ports.entries()) {
+        // Devices only: the built-in simulated modem answers the main window's link alone.
+        if (e.kind != PortKind::Device || e.gone)
+            continue;
+        const bool taken = std::any_of(lanes_.cbegin(), lanes_.cend(), [&](const auto& l) {
+            return l->comPortNumber == e.number || l->device == e.systemLocation;
+        });
+        if (taken)
+            continue;
+        ui->PortChoice->addItem(PortMap::ComLabel(e.number) + QStringLiteral(" - ") +
+                                    setup_.ports.deviceLabel(e.number),
+                                e.number);
+    }
+    if (ui->PortChoice->count() == 0)
+        ui->PortChoice->addItem(QStringLiteral("no other port"));
+}
+
+BatchWindow::Lane* BatchWindow::lane(int slot) const {
+    return slot >= 1 && slot <= laneCount() ? lanes_[slot - 1].get() : nullptr;
+}
+
+void BatchWindow::rememberLanes() {
+    QStringList ports;
+    for (int slot = 2; slot <= laneCount(); ++slot)
+        ports << (lane(slot)->stableName.isEmpty() ? lane(slot)->device : lane(slot)->stableName);
+    missingPorts_.clear();
+    if (setup_.rememberLanePorts)
+        setup_.rememberLanePorts(ports);
+}
+
+void BatchWindow::AddPort_Click() {
+    if (run_.isRunning())
+        return;
+    const int number = ui->PortChoice->currentData().toInt();
+    const PortEntry& e = setup_.ports.entry(number);
+    if (number == 0 || e.kind != PortKind::Device)
+        return;
+    for (const auto& l : lanes_)
+        if (l->comPortNumber == number || l->device == e.systemLocation)
+            return;
+    addLane(e);
+    buildLanes();
+    fillPortChoice();
+    rememberLanes();
+    showNextStep();
+    updateButtons();
+}
+
+void BatchWindow::RemovePort_Click(int slot) {
+    if (run_.isRunning() || slot < 2 || slot > laneCount())
+        return;
+    lanes_.erase(lanes_.begin() + (slot - 1));
+    buildLanes();
+    fillPortChoice();
+    rememberLanes();
+    showNextStep();
+    updateButtons();
+}
+
+void BatchWindow::GoOn_Click(int slot) {
+    if (run_.isRunning() && run_.status(slot).step == BatchStep::Confirm)
+        run_.goOn(slot);
+}
+
+int BatchWindow::longestWaiting() const {
+    int slot = 0;
+    for (int s = 1; s <= laneCount(); ++s) {
+        const Lane* l = lane(s);
+        if (s <= run_.slotCount() && run_.status(s).step == BatchStep::Confirm &&
+            (slot == 0 || l->waitingSince < lane(slot)->waitingSince))
+            slot = s;
+    }
+    return slot;
+}
+
+void BatchWindow::takeLabel(Lane& l) {
+    l.label = l.labelBox->text().trimmed();
+    if (run_.isRunning()) {
+        for (int s = 1; s <= laneCount(); ++s)
+            if (lane(s) == &l)
+                run_.setNextLabel(s, l.label);
+    }
+    // The next scan or typing replaces it.
+    if (l.labelBox->hasFocus())
+        l.labelBox->selectAll();
+}
+
+void BatchWindow::setStep(Lane& l, const QString& text) {
+    l.step = text;
+    l.stepLine->setText(Breakable(text));
+}
+
+void BatchWindow::showOutcome(Lane& l, const BatchUnitResult& unit) {
+    QString text = QStringLiteral("Unit %1").arg(unit.unit);
+    if (!unit.label.isEmpty())
+        text += QStringLiteral(" (%1)").arg(unit.label);
+    const BatchRowState state = stateOf(unit.outcome);
+    l.outcome->setText(text + QStringLiteral(": ") + BatchRowStateText(state));
+    QPalette palette = l.outcome->palette();
+    palette.setColor(QPalette::Window, stateColour(state));
+    palette.setColor(QPalette::WindowText, Qt::black); // readable on the light colour
+    l.outcome->setPalette(palette);
+    l.outcome->setAutoFillBackground(true);
+    l.outcome->setToolTip(unit.reason.isEmpty() ? text : text + QStringLiteral(": ") +
+                                                              unit.reason);
 }
 
 void BatchWindow::refuse(const QString& text) {
@@ -241,7 +636,16 @@ QString BatchWindow::nextStepText() const {
 void BatchWindow::showNextStep() {
     if (run_.isRunning())
         return;
-    ui->StepLine->setText(nextStepText());
+    QString note;
+    if (!missingPorts_.isEmpty())
+        note = (missingPorts_.size() == 1
+                    ? QStringLiteral("%1 (a lane's port last time) is not connected: left out. ")
+                    : QStringLiteral("%1 (lanes' ports last time) are not connected: left "
+                                     "out. "))
+                   .arg(missingPorts_.join(QStringLiteral(", ")));
+    setStep(*lane(1), note + nextStepText());
+    for (int slot = 2; slot <= laneCount(); ++slot)
+        setStep(*lane(slot), QStringLiteral("Waits for Start"));
     // What an earlier run left half written belongs to that run.
     showInterrupted({});
 }
@@ -257,15 +661,18 @@ void BatchWindow::showInterrupted(const QStringList& texts) {
 void BatchWindow::StartRun_Click() {
     if (run_.isRunning()) {
         // "Go on": the technician saw the failure and connected the next unit.
-        if (run_.status().step == BatchStep::Confirm)
-            run_.goOn();
+        if (const int slot = longestWaiting())
+            GoOn_Click(slot);
         return;
     }
     if (!templ_ || ui->RunFolder->text().isEmpty())
         return;
     BatchRequest request;
     request.comPortNumber = setup_.comPortNumber;
-    request.portName = setup_.portName;
+    request.portName = lane(1)->journalName;
+    for (int slot = 2; slot <= laneCount(); ++slot)
+        request.morePorts << BatchPort{lane(slot)->link.get(), lane(slot)->comPortNumber,
+                                       lane(slot)->journalName};
     request.model = setup_.model;
     request.templ = *templ_;
     request.list = list_;
@@ -290,7 +697,12 @@ void BatchWindow::StartRun_Click() {
         request.resume = true;
     }
     fillTable();
-    ui->UnitProgress->reset();
+    for (const auto& l : lanes_) {
+        l->bar->reset();
+        l->outcome->clear();
+        l->outcome->setAutoFillBackground(false);
+        l->waitingSince = 0;
+    }
     stopping_ = false;
     finishedSeen_ = false;
     if (!run_.start(request)) {
@@ -298,7 +710,7 @@ void BatchWindow::StartRun_Click() {
         // step line's, and a box says it, unless there was nothing left to do.
         if (!finishedSeen_) {
             const QString text = QStringLiteral("The port is in use: wait for it, then Start");
-            ui->StepLine->setText(text);
+            setStep(*lane(1), text);
             refuse(text);
         } else if (lastResult_.ok) {
             dialogs_.messageBox(this, lastResult_.text, StyleInformation, kTitle);
@@ -309,6 +721,12 @@ void BatchWindow::StartRun_Click() {
     }
     for (int i = 0; i < run_.rowStates().size(); ++i)
         setState(i, run_.rowStates()[i]);
+    // Labels typed before Start (Enter or not) are the first units'; the lanes are those of
+    // the next time.
+    for (int slot = 1; slot <= laneCount(); ++slot)
+        takeLabel(*lane(slot));
+    if (!missingPorts_.isEmpty())
+        rememberLanes();
     showInterrupted(run_.interruptedTexts());
     showCounts();
     updateButtons();
@@ -340,7 +758,10 @@ int BatchWindow::rowToSkip() const {
     const QList<QTableWidgetItem*> selected = ui->UnitTable->selectedItems();
     if (!selected.isEmpty())
         return list_->rows.value(selected.first()->row()).number;
-    return run_.status().step == BatchStep::Connect ? run_.status().row : 0;
+    for (int slot = 1; slot <= run_.slotCount(); ++slot)
+        if (run_.status(slot).step == BatchStep::Connect && run_.status(slot).row > 0)
+            return run_.status(slot).row;
+    return 0;
 }
 
 QString BatchWindow::skipHint(int row, bool skippable) const {
@@ -390,15 +811,25 @@ bool BatchWindow::goOnKey(QObject* target, QKeyEvent* key) {
     if ((k != Qt::Key_Space && k != Qt::Key_Return && k != Qt::Key_Enter) ||
         (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
-    if (run_.isRunning() && run_.status().step == BatchStep::Confirm) {
+    // A label field takes its keys: a label may hold a space, and Enter sets it (and
+    // comes to the window after the field).
+    for (const auto& l : lanes_)
+        if (target == l->labelBox || focusWidget() == l->labelBox)
+            return false;
+    if (run_.isRunning() && longestWaiting() != 0) {
         if (key->type() == QEvent::KeyPress && !key->isAutoRepeat())
             StartRun_Click();
         return true;
     }
     // The run's own buttons act on a click or their letter only: a key pressed out of
     // habit starts, pauses, stops or skips nothing.
-    return target == ui->StartRun || target == ui->PauseRun || target == ui->StopRun ||
-           target == ui->SkipRow;
+    if (target == ui->StartRun || target == ui->PauseRun || target == ui->StopRun ||
+        target == ui->SkipRow)
+        return true;
+    for (const auto& l : lanes_)
+        if (target == l->goOn || target == l->remove)
+            return true;
+    return false;
 }
 
 bool BatchWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -432,22 +863,37 @@ void BatchWindow::reject() {
 // What the run shows
 
 void BatchWindow::showStatus(const BatchStatus& status) {
-    ui->StepLine->setText(status.text);
-    if (!list_ && status.step == BatchStep::Reading)
+    Lane* l = lane(status.slot);
+    if (!l)
+        return;
+    setStep(*l, status.text);
+    // Several slots read at once: a unit's number is its own only once it is read.
+    if (!list_ && (status.step == BatchStep::Reading ? run_.slotCount() == 1
+                                                     : status.step == BatchStep::Writing))
         setState(unitRow(status.unit), BatchRowState::InProgress);
+    if (status.step == BatchStep::Reading &&
+        l->labelBox->text().trimmed() == l->label) {
+        // The unit took the lane's label: the field waits for the next one.
+        l->labelBox->clear();
+        l->label.clear();
+    }
     if (onUnit(status.step)) {
-        ui->UnitProgress->setFormat(QStringLiteral("Unit %1: %p%").arg(status.unit));
+        l->bar->setFormat(QStringLiteral("Unit %1: %p%").arg(status.unit));
     } else {
         // Waiting for a unit, the technician or an answer: no unit is in progress.
-        ui->UnitProgress->reset();
+        l->bar->reset();
     }
+    if (status.step != BatchStep::Confirm)
+        l->waitingSince = 0;
+    else if (l->waitingSince == 0)
+        l->waitingSince = ++waits_;
     showInterrupted(run_.interruptedTexts());
     updateButtons();
 }
 
-void BatchWindow::showProgress(int percent) {
-    if (onUnit(run_.status().step))
-        ui->UnitProgress->setValue(percent);
+void BatchWindow::showProgress(int slot, int percent) {
+    if (Lane* l = lane(slot); l && onUnit(run_.status(slot).step))
+        l->bar->setValue(percent);
 }
 
 void BatchWindow::showRow(int index, BatchRowState state) {
@@ -460,16 +906,20 @@ void BatchWindow::unitFinished(const BatchUnitResult& unit) {
     int tableRow = -1;
     if (!list_) {
         tableRow = unitRow(unit.unit);
-        setState(tableRow, unit.outcome == BatchOutcome::Verified ? BatchRowState::Verified
-                           : unit.outcome == BatchOutcome::Failed ? BatchRowState::Failed
-                                                                  : BatchRowState::Skipped);
+        setState(tableRow, stateOf(unit.outcome));
     } else if (unit.row > 0) {
         for (int i = 0; i < list_->rows.size(); ++i)
             if (list_->rows[i].number == unit.row)
                 tableRow = i;
     }
+    if (Lane* l = lane(unit.slot))
+        showOutcome(*l, unit);
     if (tableRow >= 0) {
         QString text = QStringLiteral("Unit %1").arg(unit.unit);
+        if (!unit.label.isEmpty())
+            text += QStringLiteral(" (%1)").arg(unit.label);
+        if (run_.slotCount() > 1)
+            text += QStringLiteral(" at slot %1").arg(unit.slot);
         if (unit.ownAddress >= 0)
             text += QStringLiteral(", address %1").arg(unit.ownAddress);
         if (!unit.reason.isEmpty())
@@ -488,8 +938,11 @@ void BatchWindow::unitFinished(const BatchUnitResult& unit) {
 void BatchWindow::runFinished(const BatchResult& result) {
     lastResult_ = result;
     finishedSeen_ = true;
-    ui->StepLine->setText(result.text);
-    ui->UnitProgress->reset();
+    setStep(*lane(1), result.text);
+    for (const auto& l : lanes_) {
+        l->bar->reset();
+        l->waitingSince = 0;
+    }
     showInterrupted(result.interrupted);
     stopping_ = false;
     showCounts();
@@ -563,9 +1016,25 @@ void BatchWindow::updateButtons() {
                        static_cast<QWidget*>(ui->MatchAddress)})
         w->setEnabled(!running);
     ui->ChooseUnitList->setEnabled(!running && templ_.has_value());
+    // The lanes change before a run only.
+    const bool morePorts = ui->PortChoice->currentData().toInt() != 0;
+    ui->PortChoice->setEnabled(!running && morePorts);
+    ui->AddPort->setEnabled(!running && morePorts);
+    ui->AddPort->setToolTip(running     ? QStringLiteral("The ports change before a run only")
+                            : morePorts ? QStringLiteral("The port chosen beside programs units "
+                                                         "too, side by side with the others")
+                                        : QStringLiteral("No other serial port is connected"));
+    for (int slot = 1; slot <= laneCount(); ++slot) {
+        Lane& l = *lane(slot);
+        l.remove->setVisible(slot > 1 && !running);
+        // With one lane the window's own Go on is the lane's.
+        l.goOn->setVisible(running && laneCount() > 1);
+        l.goOn->setEnabled(running && slot <= run_.slotCount() &&
+                           run_.status(slot).step == BatchStep::Confirm);
+    }
     if (running) {
         ui->StartRun->setText(QStringLiteral("&Go on"));
-        ui->StartRun->setEnabled(run_.status().step == BatchStep::Confirm);
+        ui->StartRun->setEnabled(longestWaiting() != 0);
     } else {
         ui->StartRun->setText(QStringLiteral("&Start"));
         ui->StartRun->setEnabled(templ_.has_value() && !ui->RunFolder->text().isEmpty());

@@ -86,6 +86,7 @@ void CompareWindow::readFinished(const ReadResult& result) {
     offerButtons();
     if (!result.ok()) {
         ui->CompareVerdict->setText(LinkEndText(result));
+        Q_EMIT unitCompared(result, 0, LinkEndText(result));
         return;
     }
     RmnRecord unit;
@@ -93,6 +94,8 @@ void CompareWindow::readFinished(const ReadResult& result) {
     unit.paramBlock = result.paramBlock;
     unit.routingTable = result.routingTable;
     showComparison(CompareSource::Unit, QStringLiteral("COM %1").arg(form_.comPortNumber), unit);
+    Q_EMIT unitCompared(result, CompareConfigurations(form_, unit).size(),
+                        ui->CompareVerdict->text());
 }
 
 void CompareWindow::showComparison(CompareSource source, const QString& name,

@@ -5,6 +5,7 @@
 // read into a configuration of the window's own: the form is never touched.
 
 #include "files/rmnfile.h"
+#include "link/readtransaction.h"
 #include "profile/configdiff.h"
 
 #include <QDialog>
@@ -19,7 +20,6 @@ namespace knet7 {
 class Dialogs;
 class LinkSession;
 struct LinkProgress;
-struct ReadResult;
 } // namespace knet7
 
 class CompareWindow : public QDialog {
@@ -35,6 +35,12 @@ public:
     // Shows the differences from the form to `other`.
     void showComparison(knet7::CompareSource source, const QString& name,
                         const knet7::RmnRecord& other);
+
+Q_SIGNALS:
+    // The unit was read for a comparison and compared with the form (`differences`, the
+    // verdict's text), or its read failed (the history records it as a verification).
+    void unitCompared(const knet7::ReadResult& read, qsizetype differences,
+                      const QString& verdict);
 
 protected:
     void reject() override;

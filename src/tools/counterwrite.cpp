@@ -81,11 +81,13 @@ void CounterWrite::Command1_Click() {
         b->setEnabled(false);
     errorLine_.setMessage1(countertexts::Writing, MessageTone::Progress);
     Q_EMIT writingChanged(true);
+    value_ = value;
     transaction_.start(comPortNumber_, value);
 }
 
 void CounterWrite::writeFinished(const CounterWriteResult& result) {
     Q_EMIT writingChanged(false);
+    Q_EMIT writeEnded(value_, result);
     errorLine_.setMessage1(result.text, result.ok() ? MessageTone::Success : MessageTone::Failure);
     for (QPushButton* b : {ui->Command1, ui->Command2, ui->Command3})
         b->setEnabled(true);

@@ -39,6 +39,8 @@ Q_SIGNALS:
     // The frame goes out (true) and its answer has been taken (false): only then does the
     // counter write hold the port.
     void writingChanged(bool writing);
+    // A write of `value` ended, written or not (the history records it).
+    void writeEnded(quint32 value, const knet7::CounterWriteResult& result);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,6 +50,7 @@ protected:
 private:
     bool checkText();
     void writeFinished(const knet7::CounterWriteResult& result);
+    quint32 value_ = 0; // of the write under way
 
     std::unique_ptr<Ui::CounterWrite> ui;
     knet7::CounterWriteTransaction transaction_;

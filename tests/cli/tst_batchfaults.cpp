@@ -43,6 +43,7 @@ class Batch {
 public:
     Batch(const QStringList& args, const QByteArray& input = {}) {
         process_.setInputChannelMode(QProcess::ManagedInputChannel);
+        process_.setProcessEnvironment(testEnvironment());
         QObject::connect(&process_, &QProcess::readyReadStandardOutput, &process_,
                          [this] { out += QString::fromLocal8Bit(process_.readAllStandardOutput()); });
         QObject::connect(&process_, &QProcess::readyReadStandardError, &process_,

@@ -24,28 +24,6 @@ namespace {
 const QString kTemplate = QStringLiteral(KNET7_TEST_DATA_DIR "/modbus_master.rmn");
 const QStringList kTiming = {"--test-entry-ticks", "5,10", "--test-timeouts", "1000,500"};
 
-// knet7-sim serving `slots` benches; its devices, one a slot.
-class Benches {
-public:
-    explicit Benches(const QStringList& args) {
-        process_.start(kSim, QStringList{"--connect-ms", "400", "--quiet-ms", "100"} + args);
-        process_.waitForStarted(5000);
-        const int slots = args.contains("--slots") ? args[args.indexOf("--slots") + 1].toInt() : 1;
-        while (paths_.size() < slots && process_.waitForReadyRead(5000))
-            while (process_.canReadLine())
-                paths_ << QString::fromLocal8Bit(process_.readLine()).trimmed();
-    }
-    ~Benches() {
-        process_.terminate();
-        process_.waitForFinished(5000);
-    }
-    const QStringList& paths() const { return paths_; }
-
-private:
-    QProcess process_;
-    QStringList paths_;
-};
-
 QStringList portArgs(const QStringList& paths) {
     QStringList args;
     for (const QString& p : paths)

@@ -40,6 +40,10 @@ struct Run {
 
 Run run(const QString& program, const QStringList& args) {
     QProcess p;
+    // The history of the user running the tests is left alone.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KNET7_HISTORY"), QStringLiteral("off"));
+    p.setProcessEnvironment(env);
     p.start(program, args);
     Run r;
     if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit)

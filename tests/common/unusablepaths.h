@@ -36,11 +36,14 @@ public:
 
     // KNET7_FULL_DISK=limit in the environment takes the file-size limit even where a
     // tmpfs could be mounted (to try that way on a machine that mounts).
-    FullFolder() {
+    // `sizeKiB`: the room of the filesystem, all of it taken by fill() (a database needs
+    // more room to work in once the filler is gone than a file).
+    explicit FullFolder(int sizeKiB = 16) : sizeKiB_(sizeKiB) {
         const QByteArray where = QFile::encodeName(dir_.path());
+        const QByteArray options = "size=" + QByteArray::number(sizeKiB) + "k,mode=0700";
         mounted_ = dir_.isValid() && qgetenv("KNET7_FULL_DISK") != "limit" &&
                    ::mount("tmpfs", where.constData(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC,
-                           "size=16k,mode=0700") == 0;
+                           options.constData()) == 0;
     }
     ~FullFolder() {
         if (mounted_)
@@ -55,7 +58,7 @@ public:
     QString path() const { return dir_.path(); }
     QString filePath(const QString& name) const { return dir_.filePath(name); }
     QString method() const {
-        return mounted_ ? QStringLiteral("a full 16 kB tmpfs")
+        return mounted_ ? QStringLiteral("a full %1 kB tmpfs").arg(sizeKiB_)
                         : QStringLiteral("a file-size limit of 1024 bytes");
     }
     // What the system says when a save fails here.
@@ -131,6 +134,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    int sizeKiB_;
     bool mounted_ = false;
 };
 

@@ -29,13 +29,17 @@ struct FormFixture {
     std::unique_ptr<Form1> form;
 
     // `portMap` says what COM 1..16 reach (nothing by default); `durations` may shorten
-    // the link's waits.
+    // the link's waits; `history` records the window's operations (none by default);
+    // `settings` keep what the window remembers (nothing by default).
     explicit FormFixture(const knet7::PortMap& portMap = {},
-                         const knet7::LinkSession::Durations& durations = {})
+                         const knet7::LinkSession::Durations& durations = {},
+                         knet7::HistoryRecorder* history = nullptr, QSettings* settings = nullptr)
         : map(portMap), session(std::make_unique<knet7::LinkSession>(map)) {
         session->setDurations(durations);
         Form1::Options options;
         options.dialogs = &dialogs;
+        options.history = history;
+        options.settings = settings;
         form = std::make_unique<Form1>(config, plan, *session, options);
         // The designed size: the offscreen screen is smaller than any a technician has,
         // and the window would fit itself to it, its pages scrolling.

@@ -3,6 +3,7 @@
 // nothing unless overrides say so), with short mode-entry ticks and no-answer timeouts.
 
 #include "formfixture.h"
+#include "shortdurations.h"
 
 #include "link/commport.h"
 #include "link/linktexts.h"
@@ -21,19 +22,13 @@ struct SimulatedLink {
     knet7::PortMap map;
     FormFixture fx;
 
-    explicit SimulatedLink(const QList<knet7::PortOverride>& overrides = {})
-        : map(knet7::PortMap::Build({}, overrides, &modem)), fx(map, durations()) {
+    explicit SimulatedLink(const QList<knet7::PortOverride>& overrides = {},
+                           knet7::HistoryRecorder* history = nullptr)
+        : map(knet7::PortMap::Build({}, overrides, &modem)), fx(map, durations(), history) {
         modem.setDribbleIntervalMs(0);
     }
 
-    static knet7::LinkSession::Durations durations() {
-        knet7::LinkSession::Durations d;
-        d.modeEntryFirstTickMs = 1;
-        d.modeEntryTickMs = 25;
-        d.readTimeoutMs = kShortTimeoutMs;
-        d.writeTimeoutMs = kShortTimeoutMs;
-        return d;
-    }
+    static knet7::LinkSession::Durations durations() { return ShortDurations(25, kShortTimeoutMs); }
 
     Form1& form() { return *fx.form; }
     knet7::Configuration& config() { return fx.config; }

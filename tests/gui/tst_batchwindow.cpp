@@ -4,10 +4,15 @@
 // run resumed), a row an earlier run left half written, a resume refused, the step line
 // and the bar between units, the choosers and the hints, the buttons' letters, the window
 // on small screens, and the main window's link commands resting while the run has the
-// port.
+// port. Lanes: two ports driven at once over the pseudo-terminals of knet7-sim (every row
+// once, each lane's outcome, the journal naming both ports, a failure on one lane waiting
+// for its own Go on while the other goes on, labels typed in a lane), the ports added and
+// removed before a run only, and the lanes remembered for the next time.
 
 #include "formfixture.h"
 #include "programs.h"
+
+#include "jobs/batchjournal.h"
 
 #include "files/rmnfile.h"
 #include "files/safefile.h"
@@ -18,13 +23,16 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSet>
+#include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -54,23 +62,14 @@ int ownAddressOf(const ParamBlock& block) {
 // The backup an earlier run named for the unit it was writing when it was killed.
 const QString kKilledBackup = "unit-1-address-11-backup-20260504-102030.rmn";
 
-// A main window whose COM 1 is a bench of units, with a template, a unit list and a run
-// folder on disk that the file dialogs hand out.
-struct BatchBench {
-    QTemporaryDir dir;
-    UnitBench bench;
-    FormFixture fx;
+// The template, a unit list (OwnAddress 21, 22, ... with SystemCode 9, `rows` rows) and
+// the run folder's path, in `folder`.
+struct BatchInputs {
     QString templatePath;
     QString listPath;
     QString runDir;
 
-    // `folder`: where the files go (a temporary folder by default).
-    explicit BatchBench(QList<BenchUnit> units, QString folder = {})
-        : bench(units, {100, 30, 0}), fx(PortMap::Build({}, {}, &bench), durations()) {
-        if (folder.isEmpty())
-            folder = dir.path();
-        for (int i = 0; i < bench.unitCount(); ++i)
-            bench.unit(i).setDribbleIntervalMs(0);
+    void write(const QString& folder, int rows) {
         RmnRecord record;
         record.comPortNumber = 1;
         record.paramBlock = DefaultModemParamBlock();
@@ -79,9 +78,47 @@ struct BatchBench {
         if (!SaveRmnFile(templatePath, record).ok)
             qFatal("template not saved");
         listPath = folder + "/units.csv";
-        if (!SaveWholeFile(listPath, "OwnAddress,SystemCode\n21,9\n22,9\n23,9\n").ok)
+        QByteArray list = "OwnAddress,SystemCode\n";
+        for (int i = 0; i < rows; ++i)
+            list += QByteArray::number(21 + i) + ",9\n";
+        if (!SaveWholeFile(listPath, list).ok)
             qFatal("list not saved");
         runDir = folder + "/run";
+    }
+};
+
+// File > "Program many units..." of `fx`, the window played by `play`.
+void openBatchWindow(FormFixture& fx, const std::function<void(BatchWindow&)>& play) {
+    fx.dialogs.onWindow = [play](QDialog& window) {
+        auto& batch = dynamic_cast<BatchWindow&>(window);
+        play(batch);
+        if (batch.isVisible())
+            batch.reject();
+        return batch.result();
+    };
+    fx.form->findChild<QAction*>("batchrun")->trigger();
+}
+
+// A main window whose COM 1 is a bench of units (and the devices `devices` from COM 2
+// on), with a template, a unit list and a run folder on disk that the file dialogs hand
+// out.
+struct BatchBench : BatchInputs {
+    QTemporaryDir dir;
+    UnitBench bench;
+    FormFixture fx;
+
+    // `folder`: where the files go (a temporary folder by default).
+    explicit BatchBench(QList<BenchUnit> units, QString folder = {},
+                        const QList<SerialDeviceInfo>& devices = {}, QSettings* settings = nullptr)
+        : bench(units, {100, 30, 0}),
+          fx(devices.isEmpty() ? PortMap::Build({}, {}, &bench)
+                               : PortMap::Build(devices, {PortOverride{1, "sim"}}, &bench),
+             durations(), nullptr, settings) {
+        if (folder.isEmpty())
+            folder = dir.path();
+        for (int i = 0; i < bench.unitCount(); ++i)
+            bench.unit(i).setDribbleIntervalMs(0);
+        write(folder, 3);
     }
 
     static LinkSession::Durations durations() {
@@ -129,16 +166,58 @@ struct BatchBench {
         return !fx.child<QTabWidget>("SSTab1")->isTabEnabled(2);
     }
 
-    // File > "Program many units...", the window played by `play`.
+    void openWindow(const std::function<void(BatchWindow&)>& play) { openBatchWindow(fx, play); }
+};
+
+// The stable name the second bench of LaneBench has, as a USB adapter has one.
+const QString kBench2Stable = "/dev/serial/by-id/usb-knet7-sim_bench_2-if00";
+
+// A main window whose COM 1 and COM 2 are the two benches of knet7-sim on their
+// pseudo-terminals, listed as the system lists serial devices (the second with a stable
+// name), with a template, a list of `rows` rows and a run folder.
+struct LaneBench : BatchInputs {
+    QTemporaryDir dir;
+    Benches benches;
+    std::unique_ptr<FormFixture> fx;
+
+    // `simArgs`: the benches' units and faults ("--units", "3", ...); `folder`: where the
+    // files go (a temporary folder by default).
+    LaneBench(const QStringList& simArgs, int rows, const QString& folder = {})
+        : benches(QStringList{"--slots", "2"} + simArgs) {
+        QList<SerialDeviceInfo> devices;
+        for (int i = 0; i < benches.paths().size(); ++i) {
+            const QString path = benches.paths()[i];
+            devices << SerialDeviceInfo{path, path.mid(5),
+                                        QStringLiteral("knet7-sim bench %1").arg(i + 1), {},
+                                        i == 1 ? kBench2Stable : QString()};
+        }
+        fx = std::make_unique<FormFixture>(PortMap::Build(devices, {}, nullptr), durations());
+        write(folder.isEmpty() ? dir.path() : folder, rows);
+    }
+
+    // As knet7ctl's tests wait for knet7-sim.
+    static LinkSession::Durations durations() {
+        LinkSession::Durations d;
+        d.modeEntryFirstTickMs = 5;
+        d.modeEntryTickMs = 10;
+        d.readTimeoutMs = 1000;
+        d.writeTimeoutMs = 500;
+        return d;
+    }
+
     void openWindow(const std::function<void(BatchWindow&)>& play) {
-        fx.dialogs.onWindow = [play](QDialog& window) {
-            auto& batch = dynamic_cast<BatchWindow&>(window);
-            play(batch);
-            if (batch.isVisible())
-                batch.reject();
-            return batch.result();
-        };
-        fx.form->findChild<QAction*>("batchrun")->trigger();
+        openBatchWindow(*fx, play);
+    }
+
+    // The journal's lines.
+    QList<JournalLine> journal() const {
+        QByteArray text;
+        if (!ReadWholeFile(QDir(runDir).filePath(kBatchLogName), 1 << 20, text).ok)
+            return {};
+        JournalRead read;
+        QString error;
+        ReadBatchJournal(text, read, error);
+        return read.lines;
     }
 };
 
@@ -146,10 +225,22 @@ struct Window {
     BatchWindow& w;
     QPushButton* button(const char* name) const { return knet7::control<QPushButton>(w, name); }
     QTableWidget* table() const { return knet7::control<QTableWidget>(w, "UnitTable"); }
-    QString step() const { return knet7::control<QLabel>(w, "StepLine")->text(); }
+    // A control of lane `slot`: "StepLine" of 2 is StepLine_2.
+    template <class T = QWidget> T* laneControl(const char* name, int slot) const {
+        return knet7::control<T>(w, QStringLiteral("%1_%2").arg(name).arg(slot));
+    }
+    QPushButton* laneButton(const char* name, int slot) const {
+        return laneControl<QPushButton>(name, slot);
+    }
+    // The step line of lane `slot` as it reads (long names may break anywhere).
+    QString step(int slot = 1) const {
+        return laneControl<QLabel>("StepLine", slot)->text().remove(QChar(0x200B));
+    }
+    QString outcome(int slot) const { return laneControl<QLabel>("LastOutcome", slot)->text(); }
+    QLineEdit* label(int slot) const { return laneControl<QLineEdit>("UnitLabel", slot); }
     QString count() const { return knet7::control<QLabel>(w, "CountLine")->text(); }
     QLabel* notice() const { return knet7::control<QLabel>(w, "NoticeLine"); }
-    QProgressBar* bar() const { return knet7::control<QProgressBar>(w, "UnitProgress"); }
+    QProgressBar* bar(int slot = 1) const { return laneControl<QProgressBar>("UnitProgress", slot); }
     // The bar at rest: no unit in progress, no number shown.
     bool barEmpty() const { return bar()->value() < bar()->minimum() && bar()->text().isEmpty(); }
     QStringList states() const {
@@ -160,8 +251,9 @@ struct Window {
     }
     void click(const char* name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
     // The template, the list and the folder, as the file dialogs give them.
-    void chooseInputs(BatchBench& b) const {
-        b.fx.dialogs.fileNames = {b.templatePath, b.listPath, b.runDir};
+    void chooseInputs(BatchBench& b) const { chooseInputs(b.fx, b); }
+    void chooseInputs(FormFixture& fx, const BatchInputs& b) const {
+        fx.dialogs.fileNames = {b.templatePath, b.listPath, b.runDir};
         click("ChooseTemplate");
         click("ChooseUnitList");
         click("ChooseRunFolder");
@@ -196,7 +288,15 @@ private Q_SLOTS:
     void opensWithinTheScreen();
     void smallScreens_data();
     void smallScreens();
+    void addAndRemovePorts_data();
+    void addAndRemovePorts();
+    void rememberedLanes();
+    void twoLanes_data();
+    void twoLanes();
+    void goOnPerLane();
+    void spaceGoesOnTheLongestWaiting();
     void screenshot();
+    void screenshotLanes();
 };
 
 // Three units, the second refusing its write: the table and the count follow the run, the
@@ -505,13 +605,15 @@ void TestBatchWindow::keys_data() {
     const std::pair<const char*, int> keys[] = {
         {"Space", Qt::Key_Space}, {"Enter", Qt::Key_Return}, {"keypad Enter", Qt::Key_Enter}};
     for (const char* when : {"idle", "waiting for a unit", "after a failed unit"})
-        for (const char* target : {"StartRun", "PauseRun", "StopRun", "SkipRow", "UnitTable"})
+        for (const char* target :
+             {"StartRun", "PauseRun", "StopRun", "SkipRow", "UnitTable", "UnitLabel_1"})
             for (const auto& [name, key] : keys)
                 QTest::addRow("%s, %s on %s", when, name, target) << when << target << key;
 }
 
-// Space and Enter go on after a failed unit wherever the focus is; otherwise they start,
-// pause, stop or skip nothing.
+// Space and Enter go on after a failed unit wherever the focus is but in a label field,
+// where a label may hold a space and Enter sets it; otherwise they start, pause, stop or
+// skip nothing.
 void TestBatchWindow::keys() {
     QFETCH(QString, when);
     QFETCH(QString, target);
@@ -527,9 +629,11 @@ void TestBatchWindow::keys() {
             win.click("StartRun");
         if (when == "after a failed unit")
             QVERIFY(until([&] { return w.run().status().step == BatchStep::Confirm; }));
+        QWidget* focus = target == "UnitTable"     ? static_cast<QWidget*>(win.table())
+                         : target == "UnitLabel_1" ? static_cast<QWidget*>(win.label(1))
+                                                   : win.button(qPrintable(target));
+        FormFixture::focus(focus);
         const BatchStatus before = w.run().status();
-        QWidget* focus = target == "UnitTable" ? static_cast<QWidget*>(win.table())
-                                               : win.button(qPrintable(target));
         QTest::keyClick(focus, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier
                                                                    : Qt::NoModifier);
         QCOMPARE(int(b.fx.dialogs.fileDialogs.size()), dialogs);
@@ -543,30 +647,55 @@ void TestBatchWindow::keys() {
         // Still running: not stopped, nor stopping after the unit.
         QVERIFY(w.isRunning());
         QVERIFY(win.button("StopRun")->isEnabled());
-        if (when == "after a failed unit")
-            QVERIFY(w.run().status().step != BatchStep::Confirm);
+        if (when == "after a failed unit") // gone on, but from a label field
+            QCOMPARE(w.run().status().step == BatchStep::Confirm, target == "UnitLabel_1");
         else
             QCOMPARE(w.run().status().text, before.text);
+        if (target == "UnitLabel_1")
+            QCOMPARE(win.label(1)->text(), key == Qt::Key_Space ? " " : "");
     });
 }
 
 // Every button and box of the window has its letter (Alt+letter), none twice, in every
-// caption it takes.
+// caption it takes; a lane's buttons have its slot's digit (Alt+2 for lane 2's), one of
+// them shown at a time: Remove before a run, Go on during one.
 void TestBatchWindow::mnemonics() {
     QList<BenchUnit> units = GeneratedBenchUnits(2);
     units[0].fault = BenchUnit::Fault::Nak;
-    BatchBench b(units);
+    QTemporaryDir absent; // lane 2's adapter is not there: its slot ends at the start
+    BatchBench b(units, {},
+                 {SerialDeviceInfo{absent.filePath("ttyUSB9"), "ttyUSB9", "FT232R USB UART", "FTDI"}});
     QMap<QString, QString> captions; // caption -> button
+    QSet<QString> laneButtons;       // "GoOn_2 Go on (&2)": every lane button shown
     b.openWindow([&](BatchWindow& w) {
         const Window win{w};
+        auto* lanes = knet7::control<QWidget>(w, "Lanes");
         auto take = [&] {
-            for (QAbstractButton* button : w.findChildren<QAbstractButton*>())
-                if (!qobject_cast<QAbstractItemView*>(button->parentWidget()) &&
-                    !button->objectName().isEmpty())
+            QMap<QString, QString> shownOnLane; // lane -> its button shown
+            for (QAbstractButton* button : w.findChildren<QAbstractButton*>()) {
+                if (qobject_cast<QAbstractItemView*>(button->parentWidget()) ||
+                    button->objectName().isEmpty())
+                    continue;
+                if (!lanes->isAncestorOf(button)) {
                     captions.insert(button->text(), button->objectName());
+                    continue;
+                }
+                if (!button->isVisible())
+                    continue;
+                const QString lane = button->objectName().section('_', -1);
+                QVERIFY2(!shownOnLane.contains(lane),
+                         qPrintable(button->objectName() + " beside " + shownOnLane[lane]));
+                shownOnLane.insert(lane, button->objectName());
+                QVERIFY2(button->text().count('&') == 1 &&
+                             button->text().contains("(&" + lane + ")"),
+                         qPrintable(button->objectName() + ": " + button->text()));
+                laneButtons << button->objectName() + " " + button->text();
+            }
         };
-        take();
         win.chooseInputs(b);
+        w.AddPort_Click();
+        QCOMPARE(w.laneCount(), 2);
+        take();
         win.click("StartRun");
         QVERIFY(until([&] { return w.run().status().step == BatchStep::Confirm; }));
         take(); // Go on
@@ -574,7 +703,9 @@ void TestBatchWindow::mnemonics() {
         take(); // Resume
         win.click("StopRun");
     });
-    QCOMPARE(captions.size(), 12);
+    QCOMPARE(laneButtons, QSet<QString>({"RemovePort_2 Remove (&2)", "GoOn_1 Go on (&1)",
+                                         "GoOn_2 Go on (&2)"}));
+    QCOMPARE(captions.size(), 13);
     QMap<QChar, QString> letters;
     for (auto it = captions.cbegin(); it != captions.cend(); ++it) {
         const QString& caption = it.key();
@@ -891,11 +1022,13 @@ QSize roomForText(QWidget* w) {
     return {};
 }
 
-// The window at its busiest: a long failure on the step line, two rows left half written.
-void busiest(BatchWindow& w) {
-    knet7::control<QLabel>(w, "StepLine")
-        ->setText("Failed: write: The unit refused the configuration (NAK) — set this unit "
-                  "aside: it may hold part of row 2 (OwnAddress 22); connect the next unit");
+// The window at its busiest: a long failure on every lane's step line (from lane
+// `fromLane` on), two rows left half written.
+void busiest(BatchWindow& w, int fromLane = 1) {
+    for (int slot = fromLane; slot <= w.laneCount(); ++slot)
+        knet7::control<QLabel>(w, QStringLiteral("StepLine_%1").arg(slot))
+            ->setText("Failed: write: The unit refused the configuration (NAK) — set this unit "
+                      "aside: it may hold part of row 2 (OwnAddress 22); connect the next unit");
     const QString interrupted = "Row %1 (OwnAddress %2) was being written to the unit backed "
                                 "up in unit-%1-address-1%1-backup-20260504-102030.rmn when the "
                                 "run stopped: connect that unit to finish it";
@@ -952,23 +1085,67 @@ void eightRows(BatchBench& b) {
 
 } // namespace
 
+// Serial adapters beside the bench, with long stable names.
+QList<SerialDeviceInfo> adapters(int count) {
+    QList<SerialDeviceInfo> devices;
+    for (int i = 0; i < count; ++i)
+        devices << SerialDeviceInfo{QStringLiteral("/dev/ttyUSB%1").arg(i),
+                                    QStringLiteral("ttyUSB%1").arg(i), "FT232R USB UART", "FTDI",
+                                    QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_"
+                                                   "A50285B%1-if00-port0")
+                                        .arg(i)};
+    return devices;
+}
+
+// Every port the window offers added as a lane.
+void addEveryPort(BatchWindow& w) {
+    auto* choice = knet7::control<QComboBox>(w, "PortChoice");
+    while (choice->currentData().toInt() != 0)
+        w.AddPort_Click();
+}
+
 void TestBatchWindow::fitsSmallScreens_data() {
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("lanes");
+    QTest::addColumn<QString>("missing"); // a lane's port last time, not connected now
     // The designed size, and the room inside the window frame on a 1024x600 screen and on
-    // a 1280x720 screen at 150 % (853x480).
-    QTest::newRow("designed") << QSize(780, 540);
-    QTest::newRow("1024x600") << QSize(1016, 564);
-    QTest::newRow("1280x720 at 150 %") << QSize(845, 444);
+    // a 1280x720 screen at 150 % (853x480); two lanes side by side, four in two rows.
+    QTest::newRow("designed") << QSize(960, 640) << 1 << "";
+    QTest::newRow("1024x600") << QSize(1016, 564) << 1 << "";
+    QTest::newRow("1280x720 at 150 %") << QSize(845, 444) << 1 << "";
+    QTest::newRow("designed, two lanes") << QSize(960, 640) << 2 << "";
+    QTest::newRow("780x540, two lanes") << QSize(780, 540) << 2 << "";
+    QTest::newRow("1024x600, two lanes") << QSize(1016, 564) << 2 << "";
+    QTest::newRow("1366x768, four lanes") << QSize(1358, 732) << 4 << "";
+    // The step line names it whole, its long name broken where the lane ends.
+    QTest::newRow("780x540, two lanes, a port of last time not there")
+        << QSize(780, 540) << 2
+        << "/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_Controller_D-if00-port0";
 }
 
 // The window at its busiest, made as small as the room on a small screen.
 void TestBatchWindow::fitsSmallScreens() {
     QFETCH(QSize, size);
-    BatchBench b(GeneratedBenchUnits(1));
+    QFETCH(int, lanes);
+    QFETCH(QString, missing);
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath("knet7-configurator.conf"), QSettings::IniFormat);
+    // The lanes of last time: every adapter, and the one not there.
+    QStringList remembered;
+    for (const SerialDeviceInfo& adapter : adapters(lanes - 1))
+        remembered << adapter.stableName;
+    settings.setValue("batch/ports", remembered << missing);
+    BatchBench b(GeneratedBenchUnits(1), {}, adapters(lanes - 1),
+                 missing.isEmpty() ? nullptr : &settings);
     eightRows(b);
     b.openWindow([&](BatchWindow& w) {
+        if (missing.isEmpty())
+            addEveryPort(w);
+        QCOMPARE(w.laneCount(), lanes);
         Window{w}.chooseInputs(b);
-        busiest(w);
+        if (!missing.isEmpty())
+            QVERIFY2(Window{w}.step().startsWith(missing + " "), qPrintable(Window{w}.step()));
+        busiest(w, missing.isEmpty() ? 1 : 2);
         w.resize(size);
         QApplication::processEvents();
         QCOMPARE(w.size(), size);
@@ -1031,6 +1208,320 @@ void TestBatchWindow::smallScreens() {
              qPrintable(run.out));
 }
 
+namespace {
+
+// What the port chooser offers, each "COM n".
+QStringList offered(BatchWindow& w) {
+    auto* choice = knet7::control<QComboBox>(w, "PortChoice");
+    QStringList ports;
+    for (int i = 0; i < choice->count(); ++i)
+        if (choice->itemData(i).toInt() != 0)
+            ports << choice->itemText(i).section(" - ", 0, 0);
+    return ports;
+}
+
+// The lanes' ports in slot order, each "COM n".
+QStringList lanePorts(BatchWindow& w) {
+    QStringList ports;
+    for (int slot = 1; slot <= w.laneCount(); ++slot)
+        ports << Window{w}.laneControl<QLabel>("LanePort", slot)->text().section(" - ", 0, 0);
+    return ports;
+}
+
+// Adds the port `com` ("COM 3") as a lane.
+void addPort(BatchWindow& w, const QString& com) {
+    auto* choice = knet7::control<QComboBox>(w, "PortChoice");
+    for (int i = 0; i < choice->count(); ++i)
+        if (choice->itemText(i).startsWith(com + " - "))
+            choice->setCurrentIndex(i);
+    QTest::mouseClick(knet7::control<QPushButton>(w, "AddPort"), Qt::LeftButton);
+}
+
+} // namespace
+
+void TestBatchWindow::addAndRemovePorts_data() {
+    QTest::addColumn<int>("own");                // the main window's port
+    QTest::addColumn<QStringList>("offered");     // the ports the window offers
+    // COM 1 the bench (the built-in simulated modem's place), COM 2 and COM 3 adapters,
+    // COM 4 a path given on the command line that is not there.
+    QTest::newRow("the main window on the bench") << 1 << QStringList{"COM 2", "COM 3"};
+    QTest::newRow("the main window on an adapter") << 2 << QStringList{"COM 3"};
+}
+
+// Before a run the ports of the main window's map become lanes and go again: devices that
+// are there only, never the simulated modem nor the main window's own port, each once; a
+// lane removed takes its slot number with it.
+void TestBatchWindow::addAndRemovePorts() {
+    QFETCH(int, own);
+    QFETCH(QStringList, offered);
+    UnitBench bench(GeneratedBenchUnits(1), {100, 30, 0});
+    FormFixture fx(PortMap::Build(adapters(2), {{1, "sim"}, {4, "/nonexistent/ttyACM0"}}, &bench));
+    fx.config.comPortNumber = own;
+    const QString ownPort = QStringLiteral("COM %1").arg(own);
+    QStringList reopened;
+    openBatchWindow(fx, [&](BatchWindow& w) {
+        const Window win{w};
+        QCOMPARE(w.laneCount(), 1);
+        QCOMPARE(lanePorts(w), QStringList{ownPort});
+        QCOMPARE(::offered(w), offered);
+        QVERIFY(win.button("AddPort")->isEnabled());
+        for (const QString& port : offered)
+            addPort(w, port);
+        QCOMPARE(lanePorts(w), QStringList{ownPort} + offered);
+        QVERIFY(::offered(w).isEmpty());
+        QVERIFY(!win.button("AddPort")->isEnabled());
+        QCOMPARE(win.button("AddPort")->toolTip(), "No other serial port is connected");
+        w.AddPort_Click(); // nothing left to add
+        QCOMPARE(w.laneCount(), 1 + int(offered.size()));
+        // Each added lane: its number, its port, its adapter's stable name, and Remove.
+        for (int slot = 2; slot <= w.laneCount(); ++slot) {
+            QCOMPARE(win.laneControl<QLabel>("LaneNumber", slot)->text(), QString::number(slot));
+            const QString port = win.laneControl<QLabel>("LanePort", slot)->text();
+            for (const SerialDeviceInfo& adapter : adapters(2))
+                if (port.contains(" - " + adapter.systemLocation + " - "))
+                    QCOMPARE(win.laneControl<QLabel>("LaneStableName", slot)->text(),
+                             adapter.stableName);
+            QVERIFY(win.laneButton("RemovePort", slot)->isVisible());
+            QCOMPARE(win.step(slot), "Waits for Start");
+        }
+        QVERIFY(!win.laneButton("RemovePort", 1)->isVisible()); // the main window's port stays
+        // Lane 2 goes: the lane after it moves up, and its port is offered again.
+        QApplication::processEvents(); // the new lanes laid out where a click finds them
+        QTest::mouseClick(win.laneButton("RemovePort", 2), Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(lanePorts(w), QStringList{ownPort} + offered.mid(1));
+        QCOMPARE(::offered(w), offered.mid(0, 1));
+        QCOMPARE(knet7::control<QWidget>(w, "Lanes")->findChildren<QFrame*>(
+                     QRegularExpression("^Lane_\\d+$")).size(),
+                 w.laneCount());
+    });
+    // The lanes are the main window's for the next time the window opens.
+    openBatchWindow(fx, [&](BatchWindow& w) { reopened = lanePorts(w); });
+    QCOMPARE(reopened, QStringList{ownPort} + offered.mid(1));
+}
+
+// The lanes' ports are remembered by stable name (else device path): another day an
+// adapter is found under another device, and a port that is not there is said so, not
+// left out silently; it stays remembered until the lanes change.
+void TestBatchWindow::rememberedLanes() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("knet7-configurator.conf");
+    const QList<SerialDeviceInfo> usb = adapters(2);
+    const SerialDeviceInfo onBoard{"/dev/ttyS4", "ttyS4", "16550A UART", {}};
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        BatchBench b(GeneratedBenchUnits(1), {}, {usb[0], usb[1], onBoard}, &settings);
+        b.openWindow([&](BatchWindow& w) {
+            addEveryPort(w); // COM 2 ttyUSB0, COM 3 ttyUSB1, COM 4 ttyS4
+            w.RemovePort_Click(3);
+        });
+    }
+    QCOMPARE(QSettings(path, QSettings::IniFormat).value("batch/ports").toStringList(),
+             QStringList({usb[0].stableName, "/dev/ttyS4"}));
+    // ttyUSB0's adapter comes up as ttyUSB3 after ttyUSB1, and ttyS4 is not there.
+    SerialDeviceInfo moved = usb[0];
+    moved.systemLocation = "/dev/ttyUSB3";
+    moved.portName = "ttyUSB3";
+    QSettings settings(path, QSettings::IniFormat);
+    BatchBench b(GeneratedBenchUnits(1), {}, {usb[1], moved}, &settings);
+    QStringList steps;
+    for (int opening = 0; opening < 2; ++opening) {
+        b.openWindow([&](BatchWindow& w) {
+            const Window win{w};
+            QCOMPARE(lanePorts(w), QStringList({"COM 1", "COM 3"}));
+            QCOMPARE(win.laneControl<QLabel>("LanePort", 2)->text(),
+                     "COM 3 - /dev/ttyUSB3 - FT232R USB UART");
+            QCOMPARE(win.laneControl<QLabel>("LaneStableName", 2)->text(), usb[0].stableName);
+            steps << win.step();
+            if (opening == 1) {
+                addPort(w, "COM 2");
+                steps << win.step();
+            }
+        });
+    }
+    const QString said = "/dev/ttyS4 (a lane's port last time) is not connected: left out. "
+                         "Choose the template";
+    QCOMPARE(steps, QStringList({said, said, "Choose the template"}));
+    QCOMPARE(QSettings(path, QSettings::IniFormat).value("batch/ports").toStringList(),
+             QStringList({usb[0].stableName, usb[1].stableName}));
+}
+
+void TestBatchWindow::twoLanes_data() {
+    QTest::addColumn<bool>("list");
+    QTest::newRow("a unit list of four rows") << true;
+    QTest::newRow("no list: four units get the template") << false;
+}
+
+// Two lanes over the pseudo-terminals of knet7-sim: every row (unit) once, each on a row
+// of the table of its own that is in progress while it is written, each lane's last
+// outcome, the journal naming both ports (the adapter by its stable name) and the labels
+// typed in the lanes (before Start in lane 2, during the run in lane 1, with Enter as a
+// barcode reader sends it); the lanes cannot change meanwhile.
+void TestBatchWindow::twoLanes() {
+    QFETCH(bool, list);
+    LaneBench b({"--units", "2"}, 4);
+    QCOMPARE(b.benches.paths().size(), 2);
+    QStringList refused;
+    QStringList notInProgress; // units written while their row said otherwise
+    QStringList outcomes;
+    QStringList tableUnits;
+    b.openWindow([&](BatchWindow& w) {
+        const Window win{w};
+        if (list) {
+            win.chooseInputs(*b.fx, b);
+        } else {
+            b.fx->dialogs.fileNames = {b.templatePath, b.runDir};
+            win.click("ChooseTemplate");
+            win.click("ChooseRunFolder");
+        }
+        addPort(w, "COM 2");
+        QCOMPARE(w.laneCount(), 2);
+        QCOMPARE(win.laneControl<QLabel>("LaneStableName", 2)->text(), kBench2Stable);
+        FormFixture::focus(win.label(2));
+        QTest::keyClicks(win.label(2), "SN-B1");
+        QTest::keyClick(win.label(2), Qt::Key_Return);
+        bool typed = false;
+        connect(&w.run(), &BatchRun::statusChanged, &w, [&](const BatchStatus& s) {
+            if (s.step == BatchStep::Writing) {
+                // The unit's row: its row of the list, or the table's "Unit N".
+                int row = s.row - 1;
+                for (int i = 0; !list && i < win.table()->rowCount(); ++i)
+                    if (win.table()->item(i, 0)->text() == QStringLiteral("Unit %1").arg(s.unit))
+                        row = i;
+                if (win.states().value(row) != "in progress")
+                    notInProgress << QStringLiteral("unit %1").arg(s.unit);
+            }
+            if (s.slot != 1 || s.step != BatchStep::Reading || typed)
+                return;
+            typed = true;
+            // Lane 1's first unit took its (empty) label: the next one is typed now.
+            QTimer::singleShot(0, &w, [&] {
+                FormFixture::focus(win.label(1));
+                QTest::keyClicks(win.label(1), "SN-A2");
+                QTest::keyClick(win.label(1), Qt::Key_Return);
+            });
+        });
+        win.click("StartRun");
+        QVERIFY(w.isRunning());
+        // The lanes stay as they are while the run goes on.
+        if (win.button("AddPort")->isEnabled() || win.laneButton("RemovePort", 2)->isVisible())
+            refused << "offered";
+        w.RemovePort_Click(2);
+        w.AddPort_Click();
+        if (w.laneCount() != 2 || lanePorts(w) != QStringList({"COM 1", "COM 2"}))
+            refused << "changed";
+        if (list) {
+            QVERIFY(until([&] { return !w.isRunning(); }, 60000));
+            QCOMPARE(win.count(), "4 of 4 verified, 0 failed");
+        } else {
+            // Without a list the run goes on until it is stopped.
+            QVERIFY(until([&] { return win.count() == "4 verified, 0 failed"; }, 60000));
+            win.click("StopRun");
+            QVERIFY(until([&] { return !w.isRunning(); }));
+        }
+        QCOMPARE(win.states(), QStringList({"verified", "verified", "verified", "verified"}));
+        outcomes << win.outcome(1) << win.outcome(2);
+        for (int i = 0; i < win.table()->rowCount(); ++i)
+            tableUnits << win.table()->item(i, list ? 3 : 0)->text();
+        QVERIFY(win.label(1)->text().isEmpty());
+        QVERIFY(win.label(2)->text().isEmpty());
+    });
+    QVERIFY2(refused.isEmpty(), qPrintable(refused.join(", ")));
+    QVERIFY2(notInProgress.isEmpty(), qPrintable(notInProgress.join(", ")));
+    for (const QString& outcome : outcomes)
+        QVERIFY2(QRegularExpression("^Unit [1-4]( \\(SN-..\\))?: verified$").match(outcome).hasMatch(),
+                 qPrintable(outcome));
+    if (list)
+        QVERIFY2(tableUnits.join("\n").contains(" at slot 1") &&
+                     tableUnits.join("\n").contains(" at slot 2"),
+                 qPrintable(tableUnits.join("\n")));
+    else
+        QCOMPARE(QSet<QString>(tableUnits.cbegin(), tableUnits.cend()),
+                 QSet<QString>({"Unit 1", "Unit 2", "Unit 3", "Unit 4"}));
+    // Every row verified once; each unit's lines name its slot's port.
+    QMap<int, int> verified;
+    QMap<int, QStringList> labels; // slot -> its units' labels in order
+    for (const JournalLine& l : b.journal()) {
+        QCOMPARE(l.port, l.slot == 1 ? b.benches.paths()[0] : kBench2Stable);
+        if (l.verified()) {
+            ++verified[list ? l.row : l.unit];
+            labels[l.slot] << l.label;
+        }
+    }
+    QCOMPARE(verified, (QMap<int, int>{{1, 1}, {2, 1}, {3, 1}, {4, 1}}));
+    QCOMPARE(labels[1], QStringList({"", "SN-A2"}));
+    QCOMPARE(labels[2], QStringList({"SN-B1", ""}));
+}
+
+// A unit that fails on lane 2 waits for lane 2's own Go on, while lane 1 goes on with its
+// units; Go on of lane 1 has nothing to go on.
+void TestBatchWindow::goOnPerLane() {
+    LaneBench b({"--units", "3", "--unit-fault", "2:1=nak"}, 4);
+    int lane1WhileLane2Waited = 0;
+    QStringList seen;
+    b.openWindow([&](BatchWindow& w) {
+        const Window win{w};
+        win.chooseInputs(*b.fx, b);
+        addPort(w, "COM 2");
+        connect(&w.run(), &BatchRun::unitFinished, &w, [&](const BatchUnitResult& u) {
+            if (u.slot == 1 && w.run().status(2).step == BatchStep::Confirm)
+                ++lane1WhileLane2Waited;
+        });
+        win.click("StartRun");
+        QVERIFY(until([&] { return w.run().status(2).step == BatchStep::Confirm; }, 30000));
+        seen << QString("GoOn_2 %1").arg(win.laneButton("GoOn", 2)->isEnabled() ? "on" : "off")
+             << QString("GoOn_1 %1").arg(win.laneButton("GoOn", 1)->isEnabled() ? "on" : "off")
+             << win.outcome(2).section(": ", -1) << win.step(2).section(":", 0, 0);
+        w.GoOn_Click(1); // nothing waits on lane 1
+        QVERIFY(until([&] { return lane1WhileLane2Waited > 0; }, 30000));
+        QCOMPARE(w.run().status(2).step, BatchStep::Confirm);
+        QTest::mouseClick(win.laneButton("GoOn", 2), Qt::LeftButton);
+        QVERIFY(w.run().status(2).step != BatchStep::Confirm);
+        QVERIFY(!win.laneButton("GoOn", 2)->isEnabled());
+        QVERIFY(until([&] { return !w.isRunning(); }, 60000));
+        QCOMPARE(win.count(), "3 of 4 verified, 1 failed");
+    });
+    QCOMPARE(seen, QStringList({"GoOn_2 on", "GoOn_1 off", "failed", "Failed"}));
+    const QList<JournalLine> journal = b.journal();
+    const auto failed = std::find_if(journal.cbegin(), journal.cend(),
+                                     [](const JournalLine& l) {
+                                         return l.outcome.startsWith("failed");
+                                     });
+    QVERIFY(failed != journal.cend());
+    QCOMPARE(failed->slot, 2);
+}
+
+// Both lanes wait after a failed unit: Space goes on the lane that has waited longest,
+// then the other.
+void TestBatchWindow::spaceGoesOnTheLongestWaiting() {
+    // Lane 2's first unit fails, then lane 1's second, while lane 2 still waits.
+    LaneBench b({"--units", "2", "--unit-fault", "1:2=nak", "--unit-fault", "2:1=nak"}, 4);
+    QList<int> waited; // the lanes in the order they began waiting
+    QList<int> wentOn; // the lane each Space went on
+    b.openWindow([&](BatchWindow& w) {
+        const Window win{w};
+        win.chooseInputs(*b.fx, b);
+        addPort(w, "COM 2");
+        connect(&w.run(), &BatchRun::statusChanged, &w, [&](const BatchStatus& s) {
+            if (s.step == BatchStep::Confirm)
+                waited << s.slot;
+        });
+        win.click("StartRun");
+        QVERIFY(until([&] { return waited.size() == 2; }, 30000));
+        FormFixture::focus(win.table());
+        for (int press = 0; press < 2; ++press) {
+            QTest::keyClick(win.table(), Qt::Key_Space);
+            for (int slot : {1, 2})
+                if (w.run().status(slot).step != BatchStep::Confirm && !wentOn.contains(slot))
+                    wentOn << slot;
+        }
+        win.click("StopRun");
+        QVERIFY(until([&] { return !w.isRunning(); }, 30000));
+    });
+    QCOMPARE(waited, QList<int>({2, 1}));
+    QCOMPARE(wentOn, waited);
+}
+
 // With KNET7_BATCH_SCREENSHOT=PATH: the window during a resumed run (row 1 was left half
 // written by a run that was killed, unit 3 failed its write on row 3 and waits for "Go on")
 // saved to PATH, the whole screen beside it (PATH-screen.png), and the window as unit 4
@@ -1080,6 +1571,45 @@ void TestBatchWindow::screenshot() {
     });
     QVERIFY(failedSaved);
     QVERIFY(writingSaved);
+}
+
+// With KNET7_BATCH_LANES_SCREENSHOT=PATH: two lanes over knet7-sim's benches, lane 2's
+// first unit refused its write and waits for its Go on (a label typed for its next unit)
+// while lane 1 writes a unit, saved to PATH, the whole screen beside it (PATH-screen.png).
+// Run it on the screen to be shown (xvfb-run), as screenshot().
+void TestBatchWindow::screenshotLanes() {
+    const QString path = qEnvironmentVariable("KNET7_BATCH_LANES_SCREENSHOT");
+    if (path.isEmpty())
+        QSKIP("KNET7_BATCH_LANES_SCREENSHOT names no file");
+    QDir folder(QDir::temp().filePath("knet7-batch-screenshot/north-pumping-stations"));
+    folder.removeRecursively();
+    QVERIFY(folder.mkpath("."));
+    LaneBench b({"--units", "6", "--unit-fault", "2:1=nak"}, 8, folder.path());
+    b.runDir = folder.filePath("run-2026-05-04");
+    b.fx->form->move(0, 0);
+    bool saved = false;
+    b.openWindow([&](BatchWindow& w) {
+        const Window win{w};
+        win.chooseInputs(*b.fx, b);
+        addPort(w, "COM 2");
+        connect(&w.run(), &BatchRun::statusChanged, &w, [&](const BatchStatus& s) {
+            if (s.slot == 2 && s.step == BatchStep::Confirm)
+                win.label(2)->setText("SN-0422");
+        });
+        connect(&w.run(), &BatchRun::unitProgress, &w, [&](int slot, int percent) {
+            if (saved || slot != 1 || percent < 50 ||
+                w.run().status(1).step != BatchStep::Writing ||
+                w.run().status(2).step != BatchStep::Confirm)
+                return;
+            w.layout()->activate(); // the step lines just changed
+            saved = w.grab().save(path);
+            QGuiApplication::primaryScreen()->grabWindow(0).save(path + "-screen.png");
+            w.run().stop();
+        });
+        win.click("StartRun");
+        QVERIFY(until([&] { return !w.isRunning(); }, 60000));
+    });
+    QVERIFY(saved);
 }
 
 QTEST_MAIN(TestBatchWindow)

@@ -346,20 +346,21 @@ void TestForm1Layout::menus_data() {
                           << "&File"
                           << QStringList{"open",         "recentfiles",  "opennetwork",
                                          "save",         "saveas",       "exportroutes",
-                                         "importroutes", "batchrun",     "separator1",
-                                         "exit"};
+                                         "importroutes", "batchrun",     "commissioningsheet",
+                                         "printsheet",   "separator1",   "exit"};
     QTest::newRow("options") << "options"
-                             << "&Options" << QStringList{"modello",           "configport",
-                                                          "canalization",      "bansel",
-                                                          "separator2",        "verifyafterwrite",
-                                                          "backupbeforewrite", "separator3",
-                                                          "language"};
+                             << "&Options"
+                             << QStringList{"modello",          "configport",        "canalization",
+                                            "bansel",           "separator2",        "verifyafterwrite",
+                                            "backupbeforewrite", "historysettings",   "separator3",
+                                            "language"};
     QTest::newRow("language") << "language"
                               << "&Language"
                               << QStringList{"languagesystem", "languageenglish",
                                              "languageitalian"};
     QTest::newRow("view") << "view"
-                          << "&View" << QStringList{"messages", "compare", "linemonitor"};
+                          << "&View"
+                          << QStringList{"messages", "compare", "linemonitor", "unithistory"};
     QTest::newRow("modello") << "modello"
                              << "&Model" << QStringList{"nolumet", "lumet"};
     QTest::newRow("canalization") << "canalization"
@@ -408,6 +409,10 @@ void TestForm1Layout::menuItems_data() {
                                   << "Import routing table..." << false;
     QTest::newRow("batchrun") << "batchrun"
                               << "Program many units..." << false;
+    QTest::newRow("commissioningsheet") << "commissioningsheet"
+                                        << "Commissioning sheet..." << false;
+    QTest::newRow("printsheet") << "printsheet"
+                                << "Print commissioning sheet..." << false;
     QTest::newRow("exit") << "exit"
                           << "&Exit" << false;
     QTest::newRow("verifyafterwrite") << "verifyafterwrite"
@@ -420,6 +425,10 @@ void TestForm1Layout::menuItems_data() {
                              << "Compare with..." << false;
     QTest::newRow("linemonitor") << "linemonitor"
                                  << "Line monitor" << false;
+    QTest::newRow("unithistory") << "unithistory"
+                                 << "Unit history" << false;
+    QTest::newRow("historysettings") << "historysettings"
+                                     << "History..." << false;
     QTest::newRow("nolumet") << "nolumet"
                              << "Sorvik" << true;
     QTest::newRow("lumet") << "lumet"

@@ -8,6 +8,7 @@
 #include "jobs/batchrun.h"
 #include "jobs/jobrunner.h"
 #include "sim/unitbench.h"
+#include "shortdurations.h"
 #include "unusablepaths.h"
 
 #include <QSignalSpy>
@@ -44,12 +45,7 @@ struct Bench {
     LinkSession link;
     explicit Bench(QList<BenchUnit> units)
         : bench(units, {100, 30, 0}), map(PortMap::Build({}, {}, &bench)), link(map) {
-        LinkSession::Durations d;
-        d.modeEntryFirstTickMs = 1;
-        d.modeEntryTickMs = 3;
-        d.readTimeoutMs = 300;
-        d.writeTimeoutMs = 300;
-        link.setDurations(d);
+        link.setDurations(ShortDurations());
         for (int i = 0; i < bench.unitCount(); ++i)
             bench.unit(i).setDribbleIntervalMs(0);
     }
@@ -326,12 +322,7 @@ void TestBatchRun::unitStillAnsweringIsNotTakenTwice() {
     RadioModem modem;
     const PortMap map = PortMap::Build({}, {}, &modem);
     LinkSession link(map);
-    LinkSession::Durations d;
-    d.modeEntryFirstTickMs = 1;
-    d.modeEntryTickMs = 3;
-    d.readTimeoutMs = 300;
-    d.writeTimeoutMs = 300;
-    link.setDurations(d);
+    link.setDurations(ShortDurations());
     QTemporaryDir dir;
     BatchRun run(link);
     QSignalSpy done(&run, &BatchRun::unitFinished);
@@ -362,12 +353,7 @@ void TestBatchRun::resumedWithTheLastUnitOnTheLine() {
     RadioModem modem;
     const PortMap map = PortMap::Build({}, {}, &modem);
     LinkSession link(map);
-    LinkSession::Durations d;
-    d.modeEntryFirstTickMs = 1;
-    d.modeEntryTickMs = 3;
-    d.readTimeoutMs = 300;
-    d.writeTimeoutMs = 300;
-    link.setDurations(d);
+    link.setDurations(ShortDurations());
     QTemporaryDir dir;
     BatchRequest r = requestFor(dir.path());
     r.list = listOf("OwnAddress\n41\n42\n");

@@ -7,6 +7,7 @@
 #include "jobs/programunit.h"
 #include "link/linktexts.h"
 #include "sim/radiomodem.h"
+#include "shortdurations.h"
 #include "unusablepaths.h"
 
 #include <QSignalSpy>
@@ -142,12 +143,7 @@ void TestProgramUnit::outcomes() {
         modem.setMisbehaviour(*Misbehaviour::parse(misbehaviour));
     const PortMap map = PortMap::Build({}, {}, &modem);
     LinkSession link(map);
-    LinkSession::Durations d;
-    d.modeEntryFirstTickMs = 1;
-    d.modeEntryTickMs = 5;
-    d.readTimeoutMs = kShortTimeoutMs;
-    d.writeTimeoutMs = kShortTimeoutMs;
-    link.setDurations(d);
+    link.setDurations(ShortDurations(5, kShortTimeoutMs));
     if (!enter) {
         // The window's link is in configuration mode already.
         bool entered = false;

@@ -274,7 +274,7 @@ void TestNetworkMap::elidedBetweenCharacters_data() {
     const QString family = QString::fromUtf8(
         "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7");
     const QString accented = QStringLiteral("e") + QChar(0x0301) + QChar(0x0323);
-    const QString ellipsis(QChar(0x2026));
+    const QString ellipsis{QChar(0x2026)};
     QTest::newRow("fits") << QStringLiteral("s1-u2.rmn") << 26 << QStringLiteral("s1-u2.rmn");
     QTest::newRow("plain") << QStringLiteral("abcdefghij") << 6 << QStringLiteral("abcde") + ellipsis;
     QTest::newRow("emoji, cut inside a pair") << emoji.repeated(5) << 6 << emoji.repeated(2) + ellipsis;
@@ -320,7 +320,7 @@ void TestNetworkMap::svgOfNamesBeyondAscii() {
             titles << xml.readElementText();
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
-    const QString replaced(QChar(QChar::ReplacementCharacter));
+    const QString replaced{QChar(QChar::ReplacementCharacter)};
     QCOMPARE(titles, (QStringList{names[0], names[1],
                                   QStringLiteral("net/caf") + replaced + QStringLiteral(".rmn"),
                                   QStringLiteral("net/bell") + replaced + QStringLiteral(".rmn")}));

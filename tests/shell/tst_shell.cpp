@@ -54,6 +54,8 @@ void TestShell::settingsRoundTrip() {
     r.comPortNumber = 3;
     r.comPortDevice = QStringLiteral("/dev/ttyUSB1");
     r.language = LanguageChoice::Italian;
+    r.batchPorts = {QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"),
+                    QStringLiteral("/dev/ttyS4")};
     {
         QSettings settings(path, QSettings::IniFormat);
         WriteRemembered(settings, r);
@@ -77,6 +79,7 @@ void TestShell::corruptSettingsGiveDefaults_data() {
     QTest::newRow("port not a number") << QByteArray("[link]\ncomPort=COM3\n");
     QTest::newRow("no such language") << QByteArray("[window]\nlanguage=klingon\n");
     QTest::newRow("language not a text") << QByteArray("[window]\nlanguage=@Rect(0 0 1 1)\n");
+    QTest::newRow("batch ports not paths") << QByteArray("[batch]\nports=ttyUSB0, COM2, \n");
 }
 
 void TestShell::corruptSettingsGiveDefaults() {
