@@ -1,6 +1,7 @@
 #include "sheet/sheetpainter.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFont>
 #include <QPageLayout>
 #include <QPainter>
@@ -206,9 +207,9 @@ int PaintCommissioningSheet(QPagedPaintDevice& device, const CommissioningSheet&
             sub += (sub.isEmpty() ? QString() : QStringLiteral(" · ")) + l.caption +
                    QLatin1Char(' ') + l.value;
     layout.title(sheet.title, sub);
-    layout.heading(QStringLiteral("Unit"));
+    layout.heading(QCoreApplication::translate("CommissioningSheet", "Unit"));
     layout.grid(sheet.identity, 2, 0.38);
-    layout.heading(QStringLiteral("Channels"));
+    layout.heading(QCoreApplication::translate("CommissioningSheet", "Channels"));
     layout.grid(sheet.channels, 1, 0.2);
     for (const SheetSection& s : sheet.settings) {
         if (s.lines.isEmpty())
@@ -216,11 +217,13 @@ int PaintCommissioningSheet(QPagedPaintDevice& device, const CommissioningSheet&
         layout.heading(s.title);
         layout.grid(s.lines, 2, 0.6);
     }
-    layout.heading(QStringLiteral("Verification"));
+    layout.heading(QCoreApplication::translate("CommissioningSheet", "Verification"));
     layout.grid(sheet.verification, 1, 0.2);
-    layout.heading(sheet.routes.isEmpty()
-                       ? QStringLiteral("Routing table: no entries")
-                       : QStringLiteral("Routing table: %1 entries").arg(sheet.routes.size()));
+    layout.heading(
+        sheet.routes.isEmpty()
+            ? QCoreApplication::translate("CommissioningSheet", "Routing table: no entries")
+            : QCoreApplication::translate("CommissioningSheet", "Routing table: %1 entries")
+                  .arg(sheet.routes.size()));
     if (!sheet.routes.isEmpty())
         layout.table(sheet.routeColumns, sheet.routes);
 
@@ -237,7 +240,9 @@ int PaintCommissioningSheet(QPagedPaintDevice& device, const CommissioningSheet&
         const QRectF foot(0, device.height() - footer + layout.mm(3), width, footer);
         painter.drawText(foot, Qt::AlignLeft, QStringLiteral("SHA-256 ") + sheet.sha256);
         painter.drawText(foot, Qt::AlignRight,
-                         QStringLiteral("page %1 of %2").arg(n + 1).arg(pages.size()));
+                         QCoreApplication::translate("CommissioningSheet", "page %1 of %2")
+                             .arg(n + 1)
+                             .arg(pages.size()));
     }
     painter.end();
     return int(pages.size());

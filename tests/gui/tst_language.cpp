@@ -9,7 +9,11 @@
 #include "manualwindow.h"
 #include "servicebench.h"
 
+#include "files/rmnfile.h"
+#include "history/historystore.h"
+#include "history/historywindow.h"
 #include "service/form6.h"
+#include "sheet/commissioningsheet.h"
 #include "shell/remembered.h"
 
 #include <QtTest>
@@ -125,6 +129,7 @@ private Q_SLOTS:
     void languageChosenInTheMenu_data();
     void languageChosenInTheMenu();
     void manualInItalian();
+    void historyInItalian();
     void italianScreenshots();
 };
 
@@ -274,6 +279,71 @@ void TestLanguage::manualInItalian() {
                  ->source()
                  .toLocalFile()
                  .contains(QStringLiteral("/it/")));
+}
+
+// The unit history in Italian: its captions, actions and outcomes are Italian, while the
+// search still asks the store by the actions' own names; a record's commissioning sheet
+// speaks Italian too.
+void TestLanguage::historyInItalian() {
+    QTemporaryDir dir;
+    HistoryLocation location;
+    location.sqlitePath = dir.filePath(QStringLiteral("history.sqlite"));
+    const RmnRecord configuration =
+        OpenRmnFile(kData + QStringLiteral("/modbus_master.rmn")).record;
+    {
+        QString error;
+        const std::unique_ptr<HistoryStore> store =
+            HistoryStore::openLocal(location.sqlitePath, error);
+        QVERIFY2(store, qPrintable(error));
+        const std::pair<HistoryAction, QString> done[] = {
+            {HistoryAction::Read, historyoutcome::Success},
+            {HistoryAction::Write, historyoutcome::Differs},
+            {HistoryAction::Write, historyoutcome::Success}};
+        int minutes = 0;
+        for (const auto& [action, outcome] : done) {
+            HistoryRecord r;
+            r.id = QStringLiteral("record-%1").arg(minutes);
+            r.time = QDateTime::currentDateTimeUtc().addSecs(-3600 + 60 * ++minutes);
+            r.action = action;
+            r.outcome = outcome;
+            r.station = QStringLiteral("bench-1");
+            r.image = MakeHistoryImage(configuration, false);
+            r.ownAddress = r.image->ownAddress;
+            r.systemCode = r.image->systemCode;
+            QVERIFY2(store->add(r, error), qPrintable(error));
+        }
+    }
+    ItalianTexts texts;
+    ScriptedDialogs dialogs;
+    PortMap map;
+    LinkSession link{map};
+    HistoryWindow window(
+        location, dialogs, [] { return RmnRecord{}; }, link);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Storico unità - ") + location.sqlitePath);
+    auto* records = knet7::control<QTableWidget>(window, "historyRecords");
+    QCOMPARE(records->horizontalHeaderItem(1)->text(), QStringLiteral("Operazione"));
+    QCOMPARE(records->horizontalHeaderItem(2)->text(), QStringLiteral("Esito"));
+    QCOMPARE(records->rowCount(), 3);
+    auto* action = knet7::control<QComboBox>(window, "historyAction");
+    QCOMPARE(action->itemText(0), QStringLiteral("Qualsiasi operazione"));
+    action->setCurrentIndex(action->findText(QStringLiteral("scrittura")));
+    QCOMPARE(action->currentData().toString(), QStringLiteral("write"));
+    knet7::control<QPushButton>(window, "historySearch")->click();
+    QCOMPARE(records->rowCount(), 2);
+    QCOMPARE(records->item(0, 1)->text(), QStringLiteral("scrittura"));
+    QCOMPARE(records->item(0, 2)->text(), QStringLiteral("riuscita"));
+    QCOMPARE(records->item(1, 2)->text(), QStringLiteral("differente"));
+    QCOMPARE(knet7::control<QLabel>(window, "historyStatus")->text(),
+             QStringLiteral("2 registrazioni trovate"));
+    records->selectRow(0);
+    const QString details = knet7::control<QTextBrowser>(window, "historyDetails")->toPlainText();
+    QVERIFY2(details.contains(QStringLiteral("Operazione: scrittura")), qPrintable(details));
+    QVERIFY2(details.contains(QStringLiteral("Postazione: bench-1")), qPrintable(details));
+
+    const CommissioningSheet sheet = MakeCommissioningSheet(configuration, SheetContext{});
+    QCOMPARE(sheet.title, QStringLiteral("Radiomodem K-NET-7: verbale di messa in servizio"));
+    QCOMPARE(sheet.identity.first().caption, QStringLiteral("Indirizzo proprio"));
+    QCOMPARE(sheet.verification.first().value, QStringLiteral("Non verificata su un'unità"));
 }
 
 // The pages of the main window with a configuration opened, and the service panel.
