@@ -238,18 +238,27 @@ std::optional<HistoryRecord> HistoryWindow::whole(const HistoryRecord& record) {
     return found;
 }
 
-void HistoryWindow::historyOpen_Click() {
+std::optional<HistoryRecord> HistoryWindow::withConfiguration(const HistoryRecord& record) {
+    std::optional<HistoryRecord> r = whole(record);
+    if (r && (!r->image || !r->image->record)) {
+        setStatus(tr("This record holds no configuration"), true);
+        return std::nullopt;
+    }
+    return r;
+}
+
+std::optional<HistoryRecord> HistoryWindow::selectedConfiguration() {
     if (!current_) {
         setStatus(tr("Select a record first"), true);
-        return;
+        return std::nullopt;
     }
-    const std::optional<HistoryRecord> r = whole(*current_);
+    return withConfiguration(*current_);
+}
+
+void HistoryWindow::historyOpen_Click() {
+    const std::optional<HistoryRecord> r = selectedConfiguration();
     if (!r)
         return;
-    if (!r->image || !r->image->record) {
-        setStatus(tr("This record holds no configuration"), true);
-        return;
-    }
     QString source = HistoryRecordName(*r);
     if (r->image->key == HistoryKey::SetNotStored)
         source = tr("%1, without its AES key (not stored)").arg(source);
@@ -277,30 +286,18 @@ void HistoryWindow::historyCompare_Click() {
                   true);
         return;
     }
-    const std::optional<HistoryRecord> r = whole(*current_);
+    const std::optional<HistoryRecord> r = withConfiguration(*current_);
     if (!r)
         return;
-    if (!r->image || !r->image->record) {
-        setStatus(tr("This record holds no configuration"), true);
-        return;
-    }
     CompareWindow window(form_(), link_, dialogs_, this);
     window.showComparison(CompareSource::File, HistoryRecordName(*r), *r->image->record);
     dialogs_.exec(window);
 }
 
 void HistoryWindow::historySheet_Click() {
-    if (!current_) {
-        setStatus(tr("Select a record first"), true);
-        return;
-    }
-    const std::optional<HistoryRecord> r = whole(*current_);
+    const std::optional<HistoryRecord> r = selectedConfiguration();
     if (!r)
         return;
-    if (!r->image || !r->image->record) {
-        setStatus(tr("This record holds no configuration"), true);
-        return;
-    }
     const QString path = AskSaveFileName(
         dialogs_, this, QStringLiteral("unit-%1-sheet.pdf").arg(r->image->ownAddress),
         {tr("Commissioning sheet"), tr("PDF documents (*.pdf)")}, QStringLiteral(".pdf"));

@@ -69,6 +69,10 @@ private:
     void select(const knet7::HistoryRecord& record, bool fromList);
     // The record with its configurations (a listing leaves them in the store).
     std::optional<knet7::HistoryRecord> whole(const knet7::HistoryRecord& record);
+    // The record whole when it holds a configuration; else the status line says why.
+    std::optional<knet7::HistoryRecord> withConfiguration(const knet7::HistoryRecord& record);
+    // The same for the record selected, or that one should be.
+    std::optional<knet7::HistoryRecord> selectedConfiguration();
     void setStatus(const QString& text, bool failure);
 
     std::unique_ptr<Ui::HistoryWindow> ui;

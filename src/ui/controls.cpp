@@ -13,7 +13,8 @@ namespace {
 
 // The named children of a window, by name, gathered at the first look-up: a window of
 // some 500 controls answers each later look-up at once instead of searching its tree.
-// A control added later, renamed or gone is looked for in the tree again.
+// A control added later, renamed, gone or taken out of the window (a part rebuilt, its
+// old widgets only waiting to be deleted) is looked for in the tree again.
 class ControlIndex : public QObject {
 public:
     static ControlIndex& of(const QObject& root) {
@@ -33,9 +34,15 @@ public:
     }
     QObject* find(const QObject& root, const QString& name) {
         QPointer<QObject>& known = byName_[name];
-        if (!known || known->objectName() != name)
+        if (!known || known->objectName() != name || !within(*known, root))
             known = root.findChild<QObject*>(name);
         return known;
+    }
+    static bool within(const QObject& child, const QObject& root) {
+        for (const QObject* p = child.parent(); p; p = p->parent())
+            if (p == &root)
+                return true;
+        return false;
     }
 
 private:
