@@ -13,6 +13,9 @@
 #include "scripteddialogs.h"
 
 #include "files/rmnfile.h"
+#include "history/historyoptions.h"
+#include "history/historystore.h"
+#include "history/historywindow.h"
 #include "network/networkwindow.h"
 #include "routing/mult_erase.h"
 #include "routing/rt_form.h"
@@ -246,8 +249,14 @@ QList<QWidget*> formWidgets(QWidget* page) {
 QSize roomForText(QWidget* w) {
     if (w->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored)
         return {};
-    if (auto* b = qobject_cast<QPushButton*>(w)) // styles add a minimum width of their own
-        return {b->fontMetrics().horizontalAdvance(b->text()) + 8, b->fontMetrics().height() + 4};
+    if (auto* b = qobject_cast<QPushButton*>(w)) { // styles add a minimum width of their own
+        // The text as it is drawn: a mnemonic's "&" is not, "&&" is one "&".
+        QString shown = b->text();
+        shown.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+            .remove(u'&')
+            .replace(u'\x01', u'&');
+        return {b->fontMetrics().horizontalAdvance(shown) + 8, b->fontMetrics().height() + 4};
+    }
     if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) ||
         qobject_cast<QGroupBox*>(w))
         return w->minimumSizeHint();
@@ -344,16 +353,16 @@ void TestForm1Layout::menus_data() {
     QTest::addColumn<QStringList>("items");
     QTest::newRow("file") << "file"
                           << "&File"
-                          << QStringList{"open",         "recentfiles",  "opennetwork",
-                                         "save",         "saveas",       "exportroutes",
-                                         "importroutes", "batchrun",     "commissioningsheet",
-                                         "printsheet",   "separator1",   "exit"};
+                          << QStringList{"open",         "recentfiles", "opennetwork",
+                                         "save",         "saveas",      "exportroutes",
+                                         "importroutes", "batchrun",    "commissioningsheet",
+                                         "printsheet",   "separator1",  "exit"};
     QTest::newRow("options") << "options"
-                             << "&Options"
-                             << QStringList{"modello",          "configport",        "canalization",
-                                            "bansel",           "separator2",        "verifyafterwrite",
-                                            "backupbeforewrite", "historysettings",   "separator3",
-                                            "language"};
+                             << "&Options" << QStringList{"modello",           "configport",
+                                                          "canalization",      "bansel",
+                                                          "separator2",        "verifyafterwrite",
+                                                          "backupbeforewrite", "historysettings",
+                                                          "separator3",        "language"};
     QTest::newRow("language") << "language"
                               << "&Language"
                               << QStringList{"languagesystem", "languageenglish",
@@ -677,8 +686,9 @@ void TestForm1Layout::pagesLaidOutCleanly() {
     // it scrolls when the window is smaller. The foot below it is laid out in the page (the
     // link test page has its body and its command row of its own).
     QWidget* pageWidget = tabs->widget(page);
-    auto* scroll = pageWidget->findChildren<QScrollArea*>(QRegularExpression(QStringLiteral("Scroll$")))
-                       .value(0);
+    auto* scroll =
+        pageWidget->findChildren<QScrollArea*>(QRegularExpression(QStringLiteral("Scroll$")))
+            .value(0);
     QVERIFY(scroll);
     QWidget* body = scroll->widget();
     QVERIFY(body->width() >= body->minimumSizeHint().width());
@@ -807,6 +817,42 @@ struct WindowParts {
         log.add(knet7::texts::NoAnswer, knet7::MessageTone::Failure);
     }
 
+    // A history of a few records, as the unit-history window finds it after a day's work.
+    QTemporaryDir historyDir;
+    knet7::HistoryLocation history() {
+        knet7::HistoryLocation location;
+        location.sqlitePath = historyDir.filePath(QStringLiteral("history.sqlite"));
+        QString error;
+        const std::unique_ptr<knet7::HistoryStore> store =
+            knet7::HistoryStore::openLocal(location.sqlitePath, error);
+        if (!store)
+            qFatal("no history store: %s", qPrintable(error));
+        const knet7::RmnRecord configuration =
+            knet7::OpenRmnFile(QStringLiteral(KNET7_TEST_DATA_DIR "/modbus_master.rmn")).record;
+        const knet7::HistoryAction actions[] = {knet7::HistoryAction::Read,
+                                                knet7::HistoryAction::Write,
+                                                knet7::HistoryAction::LinkTest};
+        for (int i = 0; i < 3; ++i) {
+            knet7::HistoryRecord r;
+            r.id = QStringLiteral("0000000%1-layout").arg(i);
+            r.time = QDateTime::currentDateTimeUtc().addSecs(-600 + 60 * i);
+            r.station = QStringLiteral("bench-1");
+            r.user = QStringLiteral("anna");
+            r.program = QStringLiteral("knet7-configurator");
+            r.port = QStringLiteral("COM1");
+            r.action = actions[i];
+            r.outcome = i == 2 ? knet7::historyoutcome::Failed : knet7::historyoutcome::Success;
+            r.message = knet7::texts::NoAnswer;
+            r.label = QStringLiteral("Pump station 4");
+            r.image = knet7::MakeHistoryImage(configuration, false);
+            r.ownAddress = r.image->ownAddress;
+            r.systemCode = r.image->systemCode;
+            if (!store->add(r, error))
+                qFatal("no record added: %s", qPrintable(error));
+        }
+        return location;
+    }
+
     // The window by its name, as it opens with content in it.
     std::unique_ptr<QWidget> open(const QString& name, bool italian) {
         if (name == u"Form2")
@@ -845,6 +891,11 @@ struct WindowParts {
             w->showPage(QString::fromLatin1(ManualWindow::kContentsPage));
             return w;
         }
+        if (name == u"HistoryWindow")
+            return std::make_unique<HistoryWindow>(
+                history(), dialogs, [] { return knet7::RmnRecord{}; }, link);
+        if (name == u"HistoryOptions")
+            return std::make_unique<HistoryOptions>(HistoryOptions::Values{});
         if (name == u"NetworkWindow") {
             auto w = std::make_unique<NetworkWindow>(dialogs);
             w->showNetwork({QStringLiteral(KNET7_TEST_DATA_DIR "/network")});
@@ -875,7 +926,8 @@ void TestForm1Layout::windowsLaidOutCleanly_data() {
                              "Form4",          "Form6",         "RT_Form",
                              "RT_View",        "Mult_Erase",    "AES",
                              "CounterWrite",   "CompareWindow", "LineMonitorWindow",
-                             "MessageHistory", "ManualWindow",  "NetworkWindow"};
+                             "MessageHistory", "ManualWindow",  "NetworkWindow",
+                             "HistoryWindow",  "HistoryOptions"};
     for (const char* w : windows)
         for (const bool italian : {false, true})
             for (const bool small : {false, true})
