@@ -44,6 +44,315 @@
     </message>
 </context>
 <context>
+    <name>BatchWindow</name>
+    <message>
+        <source>Program many units</source>
+        <translation>Programma più unità</translation>
+    </message>
+    <message>
+        <source>Template:</source>
+        <translation>Modello:</translation>
+    </message>
+    <message>
+        <source>the .rmn file every unit gets</source>
+        <translation>il file .rmn che riceve ogni unità</translation>
+    </message>
+    <message>
+        <source>Choose &amp;template...</source>
+        <translation>Scegli &amp;modello...</translation>
+    </message>
+    <message>
+        <source>Unit list:</source>
+        <translation>Elenco unità:</translation>
+    </message>
+    <message>
+        <source>none: every unit gets the template as it is</source>
+        <translation>nessuno: ogni unità riceve il modello così com&apos;è</translation>
+    </message>
+    <message>
+        <source>Choose &amp;unit list...</source>
+        <translation>Scegli &amp;elenco unità...</translation>
+    </message>
+    <message>
+        <source>Run folder:</source>
+        <translation>Cartella della serie:</translation>
+    </message>
+    <message>
+        <source>where the log and the backups go</source>
+        <translation>dove vanno il registro e le copie di sicurezza</translation>
+    </message>
+    <message>
+        <source>Choose run &amp;folder...</source>
+        <translation>Scegli &amp;cartella della serie...</translation>
+    </message>
+    <message>
+        <source>Give each unit the row of its own &amp;address</source>
+        <translation>Assegna a ogni unità la riga del proprio &amp;indirizzo</translation>
+    </message>
+    <message>
+        <source>A&amp;dd port</source>
+        <translation>A&amp;ggiungi porta</translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation>Riga</translation>
+    </message>
+    <message>
+        <source>Values</source>
+        <translation>Valori</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Stato</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Unità</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Avvia</translation>
+    </message>
+    <message>
+        <source>&amp;Pause</source>
+        <translation>&amp;Pausa</translation>
+    </message>
+    <message>
+        <source>St&amp;op</source>
+        <translation>&amp;Ferma</translation>
+    </message>
+    <message>
+        <source>S&amp;kip this row</source>
+        <translation>&amp;Salta questa riga</translation>
+    </message>
+    <message>
+        <source>Open &amp;log</source>
+        <translation>Apri &amp;registro</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>C&amp;hiudi</translation>
+    </message>
+    <message>
+        <source>A serial port of this computer that programs units beside the main window&apos;s port</source>
+        <translation>Una porta seriale di questo computer che programma unità accanto alla porta della finestra principale</translation>
+    </message>
+    <message>
+        <source>Slot %1: the journal names its units so</source>
+        <translation>Slot %1: il registro indica così le sue unità</translation>
+    </message>
+    <message>
+        <source>Next label:</source>
+        <translation>Prossima etichetta:</translation>
+    </message>
+    <message>
+        <source>type or scan</source>
+        <translation>digitare o scansionare</translation>
+    </message>
+    <message>
+        <source>The label (serial number) of the next unit on this port: it goes into the log and the backup&apos;s name. Enter, or leaving the field, sets it; a barcode reader sends Enter by itself</source>
+        <translation>L&apos;etichetta (numero di serie) della prossima unità su questa porta: va nel registro e nel nome della copia di sicurezza. Invio, o l&apos;uscita dal campo, la imposta; un lettore di codici a barre invia Invio da solo</translation>
+    </message>
+    <message>
+        <source>Remove (&amp;%1)</source>
+        <translation>Rimuovi (&amp;%1)</translation>
+    </message>
+    <message>
+        <source>This port takes no part in the run</source>
+        <translation>Questa porta non partecipa alla serie</translation>
+    </message>
+    <message>
+        <source>The last unit on this port</source>
+        <translation>L&apos;ultima unità su questa porta</translation>
+    </message>
+    <message>
+        <source>Go on (&amp;%1)</source>
+        <translation>Prosegui (&amp;%1)</translation>
+    </message>
+    <message>
+        <source>The unit on this port failed: set it aside, connect the next one and go on; the other ports keep working meanwhile</source>
+        <translation>L&apos;unità su questa porta non è riuscita: metterla da parte, collegare la successiva e proseguire; intanto le altre porte continuano a lavorare</translation>
+    </message>
+    <message>
+        <source>no other port</source>
+        <translation>nessun&apos;altra porta</translation>
+    </message>
+    <message>
+        <source>Unit %1</source>
+        <translation>Unità %1</translation>
+    </message>
+    <message>
+        <source>Unit %1 (%2)</source>
+        <translation>Unità %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Choose the template</source>
+        <translation>Scegliere il modello</translation>
+    </message>
+    <message>
+        <source>Configuration files (*.rmn);;All files (*)</source>
+        <translation>File di configurazione (*.rmn);;Tutti i file (*)</translation>
+    </message>
+    <message>
+        <source>Choose the unit list</source>
+        <translation>Scegliere l&apos;elenco delle unità</translation>
+    </message>
+    <message>
+        <source>Unit lists (*.csv);;All files (*)</source>
+        <translation>Elenchi di unità (*.csv);;Tutti i file (*)</translation>
+    </message>
+    <message>
+        <source>%1: this is the log of a batch run, not a unit list.
+Choose the list of the units: a CSV file whose first row names the fields (OwnAddress, ...), then a row per unit.</source>
+        <translation>%1: questo è il registro di una programmazione in serie, non un elenco di unità.
+Scegliere l&apos;elenco delle unità: un file CSV la cui prima riga nomina i campi (OwnAddress, ...), poi una riga per unità.</translation>
+    </message>
+    <message>
+        <source>Choose the run folder</source>
+        <translation>Scegliere la cartella della serie</translation>
+    </message>
+    <message>
+        <source>Choose the unit list, or the run folder: without a list every unit gets the template</source>
+        <translation>Scegliere l&apos;elenco delle unità, o la cartella della serie: senza elenco ogni unità riceve il modello</translation>
+    </message>
+    <message>
+        <source>Start: the run folder holds the log of a run, which Start offers to go on with</source>
+        <translation>Avvia: la cartella della serie contiene il registro di una serie, che Avvia propone di proseguire</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Avvia</translation>
+    </message>
+    <message>
+        <source>Choose the unit list or start: every unit gets the template</source>
+        <translation>Scegliere l&apos;elenco delle unità o avviare: ogni unità riceve il modello</translation>
+    </message>
+    <message>
+        <source>%1 (a lane&apos;s port last time) is not connected: left out. </source>
+        <translation>%1 (porta di una corsia l&apos;ultima volta) non è collegata: esclusa. </translation>
+    </message>
+    <message>
+        <source>%1 (lanes&apos; ports last time) are not connected: left out. </source>
+        <translation>%1 (porte delle corsie l&apos;ultima volta) non sono collegate: escluse. </translation>
+    </message>
+    <message>
+        <source>Waits for Start</source>
+        <translation>In attesa di Avvia</translation>
+    </message>
+    <message>
+        <source>The run folder holds the log of a run. Go on with that run?
+
+Yes: go on with it. Rows it names as verified are not offered again.
+No: choose another run folder for a new run.
+Cancel: nothing starts.</source>
+        <translation>La cartella della serie contiene il registro di una serie. Proseguire quella serie?
+
+Sì: la prosegue. Le righe che indica come verificate non vengono riproposte.
+No: scegliere un&apos;altra cartella per una nuova serie.
+Annulla: non si avvia nulla.</translation>
+    </message>
+    <message>
+        <source>The port is in use: wait for it, then Start</source>
+        <translation>La porta è in uso: attendere che si liberi, poi Avvia</translation>
+    </message>
+    <message>
+        <source>Skips a waiting row during a run</source>
+        <translation>Salta una riga in attesa durante una serie</translation>
+    </message>
+    <message>
+        <source>A run without a unit list has no rows to skip</source>
+        <translation>Una serie senza elenco di unità non ha righe da saltare</translation>
+    </message>
+    <message>
+        <source>Row %1 is not offered in this run; the log says it was skipped</source>
+        <translation>La riga %1 non è proposta in questa serie; il registro dice che è stata saltata</translation>
+    </message>
+    <message>
+        <source>Select a waiting row</source>
+        <translation>Selezionare una riga in attesa</translation>
+    </message>
+    <message>
+        <source>The row is in progress</source>
+        <translation>La riga è in corso</translation>
+    </message>
+    <message>
+        <source>The row is verified already</source>
+        <translation>La riga è già verificata</translation>
+    </message>
+    <message>
+        <source>The row failed: this run does not offer it again</source>
+        <translation>La riga non è riuscita: questa serie non la ripropone</translation>
+    </message>
+    <message>
+        <source>The row is skipped already</source>
+        <translation>La riga è già saltata</translation>
+    </message>
+    <message>
+        <source>The row waits for the unit whose write was interrupted</source>
+        <translation>La riga attende l&apos;unità la cui scrittura è stata interrotta</translation>
+    </message>
+    <message>
+        <source>%1: the log cannot be shown</source>
+        <translation>%1: impossibile mostrare il registro</translation>
+    </message>
+    <message>
+        <source>A run is in progress. Stop it and close the window?
+A unit being written is finished first; nothing in the log is lost.</source>
+        <translation>Una serie è in corso. Fermarla e chiudere la finestra?
+Un&apos;unità in scrittura viene prima completata; nel registro non si perde nulla.</translation>
+    </message>
+    <message>
+        <source>Unit %1: %p%</source>
+        <translation>Unità %1: %p%</translation>
+    </message>
+    <message>
+        <source>%1 at slot %2</source>
+        <translation>%1 allo slot %2</translation>
+    </message>
+    <message>
+        <source>%1, address %2</source>
+        <translation>%1, indirizzo %2</translation>
+    </message>
+    <message>
+        <source>%1
+Backup: %2</source>
+        <translation>%1
+Copia di sicurezza: %2</translation>
+    </message>
+    <message>
+        <source>Some rows were left half written. Start again on the same run folder and connect each of these units to finish them:
+
+%1</source>
+        <translation>Alcune righe sono rimaste scritte a metà. Avviare di nuovo sulla stessa cartella della serie e collegare ciascuna di queste unità per completarle:
+
+%1</translation>
+    </message>
+    <message>
+        <source>the template</source>
+        <translation>il modello</translation>
+    </message>
+    <message>
+        <source>The ports change before a run only</source>
+        <translation>Le porte si cambiano solo prima di una serie</translation>
+    </message>
+    <message>
+        <source>The port chosen beside programs units too, side by side with the others</source>
+        <translation>Anche la porta scelta accanto programma unità, fianco a fianco con le altre</translation>
+    </message>
+    <message>
+        <source>No other serial port is connected</source>
+        <translation>Nessun&apos;altra porta seriale è collegata</translation>
+    </message>
+    <message>
+        <source>&amp;Go on</source>
+        <translation>Pr&amp;osegui</translation>
+    </message>
+    <message>
+        <source>&amp;Resume</source>
+        <translation>Ri&amp;prendi</translation>
+    </message>
+</context>
+<context>
     <name>ChannelPlan</name>
     <message>
         <source>Band %1%2%3–%4 MHz</source>
@@ -3933,6 +4242,253 @@ La tabella di instradamento non è cambiata.</translation>
     <message>
         <source>Spare bytes (not on the form)</source>
         <translation>Byte di riserva (non nel modulo)</translation>
+    </message>
+</context>
+<context>
+    <name>knet7::BatchRun</name>
+    <message>
+        <source>in progress</source>
+        <translation>in corso</translation>
+    </message>
+    <message>
+        <source>verified</source>
+        <translation>verificata</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>non riuscita</translation>
+    </message>
+    <message>
+        <source>skipped</source>
+        <translation>saltata</translation>
+    </message>
+    <message>
+        <source>interrupted</source>
+        <translation>interrotta</translation>
+    </message>
+    <message>
+        <source>waiting</source>
+        <translation>in attesa</translation>
+    </message>
+    <message>
+        <source>%1 of %2 verified</source>
+        <translation>%1 di %2 verificate</translation>
+    </message>
+    <message>
+        <source>%1 verified</source>
+        <translation>%1 verificate</translation>
+    </message>
+    <message>
+        <source>, %1 failed</source>
+        <translation>, %1 non riuscite</translation>
+    </message>
+    <message>
+        <source>, %1 skipped</source>
+        <translation>, %1 saltate</translation>
+    </message>
+    <message>
+        <source>, %1 interrupted</source>
+        <translation>, %1 interrotte</translation>
+    </message>
+    <message>
+        <source>Every row of the list is verified already</source>
+        <translation>Tutte le righe dell&apos;elenco sono già verificate</translation>
+    </message>
+    <message>
+        <source>No row is free</source>
+        <translation>Nessuna riga è libera</translation>
+    </message>
+    <message>
+        <source>Connect and power a unit on each port</source>
+        <translation>Collegare e alimentare un&apos;unità su ogni porta</translation>
+    </message>
+    <message>
+        <source>Connect and power the first unit</source>
+        <translation>Collegare e alimentare la prima unità</translation>
+    </message>
+    <message>
+        <source>Writing...</source>
+        <translation>Scrittura...</translation>
+    </message>
+    <message>
+        <source>Reading back...</source>
+        <translation>Rilettura...</translation>
+    </message>
+    <message>
+        <source>Rows by own address need a unit list with an OwnAddress column</source>
+        <translation>Le righe per indirizzo proprio richiedono un elenco di unità con una colonna OwnAddress</translation>
+    </message>
+    <message>
+        <source>No run folder is given</source>
+        <translation>Nessuna cartella della serie indicata</translation>
+    </message>
+    <message>
+        <source>%1: the run&apos;s folder cannot be made</source>
+        <translation>%1: impossibile creare la cartella della serie</translation>
+    </message>
+    <message>
+        <source>%1: the folder holds the log of a run already: resume it or choose another folder</source>
+        <translation>%1: la cartella contiene già il registro di una serie: riprenderla o scegliere un&apos;altra cartella</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Fermata</translation>
+    </message>
+    <message>
+        <source>Run complete</source>
+        <translation>Serie completata</translation>
+    </message>
+    <message>
+        <source>Stopped: the port is in use</source>
+        <translation>Fermata: la porta è in uso</translation>
+    </message>
+    <message>
+        <source>Waiting: the rows left are on the other slots</source>
+        <translation>In attesa: le righe rimaste sono sugli altri slot</translation>
+    </message>
+    <message>
+        <source>Paused — Resume goes on</source>
+        <translation>In pausa — Riprendi prosegue</translation>
+    </message>
+    <message>
+        <source>Stopped: %1</source>
+        <translation>Fermata: %1</translation>
+    </message>
+    <message>
+        <source>Waiting for the next unit to answer</source>
+        <translation>In attesa che la prossima unità risponda</translation>
+    </message>
+    <message>
+        <source>%1 is still connected: disconnect it</source>
+        <translation>%1 è ancora collegata: scollegarla</translation>
+    </message>
+    <message>
+        <source>Slot %1: %2</source>
+        <translation>Slot %1: %2</translation>
+    </message>
+    <message>
+        <source>Waiting for the last unit to go</source>
+        <translation>In attesa che l&apos;ultima unità venga scollegata</translation>
+    </message>
+    <message>
+        <source>Stopped: the log cannot be written - %1</source>
+        <translation>Fermata: impossibile scrivere il registro - %1</translation>
+    </message>
+    <message>
+        <source>Unit %1: reading</source>
+        <translation>Unità %1: lettura</translation>
+    </message>
+    <message>
+        <source>Reading...</source>
+        <translation>Lettura...</translation>
+    </message>
+    <message>
+        <source>The unit that holds the template</source>
+        <translation>L&apos;unità che contiene il modello</translation>
+    </message>
+    <message>
+        <source>This unit holds the template already — disconnect it</source>
+        <translation>Questa unità contiene già il modello — scollegarla</translation>
+    </message>
+    <message>
+        <source>The unit of row %1</source>
+        <translation>L&apos;unità della riga %1</translation>
+    </message>
+    <message>
+        <source>The unit of row %1 (%2) is verified already — disconnect it</source>
+        <translation>L&apos;unità della riga %1 (%2) è già verificata — scollegarla</translation>
+    </message>
+    <message>
+        <source>Row %1 (%2): the unit holds it whole; finished</source>
+        <translation>Riga %1 (%2): l&apos;unità la contiene per intero; completata</translation>
+    </message>
+    <message>
+        <source>Is this the unit that was being written when the run stopped? Row %1 (%2), backed up in %3. Yes finishes it on this unit; No gives this unit the next free row.</source>
+        <translation>È questa l&apos;unità che si stava scrivendo quando la serie si è fermata? Riga %1 (%2), copia di sicurezza in %3. Sì la completa su questa unità; No dà a questa unità la prossima riga libera.</translation>
+    </message>
+    <message>
+        <source>Is this the unit that was being written when the run stopped? Unit %1, backed up in %2. Yes finishes it on this unit; No gives this unit the next free row.</source>
+        <translation>È questa l&apos;unità che si stava scrivendo quando la serie si è fermata? Unità %1, copia di sicurezza in %2. Sì la completa su questa unità; No dà a questa unità la prossima riga libera.</translation>
+    </message>
+    <message>
+        <source>Unit %1: writing row %2</source>
+        <translation>Unità %1: scrittura della riga %2</translation>
+    </message>
+    <message>
+        <source>Unit %1: writing</source>
+        <translation>Unità %1: scrittura</translation>
+    </message>
+    <message>
+        <source>Verified — connect the next unit</source>
+        <translation>Verificata — collegare la prossima unità</translation>
+    </message>
+    <message>
+        <source>Failed: %1 — set this unit aside: it may hold part of row %2 (%3); connect the next unit</source>
+        <translation>Non riuscita: %1 — mettere da parte questa unità: potrebbe contenere parte della riga %2 (%3); collegare la prossima unità</translation>
+    </message>
+    <message>
+        <source>Failed: %1 — set this unit aside: it may hold part of the template; connect the next unit</source>
+        <translation>Non riuscita: %1 — mettere da parte questa unità: potrebbe contenere parte del modello; collegare la prossima unità</translation>
+    </message>
+    <message>
+        <source>Failed: %1 — connect the next unit</source>
+        <translation>Non riuscita: %1 — collegare la prossima unità</translation>
+    </message>
+    <message>
+        <source>Skipped: %1 — connect the next unit</source>
+        <translation>Saltata: %1 — collegare la prossima unità</translation>
+    </message>
+    <message>
+        <source>Unit %1</source>
+        <translation>Unità %1</translation>
+    </message>
+    <message>
+        <source>Unit %1 done: connect the next unit</source>
+        <translation>Unità %1 terminata: collegare la prossima unità</translation>
+    </message>
+    <message>
+        <source>Slot %1 (%2): %3</source>
+        <translation>Slot %1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>%1: %2 verified, %3 failed, %4 skipped</source>
+        <translation>%1: %2 verificate, %3 non riuscite, %4 saltate</translation>
+    </message>
+    <message>
+        <source>%1 - log: %2</source>
+        <translation>%1 - registro: %2</translation>
+    </message>
+    <message>
+        <source>Row %1 (%2) was being written to the unit backed up in %3 when the run stopped: connect that unit to finish it</source>
+        <translation>La riga %1 (%2) era in scrittura sull&apos;unità salvata in %3 quando la serie si è fermata: collegare quell&apos;unità per completarla</translation>
+    </message>
+    <message>
+        <source>Unit %1 was being written (backed up in %2) when the run stopped: connect it to finish it</source>
+        <translation>L&apos;unità %1 era in scrittura (copia di sicurezza in %2) quando la serie si è fermata: collegarla per completarla</translation>
+    </message>
+    <message>
+        <source>Connect a unit</source>
+        <translation>Collegare un&apos;unità</translation>
+    </message>
+    <message>
+        <source>Connect unit %1</source>
+        <translation>Collegare l&apos;unità %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 (row %2)</source>
+        <translation>%1 (riga %2)</translation>
+    </message>
+    <message>
+        <source> — the run stops after this unit</source>
+        <translation> — la serie si ferma dopo questa unità</translation>
+    </message>
+    <message>
+        <source> — pausing after this unit</source>
+        <translation> — pausa dopo questa unità</translation>
     </message>
 </context>
 <context>

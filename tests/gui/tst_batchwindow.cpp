@@ -10,6 +10,7 @@
 // removed before a run only, and the lanes remembered for the next time.
 
 #include "formfixture.h"
+#include "italiantexts.h"
 #include "programs.h"
 
 #include "jobs/batchjournal.h"
@@ -36,6 +37,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <optional>
 
 using namespace knet7;
 
@@ -1108,19 +1111,28 @@ void TestBatchWindow::fitsSmallScreens_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("lanes");
     QTest::addColumn<QString>("missing"); // a lane's port last time, not connected now
+    QTest::addColumn<bool>("italian");
     // The designed size, and the room inside the window frame on a 1024x600 screen and on
     // a 1280x720 screen at 150 % (853x480); two lanes side by side, four in two rows.
-    QTest::newRow("designed") << QSize(960, 640) << 1 << "";
-    QTest::newRow("1024x600") << QSize(1016, 564) << 1 << "";
-    QTest::newRow("1280x720 at 150 %") << QSize(845, 444) << 1 << "";
-    QTest::newRow("designed, two lanes") << QSize(960, 640) << 2 << "";
-    QTest::newRow("780x540, two lanes") << QSize(780, 540) << 2 << "";
-    QTest::newRow("1024x600, two lanes") << QSize(1016, 564) << 2 << "";
-    QTest::newRow("1366x768, four lanes") << QSize(1358, 732) << 4 << "";
+    QTest::newRow("designed") << QSize(960, 640) << 1 << "" << false;
+    QTest::newRow("1024x600") << QSize(1016, 564) << 1 << "" << false;
+    QTest::newRow("1280x720 at 150 %") << QSize(845, 444) << 1 << "" << false;
+    QTest::newRow("designed, two lanes") << QSize(960, 640) << 2 << "" << false;
+    QTest::newRow("780x540, two lanes") << QSize(780, 540) << 2 << "" << false;
+    QTest::newRow("1024x600, two lanes") << QSize(1016, 564) << 2 << "" << false;
+    QTest::newRow("1366x768, four lanes") << QSize(1358, 732) << 4 << "" << false;
     // The step line names it whole, its long name broken where the lane ends.
+    const QString gone =
+        "/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_Controller_D-if00-port0";
     QTest::newRow("780x540, two lanes, a port of last time not there")
-        << QSize(780, 540) << 2
-        << "/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_Controller_D-if00-port0";
+        << QSize(780, 540) << 2 << gone << false;
+    // Italian, whose words are longer.
+    QTest::newRow("Italian, designed") << QSize(960, 640) << 1 << "" << true;
+    QTest::newRow("Italian, 1024x600") << QSize(1016, 564) << 1 << "" << true;
+    QTest::newRow("Italian, 1024x600, two lanes") << QSize(1016, 564) << 2 << "" << true;
+    QTest::newRow("Italian, 1366x768, four lanes") << QSize(1358, 732) << 4 << "" << true;
+    QTest::newRow("Italian, 1024x600, two lanes, a port of last time not there")
+        << QSize(1016, 564) << 2 << gone << true;
 }
 
 // The window at its busiest, made as small as the room on a small screen.
@@ -1128,6 +1140,10 @@ void TestBatchWindow::fitsSmallScreens() {
     QFETCH(QSize, size);
     QFETCH(int, lanes);
     QFETCH(QString, missing);
+    QFETCH(bool, italian);
+    std::optional<ItalianTexts> texts;
+    if (italian)
+        texts.emplace();
     QTemporaryDir dir;
     QSettings settings(dir.filePath("knet7-configurator.conf"), QSettings::IniFormat);
     // The lanes of last time: every adapter, and the one not there.
@@ -1531,6 +1547,10 @@ void TestBatchWindow::screenshot() {
     const QString path = qEnvironmentVariable("KNET7_BATCH_SCREENSHOT");
     if (path.isEmpty())
         QSKIP("KNET7_BATCH_SCREENSHOT names no file");
+    // KNET7_SCREENSHOT_LANGUAGE=it: the window in Italian.
+    std::optional<ItalianTexts> texts;
+    if (qEnvironmentVariable("KNET7_SCREENSHOT_LANGUAGE") == QLatin1String("it"))
+        texts.emplace();
     QList<BenchUnit> units = GeneratedBenchUnits(8);
     units[1].fault = BenchUnit::Fault::Nak;
     // Files named as a technician would name them.
@@ -1581,6 +1601,10 @@ void TestBatchWindow::screenshotLanes() {
     const QString path = qEnvironmentVariable("KNET7_BATCH_LANES_SCREENSHOT");
     if (path.isEmpty())
         QSKIP("KNET7_BATCH_LANES_SCREENSHOT names no file");
+    // KNET7_SCREENSHOT_LANGUAGE=it: the window in Italian.
+    std::optional<ItalianTexts> texts;
+    if (qEnvironmentVariable("KNET7_SCREENSHOT_LANGUAGE") == QLatin1String("it"))
+        texts.emplace();
     QDir folder(QDir::temp().filePath("knet7-batch-screenshot/north-pumping-stations"));
     folder.removeRecursively();
     QVERIFY(folder.mkpath("."));
