@@ -147,7 +147,7 @@
     </message>
     <message>
         <source>type or scan</source>
-        <translation>digitare o scansionare</translation>
+        <translation>digita o leggi</translation>
     </message>
     <message>
         <source>The label (serial number) of the next unit on this port: it goes into the log and the backup&apos;s name. Enter, or leaving the field, sets it; a barcode reader sends Enter by itself</source>
@@ -2397,7 +2397,7 @@ Annulla: resta.</translation>
     </message>
     <message>
         <source>%1 sets the serial port: %2 (was %3)</source>
-        <translation>%1 imposta la porta seriale: %2 (era %3)</translation>
+        <translation>%1 imposta la porta: %2 (era %3)</translation>
     </message>
     <message>
         <source>Configuration %1</source>
@@ -4489,6 +4489,66 @@ La tabella di instradamento non è cambiata.</translation>
     <message>
         <source> — pausing after this unit</source>
         <translation> — pausa dopo questa unità</translation>
+    </message>
+    <message>
+        <source>read-back differs: %1</source>
+        <translation>la rilettura differisce: %1</translation>
+    </message>
+    <message>
+        <source>read-back: %1</source>
+        <translation>rilettura: %1</translation>
+    </message>
+    <message>
+        <source>write: The unit refused the configuration (NAK)</source>
+        <translation>scrittura: l&apos;unità ha rifiutato la configurazione (NAK)</translation>
+    </message>
+    <message>
+        <source>write: %1</source>
+        <translation>scrittura: %1</translation>
+    </message>
+    <message>
+        <source>the run was stopped before the write</source>
+        <translation>la serie è stata fermata prima della scrittura</translation>
+    </message>
+    <message>
+        <source>by the technician</source>
+        <translation>dal tecnico</translation>
+    </message>
+    <message>
+        <source>the read could not start</source>
+        <translation>la lettura non è potuta partire</translation>
+    </message>
+    <message>
+        <source>read: %1</source>
+        <translation>lettura: %1</translation>
+    </message>
+    <message>
+        <source>backup not saved: %1</source>
+        <translation>copia di sicurezza non salvata: %1</translation>
+    </message>
+    <message>
+        <source>no row for own address %1</source>
+        <translation>nessuna riga per l&apos;indirizzo proprio %1</translation>
+    </message>
+    <message>
+        <source>row %1 of own address %2 is skipped</source>
+        <translation>la riga %1 dell&apos;indirizzo proprio %2 è saltata</translation>
+    </message>
+    <message>
+        <source>row %1 of own address %2 waits for the unit whose write was interrupted</source>
+        <translation>la riga %1 dell&apos;indirizzo proprio %2 attende l&apos;unità la cui scrittura è stata interrotta</translation>
+    </message>
+    <message>
+        <source>row %1 of own address %2 is done already</source>
+        <translation>la riga %1 dell&apos;indirizzo proprio %2 è già completata</translation>
+    </message>
+    <message>
+        <source>no row left</source>
+        <translation>nessuna riga rimasta</translation>
+    </message>
+    <message>
+        <source>no row left: the rows left wait for the units whose write was interrupted</source>
+        <translation>nessuna riga rimasta: le righe rimaste attendono le unità la cui scrittura è stata interrotta</translation>
     </message>
 </context>
 <context>

@@ -47,15 +47,22 @@ int ownAddressOf(const ParamBlock& block) {
     return UnitConfigFromRecord(record).model.OwnAddress;
 }
 
-// Why a unit's write or read-back failed, as the journal and the window say it.
-QString programFailure(const UnitStepResult& last) {
+// Why a unit's write or read-back failed, as the journal keeps it (English) or, `shown`,
+// as the window says it.
+QString programFailure(const UnitStepResult& last, bool shown) {
+    const auto text = [shown](const char* source) {
+        return shown ? QCoreApplication::translate("knet7::BatchRun", source)
+                     : QString::fromLatin1(source);
+    };
     if (last.outcome == StepOutcome::Differs)
-        return QStringLiteral("read-back differs: ") + last.summary;
+        return text(QT_TRANSLATE_NOOP("knet7::BatchRun", "read-back differs: %1"))
+            .arg(last.summary);
     if (last.step == UnitStep::ReadBack)
-        return QStringLiteral("read-back: ") + last.text;
+        return text(QT_TRANSLATE_NOOP("knet7::BatchRun", "read-back: %1")).arg(last.text);
     if (last.link.text == ExpectedAckText(kNak))
-        return QStringLiteral("write: The unit refused the configuration (NAK)");
-    return QStringLiteral("write: ") + last.text;
+        return text(QT_TRANSLATE_NOOP("knet7::BatchRun",
+                                      "write: The unit refused the configuration (NAK)"));
+    return text(QT_TRANSLATE_NOOP("knet7::BatchRun", "write: %1")).arg(last.text);
 }
 
 } // namespace
@@ -496,6 +503,7 @@ void BatchRun::stop() {
             // Asked about, not written: its row stays free.
             slot.current.outcome = BatchOutcome::Skipped;
             slot.current.reason = QStringLiteral("the run was stopped before the write");
+            slot.current.reasonText = tr("the run was stopped before the write");
             for (Interrupted& i : interrupted_)
                 if (i.askedBy == slot.number)
                     i.askedBy = 0;
@@ -565,6 +573,7 @@ bool BatchRun::skipRow(int row) {
     skipped.row = row;
     skipped.outcome = BatchOutcome::Skipped;
     skipped.reason = QString::fromLatin1(kSkippedByTechnician);
+    skipped.reasonText = tr("by the technician");
     skipped.values = rowValues_[index];
     ++result_.skipped;
     setRowState(row, BatchRowState::Skipped);
@@ -609,6 +618,7 @@ void BatchRun::beginUnit(Slot& slot) {
                          [this, s](const ReadResult& r) { readEnded(*s, r); }) &&
         slot.phase == Phase::Reading) {
         slot.current.reason = QStringLiteral("the read could not start");
+        slot.current.reasonText = tr("the read could not start");
         if (takeNewUnit(slot))
             unitDone(slot, slot.current, false);
     }
@@ -620,6 +630,7 @@ void BatchRun::readEnded(Slot& slot, const ReadResult& read) {
     if (!read.ok()) {
         slot.current.outcome = BatchOutcome::Failed;
         slot.current.reason = QStringLiteral("read: ") + LinkEndText(read);
+        slot.current.reasonText = tr("read: %1").arg(LinkEndText(read));
         if (takeNewUnit(slot))
             unitDone(slot, slot.current, false);
         return;
@@ -636,6 +647,7 @@ void BatchRun::readEnded(Slot& slot, const ReadResult& read) {
         // Stopped while the unit was read: it is not written, its row stays free.
         slot.current.outcome = BatchOutcome::Skipped;
         slot.current.reason = QStringLiteral("the run was stopped before the write");
+        slot.current.reasonText = tr("the run was stopped before the write");
         if (takeNewUnit(slot))
             unitDone(slot, slot.current, false);
         return;
@@ -740,10 +752,12 @@ void BatchRun::askOrWrite(Slot& slot) {
     int index = -1;
     if (request_.list) {
         QString why;
-        index = pickRow(slot.current.ownAddress, why);
+        QString whyText;
+        index = pickRow(slot.current.ownAddress, why, whyText);
         if (index < 0) {
             slot.current.outcome = BatchOutcome::Skipped;
             slot.current.reason = why;
+            slot.current.reasonText = whyText;
             if (takeNewUnit(slot))
                 unitDone(slot, slot.current, false);
             return;
@@ -810,6 +824,7 @@ bool BatchRun::takeNewUnit(Slot& slot, int number) {
         // No room for a backup: nothing is written to this unit, and the run stops.
         current.outcome = BatchOutcome::Failed;
         current.reason = QStringLiteral("backup not saved: ") + saved.errorText;
+        current.reasonText = tr("backup not saved: %1").arg(saved.errorText);
         stopAsked_ = true;
         unitDone(slot, current, false);
         return false;
@@ -862,41 +877,48 @@ void BatchRun::writeRow(Slot& slot, int index, const std::optional<Interrupted>&
     slot.program->start(p);
 }
 
-int BatchRun::pickRow(int ownAddress, QString& why) const {
+int BatchRun::pickRow(int ownAddress, QString& why, QString& whyText) const {
     const UnitList& list = *request_.list;
+    const auto say = [&why, &whyText](const char* source) {
+        why = QString::fromLatin1(source);
+        whyText = tr(source);
+    };
     if (request_.matchAddress) {
         int index = -1;
         for (int i = 0; i < rowBlocks_.size() && index < 0; ++i)
             if (ownAddressOf(rowBlocks_[i]) == ownAddress)
                 index = i;
         if (index < 0) {
-            why = QStringLiteral("no row for own address %1").arg(ownAddress);
+            say(QT_TR_NOOP("no row for own address %1"));
+            why = why.arg(ownAddress);
+            whyText = whyText.arg(ownAddress);
             return -1;
         }
         switch (rowStates_[index]) {
         case BatchRowState::Waiting:
             return index;
         case BatchRowState::Skipped:
-            why = QStringLiteral("row %1 of own address %2 is skipped");
+            say(QT_TR_NOOP("row %1 of own address %2 is skipped"));
             break;
         case BatchRowState::Interrupted:
-            why = QStringLiteral("row %1 of own address %2 waits for the unit whose write was "
-                                 "interrupted");
+            say(QT_TR_NOOP("row %1 of own address %2 waits for the unit whose write was "
+                           "interrupted"));
             break;
         default:
-            why = QStringLiteral("row %1 of own address %2 is done already");
+            say(QT_TR_NOOP("row %1 of own address %2 is done already"));
             break;
         }
         why = why.arg(list.rows[index].number).arg(ownAddress);
+        whyText = whyText.arg(list.rows[index].number).arg(ownAddress);
         return -1;
     }
     for (int i = 0; i < rowStates_.size(); ++i)
         if (rowStates_[i] == BatchRowState::Waiting)
             return i;
-    why = interrupted_.isEmpty()
-              ? QStringLiteral("no row left")
-              : QStringLiteral("no row left: the rows left wait for the units whose write was "
-                               "interrupted");
+    say(interrupted_.isEmpty()
+            ? QT_TR_NOOP("no row left")
+            : QT_TR_NOOP("no row left: the rows left wait for the units whose write was "
+                         "interrupted"));
     return -1;
 }
 
@@ -908,7 +930,8 @@ void BatchRun::programEnded(Slot& slot, const ProgramUnitResult& result) {
         current.outcome = BatchOutcome::Verified;
     } else {
         current.outcome = BatchOutcome::Failed;
-        current.reason = programFailure(result.last());
+        current.reason = programFailure(result.last(), false);
+        current.reasonText = programFailure(result.last(), true);
         if (result.last().outcome == StepOutcome::Differs)
             current.differences = result.last().differences;
     }
@@ -956,17 +979,17 @@ void BatchRun::unitDone(Slot& slot, BatchUnitResult unit, bool writeBegan) {
         done = writeBegan && index >= 0
                    ? tr("Failed: %1 — set this unit aside: it may hold part of row %2 (%3); "
                         "connect the next unit")
-                         .arg(unit.reason)
+                         .arg(unit.shownReason())
                          .arg(unit.row)
                          .arg(rowName(index))
                : writeBegan
                    ? tr("Failed: %1 — set this unit aside: it may hold part of the template; "
                         "connect the next unit")
-                         .arg(unit.reason)
-                   : tr("Failed: %1 — connect the next unit").arg(unit.reason);
+                         .arg(unit.shownReason())
+                   : tr("Failed: %1 — connect the next unit").arg(unit.shownReason());
         break;
     case BatchOutcome::Skipped:
-        done = tr("Skipped: %1 — connect the next unit").arg(unit.reason);
+        done = tr("Skipped: %1 — connect the next unit").arg(unit.shownReason());
         break;
     }
     slot.lastUnitName = tr("Unit %1").arg(unit.unit);

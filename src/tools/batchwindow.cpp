@@ -537,8 +537,8 @@ void BatchWindow::showOutcome(Lane& l, const BatchUnitResult& unit) {
     palette.setColor(QPalette::WindowText, Qt::black); // readable on the light colour
     l.outcome->setPalette(palette);
     l.outcome->setAutoFillBackground(true);
-    l.outcome->setToolTip(unit.reason.isEmpty() ? text : text + QStringLiteral(": ") +
-                                                              unit.reason);
+    l.outcome->setToolTip(
+        unit.shownReason().isEmpty() ? text : text + QStringLiteral(": ") + unit.shownReason());
 }
 
 void BatchWindow::refuse(const QString& text) {
@@ -918,8 +918,8 @@ void BatchWindow::unitFinished(const BatchUnitResult& unit) {
             text = tr("%1 at slot %2").arg(text).arg(unit.slot);
         if (unit.ownAddress >= 0)
             text = tr("%1, address %2").arg(text).arg(unit.ownAddress);
-        if (!unit.reason.isEmpty())
-            text += QStringLiteral(": ") + unit.reason;
+        if (!unit.shownReason().isEmpty())
+            text += QStringLiteral(": ") + unit.shownReason();
         else if (!unit.note.isEmpty())
             text += QStringLiteral(": ") + unit.note;
         QTableWidgetItem* item = cell(text);

@@ -269,6 +269,7 @@ class TestBatchWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void runFillsTheTable();
+    void italianWindowEnglishJournal();
     void stop_data();
     void stop();
     void skipAndPause();
@@ -371,6 +372,45 @@ void TestBatchWindow::runFillsTheTable() {
     QVERIFY(!b.fx.config.configLoaded);
     QVERIFY(b.mainButton("TurnOnOff")->isEnabled());
     QCOMPARE(b.fx.dialogs.windows, QStringList({"BatchWindow"}));
+}
+
+// In Italian the window says why a unit failed in Italian, while the journal keeps the
+// outcome and its reason in English, as a resumed run and the history read them.
+void TestBatchWindow::italianWindowEnglishJournal() {
+    ItalianTexts texts;
+    QList<BenchUnit> units = GeneratedBenchUnits(3);
+    units[1].fault = BenchUnit::Fault::Nak;
+    BatchBench b(units);
+    QString failureStep;
+    b.openWindow([&](BatchWindow& w) {
+        const Window win{w};
+        win.chooseInputs(b);
+        QCOMPARE(win.states(), QStringList({"in attesa", "in attesa", "in attesa"}));
+        win.click("StartRun");
+        QVERIFY(until([&] { return win.button("StartRun")->isEnabled(); }));
+        failureStep = win.step();
+        QCOMPARE(win.states(), QStringList({"verificata", "non riuscita", "in attesa"}));
+        QCOMPARE(win.count(), "1 di 3 verificate, 1 non riuscite");
+        QCOMPARE(win.table()->item(1, 3)->text(),
+                 "Unità 2, indirizzo 12: scrittura: l'unità ha rifiutato la configurazione (NAK)");
+        win.click("StartRun");
+        QVERIFY(until([&] { return !w.isRunning(); }));
+    });
+    QVERIFY2(failureStep.startsWith("Non riuscita: scrittura: l'unità ha rifiutato la "
+                                    "configurazione (NAK) — mettere da parte questa unità"),
+             qPrintable(failureStep));
+    QByteArray log;
+    QVERIFY(ReadWholeFile(QDir(b.runDir).filePath(kBatchLogName), 1 << 20, log).ok);
+    JournalRead read;
+    QString error;
+    QVERIFY2(ReadBatchJournal(log, read, error), qPrintable(error));
+    QStringList outcomes;
+    for (const JournalLine& line : read.lines)
+        outcomes << line.outcome;
+    QCOMPARE(outcomes,
+             QStringList({"writing", "verified", "writing",
+                          "failed: write: The unit refused the configuration (NAK)", "writing",
+                          "verified"}));
 }
 
 void TestBatchWindow::stop_data() {
