@@ -2397,7 +2397,7 @@ Annulla: resta.</translation>
     </message>
     <message>
         <source>%1 sets the serial port: %2 (was %3)</source>
-        <translation>%1 imposta la porta: %2 (era %3)</translation>
+        <translation>%1 imposta %2 (era %3)</translation>
     </message>
     <message>
         <source>Configuration %1</source>

@@ -110,6 +110,41 @@ bool nameOrUnit(const QString& text) {
     return units.match(text).hasMatch();
 }
 
+// A history of three records of a unit (a read, a write whose read-back differed, a
+// write), in an SQLite file in `folder`.
+HistoryLocation sampleHistory(const QString& folder) {
+    HistoryLocation location;
+    location.sqlitePath = folder + QStringLiteral("/history.sqlite");
+    const RmnRecord configuration =
+        OpenRmnFile(kData + QStringLiteral("/modbus_master.rmn")).record;
+    QString error;
+    const std::unique_ptr<HistoryStore> store = HistoryStore::openLocal(location.sqlitePath, error);
+    if (!store)
+        qFatal("no history store: %s", qPrintable(error));
+    const std::pair<HistoryAction, QString> done[] = {
+        {HistoryAction::Read, historyoutcome::Success},
+        {HistoryAction::Write, historyoutcome::Differs},
+        {HistoryAction::Write, historyoutcome::Success}};
+    int minutes = 0;
+    for (const auto& [action, outcome] : done) {
+        HistoryRecord r;
+        r.id = QStringLiteral("record-%1").arg(minutes);
+        r.time = QDateTime::currentDateTimeUtc().addSecs(-3600 + 60 * ++minutes);
+        r.action = action;
+        r.outcome = outcome;
+        r.station = QStringLiteral("bench-1");
+        r.user = QStringLiteral("anna");
+        r.port = QStringLiteral("COM 3 - /dev/ttyUSB0");
+        r.label = QStringLiteral("PS-7");
+        r.image = MakeHistoryImage(configuration, false);
+        r.ownAddress = r.image->ownAddress;
+        r.systemCode = r.image->systemCode;
+        if (!store->add(r, error))
+            qFatal("no record added: %s", qPrintable(error));
+    }
+    return location;
+}
+
 void shoot(QWidget& window, const QString& name) {
     const QString folder = qEnvironmentVariable("KNET7_SHOTS");
     if (folder.isEmpty())
@@ -286,33 +321,7 @@ void TestLanguage::manualInItalian() {
 // speaks Italian too.
 void TestLanguage::historyInItalian() {
     QTemporaryDir dir;
-    HistoryLocation location;
-    location.sqlitePath = dir.filePath(QStringLiteral("history.sqlite"));
-    const RmnRecord configuration =
-        OpenRmnFile(kData + QStringLiteral("/modbus_master.rmn")).record;
-    {
-        QString error;
-        const std::unique_ptr<HistoryStore> store =
-            HistoryStore::openLocal(location.sqlitePath, error);
-        QVERIFY2(store, qPrintable(error));
-        const std::pair<HistoryAction, QString> done[] = {
-            {HistoryAction::Read, historyoutcome::Success},
-            {HistoryAction::Write, historyoutcome::Differs},
-            {HistoryAction::Write, historyoutcome::Success}};
-        int minutes = 0;
-        for (const auto& [action, outcome] : done) {
-            HistoryRecord r;
-            r.id = QStringLiteral("record-%1").arg(minutes);
-            r.time = QDateTime::currentDateTimeUtc().addSecs(-3600 + 60 * ++minutes);
-            r.action = action;
-            r.outcome = outcome;
-            r.station = QStringLiteral("bench-1");
-            r.image = MakeHistoryImage(configuration, false);
-            r.ownAddress = r.image->ownAddress;
-            r.systemCode = r.image->systemCode;
-            QVERIFY2(store->add(r, error), qPrintable(error));
-        }
-    }
+    const HistoryLocation location = sampleHistory(dir.path());
     ItalianTexts texts;
     ScriptedDialogs dialogs;
     PortMap map;
@@ -340,13 +349,15 @@ void TestLanguage::historyInItalian() {
     QVERIFY2(details.contains(QStringLiteral("Operazione: scrittura")), qPrintable(details));
     QVERIFY2(details.contains(QStringLiteral("Postazione: bench-1")), qPrintable(details));
 
-    const CommissioningSheet sheet = MakeCommissioningSheet(configuration, SheetContext{});
+    const CommissioningSheet sheet = MakeCommissioningSheet(
+        OpenRmnFile(kData + QStringLiteral("/modbus_master.rmn")).record, SheetContext{});
     QCOMPARE(sheet.title, QStringLiteral("Radiomodem K-NET-7: verbale di messa in servizio"));
     QCOMPARE(sheet.identity.first().caption, QStringLiteral("Indirizzo proprio"));
     QCOMPARE(sheet.verification.first().value, QStringLiteral("Non verificata su un'unità"));
 }
 
-// The pages of the main window with a configuration opened, and the service panel.
+// The pages of the main window with a configuration opened, the service panel and the unit
+// history.
 void TestLanguage::italianScreenshots() {
     if (qEnvironmentVariableIsEmpty("KNET7_SHOTS"))
         QSKIP("KNET7_SHOTS names no folder for the pictures");
@@ -377,6 +388,15 @@ void TestLanguage::italianScreenshots() {
     knet7::control<QPushButton>(panel, "StartAutoDiag")->click();
     QVERIFY(waitFor([&] { return !panel.session().busy(); }));
     shoot(panel, QStringLiteral("it-service-panel.png"));
+    // The unit history with a record selected.
+    QTemporaryDir dir;
+    HistoryWindow history(
+        sampleHistory(dir.path()), fx.dialogs, [] { return RmnRecord{}; }, *fx.session);
+    history.resize(1100, 640);
+    history.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&history));
+    knet7::control<QTableWidget>(history, "historyRecords")->selectRow(1);
+    shoot(history, QStringLiteral("it-history.png"));
 }
 
 QTEST_MAIN(TestLanguage)
