@@ -1,6 +1,6 @@
 // knet7ctl speaks English whatever the desktop's language: scripts read what it prints,
-// and the texts it shares with the window (the labelled comparison, the link's messages)
-// are the window's only where the window installed its catalogue.
+// and the texts it shares with the window (the labelled comparison, the link's messages,
+// the history's) are the window's only where the window installed its catalogue.
 
 #include "programs.h"
 
@@ -35,6 +35,10 @@ private Q_SLOTS:
                               << "Page 2";
         QTest::newRow("show") << QStringList{"show", kData + "/modbus_master.rmn"} << "OwnAddress";
         QTest::newRow("help") << QStringList{"--help"} << "Usage";
+        // The history's texts, which the window shows in its language.
+        QTest::newRow("history store refused")
+            << QStringList{"history", "--history", "postgresql://tech:secret@line-3/knet7"}
+            << "holds a password";
     }
 
     void sameTextsUnderItalian() {
@@ -43,7 +47,7 @@ private Q_SLOTS:
         const Run c = inLanguage(args, QStringLiteral("C.UTF-8"));
         const Run italian = inLanguage(args, QStringLiteral("it_IT.UTF-8"));
         QVERIFY2(c.exitCode >= 0, qPrintable(c.err));
-        QVERIFY2(c.out.contains(english), qPrintable(c.out));
+        QVERIFY2((c.out + c.err).contains(english), qPrintable(c.out + c.err));
         QCOMPARE(italian.exitCode, c.exitCode);
         QCOMPARE(italian.out, c.out);
         QCOMPARE(italian.err, c.err);
