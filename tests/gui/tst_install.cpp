@@ -149,6 +149,7 @@ void TestInstall::everyFileInItsPlace_data() {
                           "usr/share/knet7-configurator/manual/index.md",
                           "usr/share/knet7-configurator/manual/about.md",
                           "usr/share/knet7-configurator/manual/it/index.md",
+                          "usr/share/knet7-configurator/manual/it/batch-lanes.png",
                           "usr/share/knet7-configurator/translations/knet7_it.qm",
                           "usr/share/mime/packages/knet7-configurator.xml",
                           "usr/share/doc/knet7-configurator/copyright",

@@ -301,6 +301,17 @@ void TestLanguage::manualInItalian() {
         QCOMPARE(window.currentPage(), QString::fromLatin1(page));
         QVERIFY2(text->source().toLocalFile().endsWith(QStringLiteral("/it/") + page), page);
     }
+    // Every picture an Italian page shows is there, relative to the page.
+    static const QRegularExpression picture(QStringLiteral(R"(!\[[^\]]*\]\(([^)#]+)\))"));
+    const QDir italian(directory + QStringLiteral("/it"));
+    for (const QString& page : italian.entryList({QStringLiteral("*.md")}, QDir::Files)) {
+        QFile file(italian.filePath(page));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString markdown = QString::fromUtf8(file.readAll());
+        for (const QRegularExpressionMatch& m : picture.globalMatch(markdown))
+            QVERIFY2(QFileInfo(italian.filePath(m.captured(1))).isFile(),
+                     qPrintable(page + QStringLiteral(": ") + m.captured(1)));
+    }
     window.showPage(QStringLiteral("index.md"));
     QVERIFY(text->toPlainText().contains(QStringLiteral("in inglese")));
     // A page only in English.
