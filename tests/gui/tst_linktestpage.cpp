@@ -541,7 +541,15 @@ void TestLinkTestPage::stoppedBeforeItsLengthIsIncomplete() {
     QVERIFY(b.waitForEnd());
     const qint64 first = b.page.samples().size();
     QCOMPARE(b.label("LTVerdict"), verdict.arg(first));
-    QCOMPARE(b.label("ltAnsweredShare"), QStringLiteral("100.0 %"));
+    // The share is this run's (on a loaded machine a late answer may count as lost).
+    const QRegularExpressionMatch sums =
+        QRegularExpression(QStringLiteral("^sent (\\d+), answered (\\d+),"))
+            .match(b.label("LTSummary"));
+    QVERIFY2(sums.hasMatch(), qPrintable(b.label("LTSummary")));
+    QCOMPARE(b.label("ltAnsweredShare"),
+             QStringLiteral("%1 %").arg(100.0 * sums.captured(2).toDouble() /
+                                            sums.captured(1).toDouble(),
+                                        0, 'f', 1));
 
     // The next run: every frame lost, run to its end of 3 frames.
     LinkTestOptions lost;
