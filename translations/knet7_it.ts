@@ -349,7 +349,7 @@ Copia di sicurezza: %2</translation>
     </message>
     <message>
         <source>&amp;Resume</source>
-        <translation>Ri&amp;prendi</translation>
+        <translation>Ripre&amp;ndi</translation>
     </message>
 </context>
 <context>

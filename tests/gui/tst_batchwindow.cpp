@@ -278,6 +278,7 @@ private Q_SLOTS:
     void barRestsBetweenUnits();
     void keys_data();
     void keys();
+    void mnemonics_data();
     void mnemonics();
     void skipSaysWhy();
     void resumeQuestion_data();
@@ -702,14 +703,30 @@ void TestBatchWindow::keys() {
 // Every button and box of the window has its letter (Alt+letter), none twice, in every
 // caption it takes; a lane's buttons have its slot's digit (Alt+2 for lane 2's), one of
 // them shown at a time: Remove before a run, Go on during one.
+void TestBatchWindow::mnemonics_data() {
+    QTest::addColumn<bool>("italian");
+    QTest::addColumn<QStringList>("laneButtons");
+    QTest::newRow("English") << false
+                             << QStringList{"RemovePort_2 Remove (&2)", "GoOn_1 Go on (&1)",
+                                            "GoOn_2 Go on (&2)"};
+    QTest::newRow("Italian") << true
+                             << QStringList{"RemovePort_2 Rimuovi (&2)", "GoOn_1 Prosegui (&1)",
+                                            "GoOn_2 Prosegui (&2)"};
+}
+
 void TestBatchWindow::mnemonics() {
+    QFETCH(bool, italian);
+    QFETCH(QStringList, laneButtons);
+    std::optional<ItalianTexts> texts;
+    if (italian)
+        texts.emplace();
     QList<BenchUnit> units = GeneratedBenchUnits(2);
     units[0].fault = BenchUnit::Fault::Nak;
     QTemporaryDir absent; // lane 2's adapter is not there: its slot ends at the start
     BatchBench b(units, {},
                  {SerialDeviceInfo{absent.filePath("ttyUSB9"), "ttyUSB9", "FT232R USB UART", "FTDI"}});
     QMap<QString, QString> captions; // caption -> button
-    QSet<QString> laneButtons;       // "GoOn_2 Go on (&2)": every lane button shown
+    QSet<QString> shownLaneButtons;  // "GoOn_2 Go on (&2)": every lane button shown
     b.openWindow([&](BatchWindow& w) {
         const Window win{w};
         auto* lanes = knet7::control<QWidget>(w, "Lanes");
@@ -732,7 +749,7 @@ void TestBatchWindow::mnemonics() {
                 QVERIFY2(button->text().count('&') == 1 &&
                              button->text().contains("(&" + lane + ")"),
                          qPrintable(button->objectName() + ": " + button->text()));
-                laneButtons << button->objectName() + " " + button->text();
+                shownLaneButtons << button->objectName() + " " + button->text();
             }
         };
         win.chooseInputs(b);
@@ -746,8 +763,7 @@ void TestBatchWindow::mnemonics() {
         take(); // Resume
         win.click("StopRun");
     });
-    QCOMPARE(laneButtons, QSet<QString>({"RemovePort_2 Remove (&2)", "GoOn_1 Go on (&1)",
-                                         "GoOn_2 Go on (&2)"}));
+    QCOMPARE(shownLaneButtons, QSet<QString>(laneButtons.cbegin(), laneButtons.cend()));
     QCOMPARE(captions.size(), 13);
     QMap<QChar, QString> letters;
     for (auto it = captions.cbegin(); it != captions.cend(); ++it) {
