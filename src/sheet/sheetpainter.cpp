@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 
 #include <functional>
+#include <numeric>
 
 namespace knet7 {
 
@@ -120,11 +121,27 @@ public:
         const QFont head = font(8, true);
         const QFont cell = font(8);
         const qreal h = QFontMetricsF(cell, p_.device()).height() + mm(1);
-        // Node and System Code wider than the digipeaters and the target.
+        // Each column as wide as its header and its widest cell; the room left is shared
+        // as before, Node and System Code taking more than the digipeaters and the target.
+        // A header longer in another language so takes its room from the narrow numbers.
+        const QFontMetricsF headMetrics(head, p_.device());
+        const QFontMetricsF cellMetrics(cell, p_.device());
         QList<qreal> widths;
-        const qreal unit = width_ / (2 * 1.6 + 9);
+        QList<qreal> shares;
+        qreal needed = 0;
+        for (int c = 0; c < columns.size(); ++c) {
+            qreal width = headMetrics.horizontalAdvance(columns[c]);
+            for (const QStringList& row : rows)
+                if (c < row.size())
+                    width = std::max(width, cellMetrics.horizontalAdvance(row[c]));
+            widths << width + mm(2);
+            shares << (c < 2 ? 1.6 : 1.0);
+            needed += widths.last();
+        }
+        const qreal shareSum = std::accumulate(shares.cbegin(), shares.cend(), qreal(0));
         for (int c = 0; c < columns.size(); ++c)
-            widths << (c < 2 ? unit * 1.6 : unit);
+            widths[c] = needed <= width_ ? widths[c] + (width_ - needed) * shares[c] / shareSum
+                                         : widths[c] * width_ / needed;
         const auto drawRow = [=, this](QPainter& p, qreal y, const QStringList& texts, bool header,
                                        bool shaded) {
             if (shaded)

@@ -14,6 +14,7 @@
 #include "history/historywindow.h"
 #include "service/form6.h"
 #include "sheet/commissioningsheet.h"
+#include "sheet/sheetpainter.h"
 #include "shell/remembered.h"
 
 #include <QtTest>
@@ -408,6 +409,19 @@ void TestLanguage::italianScreenshots() {
     QVERIFY(QTest::qWaitForWindowExposed(&history));
     knet7::control<QTableWidget>(history, "historyRecords")->selectRow(1);
     shoot(history, QStringLiteral("it-history.png"));
+    // A unit's commissioning sheet as the window draws it, from a write verified on it.
+    const std::optional<HistoryRecord> written = [&] {
+        QString error;
+        auto store = HistoryStore::openLocal(dir.filePath(QStringLiteral("history.sqlite")), error);
+        return store ? store->findId(QStringLiteral("record-2"), error) : std::nullopt;
+    }();
+    QVERIFY(written && written->image && written->image->record);
+    SheetContext context = SheetContextOf(*written);
+    context.madeAt = QDateTime::currentDateTime();
+    QVERIFY(SaveCommissioningSheet(qEnvironmentVariable("KNET7_SHOTS") +
+                                       QStringLiteral("/it-commissioning-sheet.pdf"),
+                                   MakeCommissioningSheet(*written->image->record, context))
+                .ok);
 }
 
 QTEST_MAIN(TestLanguage)
