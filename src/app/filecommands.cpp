@@ -19,11 +19,8 @@ using namespace knet7;
 namespace {
 
 const QString kFilePreset = QStringLiteral("*.rmn");
-const QString kWindowCaption = QStringLiteral("K-NET-7 Setup");
-const QString kActiveFile = QStringLiteral("          Active file: ");
 // Where the caption shows "*" while the window is modified (QWidget::setWindowModified).
 const QString kModifiedMark = QStringLiteral("[*]");
-const QString kChangeTitle = QStringLiteral("Change in configuration data");
 
 bool hasRmnExtension(const QString& path) {
     return path.right(4).toLower() == QLatin1String(".rmn");
@@ -55,15 +52,17 @@ FileCommands::FileCommands(Ui::Form1& form, Configuration& config, Dialogs& dial
 }
 
 void FileCommands::showActiveFile() {
+    const QString caption = tr("K-NET-7 Setup");
     if (config_.dataFileName.isEmpty()) {
         window_.setWindowTitle((unsavedSource_.isEmpty()
-                                    ? kWindowCaption
-                                    : kWindowCaption + QStringLiteral(" - ") + unsavedSource_) +
+                                    ? caption
+                                    : caption + QStringLiteral(" - ") + unsavedSource_) +
                                kModifiedMark);
         return;
     }
-    window_.setWindowTitle(kWindowCaption + kActiveFile +
-                           QFileInfo(config_.dataFileName).fileName() + kModifiedMark);
+    window_.setWindowTitle(
+        caption + tr("          Active file: %1").arg(QFileInfo(config_.dataFileName).fileName()) +
+        kModifiedMark);
 }
 
 // ---------------------------------------------------------------------------------
@@ -82,9 +81,8 @@ bool FileCommands::offerToSaveBeforeOpen() {
         return true;
     }
     const Answer answer = dialogs_.messageBox(
-        &window_,
-        QStringLiteral("Configuration has changed. Save to File before opening another ?"),
-        StyleYesNoCancel | StyleExclamation, kChangeTitle,
+        &window_, tr("Configuration has changed. Save to File before opening another ?"),
+        StyleYesNoCancel | StyleExclamation, tr("Change in configuration data"),
         DifferenceLines(ConfigurationChanges(config_)).join(QLatin1Char('\n')));
     switch (answer) {
     case Answer::Yes:
@@ -118,9 +116,10 @@ void FileCommands::openRecent(const QString& path) {
         settings_.save();
         showRecentFiles();
         dialogs_.messageBox(&window_,
-                            path + QStringLiteral("\n\nThis file is no longer there. It has "
-                                                  "been removed from the recent files."),
-                            StyleExclamation, QStringLiteral("Recent Files"));
+                            tr("%1\n\nThis file is no longer there. It has been removed from "
+                               "the recent files.")
+                                .arg(path),
+                            StyleExclamation, tr("Recent Files"));
         return;
     }
     if (!offerToSaveBeforeOpen())
@@ -152,8 +151,7 @@ void FileCommands::openPath(const QString& path) {
     if (!hasRmnExtension(path)) {
         // The refused name does not become the active file: a later Save must not write
         // over a file that is no configuration.
-        dialogs_.messageBox(&window_, QStringLiteral("Unknow Extension"), StyleCritical,
-                            QStringLiteral("File Error"));
+        dialogs_.messageBox(&window_, tr("Unknow Extension"), StyleCritical, tr("File Error"));
         return;
     }
     const QString previous = config_.dataFileName;
@@ -184,8 +182,8 @@ bool FileCommands::OpenConfigFile() {
     switch (opened.status) {
     case RmnOpenResult::BadFormat:
         ui.save->setEnabled(false);
-        dialogs_.messageBox(&window_, QString::fromLatin1(kBadDataFileFormat), StyleOkOnly,
-                            QStringLiteral("Data File Error"));
+        dialogs_.messageBox(&window_, tr("Bad data file format"), StyleOkOnly,
+                            tr("Data File Error"));
         return false;
     case RmnOpenResult::AccessError:
         // Missing, unreadable, a folder: the system's own words, nothing is loaded.
@@ -229,8 +227,7 @@ bool FileCommands::saveas_Click() {
 
 void FileCommands::takeUnitConfiguration(int port) {
     config_.dataFileName.clear();
-    unsavedSource_ =
-        QStringLiteral("read from the unit on %1, not saved").arg(PortMap::ComLabel(port));
+    unsavedSource_ = tr("read from the unit on %1, not saved").arg(PortMap::ComLabel(port));
     // Save stays offered: it asks for a name.
     ui.save->setEnabled(true);
     showActiveFile();
@@ -258,8 +255,8 @@ bool FileCommands::SaveConfigFile() {
             Q_EMIT configurationSaved();
             return true;
         }
-        dialogs_.messageBox(&window_, saved.errorText + QStringLiteral(".  Protected disk ?"),
-                            StyleOkOnly, saved.errorText);
+        dialogs_.messageBox(&window_, tr("%1.  Protected disk ?").arg(saved.errorText), StyleOkOnly,
+                            saved.errorText);
     }
     return false;
 }
@@ -314,10 +311,10 @@ bool FileCommands::offerToSaveChanges() {
     if (ui.save->isEnabled() && !config_.dataFileName.isEmpty())
         unsaved.saveFileName = QFileInfo(config_.dataFileName).fileName();
     unsaved.unsavedLogCycles = hooks_.unsavedLogCycles ? hooks_.unsavedLogCycles() : 0;
-    const Answer answer =
-        dialogs_.messageBox(&window_, QStringLiteral("Configuration has changed. Save to File ?"),
-                            StyleYesNoCancel | StyleExclamation | StyleDefaultButton2, kChangeTitle,
-                            ExitQuestionDetails(unsaved).join(QLatin1Char('\n')));
+    const Answer answer = dialogs_.messageBox(
+        &window_, tr("Configuration has changed. Save to File ?"),
+        StyleYesNoCancel | StyleExclamation | StyleDefaultButton2,
+        tr("Change in configuration data"), ExitQuestionDetails(unsaved).join(QLatin1Char('\n')));
     switch (answer) {
     case Answer::No:
         hooks_.closeLink();

@@ -94,7 +94,7 @@ Form1::Form1(Configuration& configuration, ChannelPlan& channelPlan, LinkSession
         new ToolControls(*ui, link_, config, *errorLine_, *dialogs_, *linkControls_, this, this);
     statusLine_ = new StatusLine(
         *this, [this](const QString& control) { return conditionalHint(control); }, this);
-    new HelpControls(*ui, *dialogs_, *this, this);
+    new HelpControls(*ui, *dialogs_, *this, options.language, this);
     history_ = new HistoryControls(
         options.history, options.settings, link_, config, *errorLine_, *dialogs_, *historyDialogs_,
         *linkControls_, *ui->linkTestPage, this,
@@ -152,7 +152,7 @@ void Form1::wireControls() {
         onMenuClick(spacings[s], [this, s] {
             recordEdits();
             SpacingItem_Click(s);
-            recordStep(QStringLiteral("Channel Spacing"));
+            recordStep(tr("Channel Spacing"));
         });
     QAction* bands[] = {ui->banda_uno,    ui->banda_due, ui->banda_tre,  ui->banda_quattro,
                         ui->banda_cinque, ui->banda_sei, ui->banda_sette};
@@ -160,7 +160,7 @@ void Form1::wireControls() {
         onMenuClick(bands[b], [this, b] {
             recordEdits();
             BandItem_Click(b + 1);
-            recordStep(QStringLiteral("Band"));
+            recordStep(tr("Band"));
         });
 
     // Command buttons; the page-2 twins call the page-1 handlers.
@@ -174,7 +174,7 @@ void Form1::wireControls() {
         connect(b, &QPushButton::clicked, this, [this] {
             recordEdits();
             LoadDef_Click();
-            recordStep(QStringLiteral("Load Default"));
+            recordStep(tr("Load Default"));
         });
     for (QPushButton* b : {ui->Uscita, ui->Uscita2})
         connect(b, &QPushButton::clicked, this, &Form1::RequestExit);
@@ -231,7 +231,7 @@ void Form1::wireControls() {
     onMenuClick(ui->importroutes, [this] {
         recordEdits();
         if (RoutingFileCommands(config, dialogs(), this).importRoutingTable())
-            recordStep(QStringLiteral("Import Routing Table"));
+            recordStep(tr("Import Routing Table"));
     });
 
     // Serial interface.
@@ -447,6 +447,17 @@ void Form1::wireWindowOptions() {
             settings_->save();
         });
     }
+    // Options > Language: the choice remembered, its item checked.
+    const std::pair<QAction*, LanguageChoice> languages[] = {
+        {ui->languagesystem, LanguageChoice::System},
+        {ui->languageenglish, LanguageChoice::English},
+        {ui->languageitalian, LanguageChoice::Italian},
+    };
+    for (const auto& language : languages) {
+        const LanguageChoice choice = language.second;
+        setMenuCheck(language.first, settings_->values.language == choice);
+        onMenuClick(language.first, [this, choice] { LanguageItem_Click(choice); });
+    }
     // Logging out closes the window after the exit check, whatever the save did.
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
         if (isVisible())
@@ -526,6 +537,21 @@ void Form1::linemonitor_Click() {
     LineMonitorWindow::ShowFor(link_.port(), *dialogs_, this);
 }
 
+void Form1::LanguageItem_Click(LanguageChoice choice) {
+    setMenuCheck(ui->languagesystem, choice == LanguageChoice::System);
+    setMenuCheck(ui->languageenglish, choice == LanguageChoice::English);
+    setMenuCheck(ui->languageitalian, choice == LanguageChoice::Italian);
+    if (settings_->values.language == choice)
+        return;
+    settings_->values.language = choice;
+    settings_->save();
+    // The texts of the windows are set as they are made: the new language needs a start.
+    dialogs_->messageBox(this,
+                         tr("The window will speak the language chosen from the next start "
+                            "of the program."),
+                         StyleOkOnly | StyleInformation, tr("Language"));
+}
+
 void Form1::updatePageAvailability() {
     // Only the tab shows the state: the page's controls keep their own enabled flags.
     ui->SSTab1->tabBar()->setTabEnabled(1, config.configLoaded);
@@ -547,8 +573,7 @@ void Form1::SSTab1_Click(int tab) {
 
 void Form1::batchrun_Click() {
     if (linkBusy()) {
-        errorLine_->setMessage1(QStringLiteral("Wait - the port is in use"),
-                                MessageTone::Failure);
+        errorLine_->setMessage1(tr("Wait - the port is in use"), MessageTone::Failure);
         return;
     }
     // The run takes the port: the window's link closes first.
@@ -683,7 +708,7 @@ void Form1::openFromCommandLine(const QString& path) {
 }
 
 void Form1::opennetwork_Click() {
-    const QString folder = dialogs().folderName(this, QString(), QStringLiteral("Open network"));
+    const QString folder = dialogs().folderName(this, QString(), tr("Open network"));
     if (folder.isEmpty())
         return;
     if (!network_) {
@@ -718,31 +743,31 @@ bool Form1::mayLeaveWhileLinkRuns() {
     case LinkSession::Activity::ModeEntry: // nothing of the unit's changes
         return true;
     case LinkSession::Activity::Read:
-        what = QStringLiteral("A read from the radio modem is running");
+        what = tr("A read from the radio modem is running");
         break;
     case LinkSession::Activity::Write:
-        what = QStringLiteral("A write to the radio modem is running");
+        what = tr("A write to the radio modem is running");
         break;
     case LinkSession::Activity::CounterWrite:
-        what = QStringLiteral("A counter write to the radio modem is running");
+        what = tr("A counter write to the radio modem is running");
         break;
     case LinkSession::Activity::LinkTest:
-        what = QStringLiteral("The link test is running");
+        what = tr("The link test is running");
         break;
     }
     const bool writing = link_.activity() == LinkSession::Activity::Write;
     if (writing && transferTotal_ > 0)
-        what += QStringLiteral(" (%1 of %2 bytes)").arg(transferDone_).arg(transferTotal_);
+        what = tr("%1 (%2 of %3 bytes)").arg(what).arg(transferDone_).arg(transferTotal_);
     const Answer answer = dialogs_->messageBox(
         this,
-        what + QStringLiteral(".\n\nYes: wait for its end, then leave.\nNo: stop it now and "
-                              "leave.\nCancel: stay."),
-        StyleYesNoCancel | StyleExclamation, QStringLiteral("Leaving while the link works"));
+        tr("%1.\n\nYes: wait for its end, then leave.\nNo: stop it now and leave.\nCancel: "
+           "stay.")
+            .arg(what),
+        StyleYesNoCancel | StyleExclamation, tr("Leaving while the link works"));
     switch (answer) {
     case Answer::Yes:
         exitAfterTransfer_ = true;
-        errorLine_->setMessage1(QStringLiteral("Leaving as soon as it has ended"),
-                                MessageTone::Progress);
+        errorLine_->setMessage1(tr("Leaving as soon as it has ended"), MessageTone::Progress);
         return false;
     case Answer::No: {
         const int done = transferDone_;
@@ -752,12 +777,11 @@ bool Form1::mayLeaveWhileLinkRuns() {
         if (writing)
             dialogs_->messageBox(
                 this,
-                QStringLiteral("The write was stopped after %1 of %2 bytes. The radio modem now "
-                               "holds a partly written configuration: write it again before "
-                               "the unit is used.")
+                tr("The write was stopped after %1 of %2 bytes. The radio modem now holds a partly "
+                   "written configuration: write it again before the unit is used.")
                     .arg(done)
                     .arg(total),
-                StyleOkOnly | StyleExclamation, QStringLiteral("Write stopped"));
+                StyleOkOnly | StyleExclamation, tr("Write stopped"));
         return true;
     }
     case Answer::Ok:
@@ -880,7 +904,7 @@ void Form1::ModeButton_Click(int mode) {
     if (ui->linkTestPage->isRunning()) {
         // The link test belongs to the Radiomodem mode and uses the port: it is stopped
         // first, by the user, who sees its end.
-        errorLine_->setMessage1(QStringLiteral("Stop the link test before choosing another mode"),
+        errorLine_->setMessage1(tr("Stop the link test before choosing another mode"),
                                 MessageTone::Failure);
         return;
     }
@@ -914,7 +938,7 @@ void Form1::ModeButton_Click(int mode) {
     RefreshForm();
     ui->saveas->setEnabled(true);
     setLinkTestAvailable(isMode(mode, Mode::Radiomodem));
-    recordStep(QStringLiteral("Mode Choice"));
+    recordStep(tr("Mode Choice"));
 }
 
 void Form1::Master_Click(int mode) {
@@ -927,7 +951,7 @@ void Form1::Master_Click(int mode) {
     keepEditsAcrossRoleChange();
     config.model.IsMaster = true;
     RefreshForm();
-    recordStep(QStringLiteral("Master"));
+    recordStep(tr("Master"));
 }
 
 void Form1::Slave_Click(int mode) {
@@ -939,7 +963,7 @@ void Form1::Slave_Click(int mode) {
     keepEditsAcrossRoleChange();
     config.model.IsMaster = false;
     RefreshForm();
-    recordStep(QStringLiteral("Slave"));
+    recordStep(tr("Slave"));
 }
 
 

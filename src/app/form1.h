@@ -12,7 +12,7 @@
 //   toolcontrols     the link-test page, the counter write and the AES key
 //   linkstatusarea   the COM number, its device and the link state at the window's foot
 //   windowsettings   what is remembered between runs (place, size, folder, recent
-//                    files, the write options)
+//                    files, the write options, the language)
 //   messagehistory   the "Messages" window over the error line's history
 //   helpcontrols     the mode help, the manual (F1, Help > Index, the logos), the about box
 //   historycontrols  every operation on a unit recorded, the unit-history window, the
@@ -24,6 +24,7 @@
 
 #include "model/configuration.h"
 #include "radio/channelplan.h"
+#include "shell/language.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -75,6 +76,8 @@ public:
         // Where the window's place and size, the last folder, the recent files and the
         // write options are kept between runs; nothing is remembered when null.
         QSettings* settings = nullptr;
+        // The language the window's texts are in ("en", "it"): the manual follows it.
+        QString language = QStringLiteral("en");
         // Where every operation of the window on a unit is recorded; nothing is when null.
         knet7::HistoryRecorder* history = nullptr;
     };
@@ -150,6 +153,8 @@ public:
     void compare_Click();
     // View > Line monitor: the bytes on the link's port, live.
     void linemonitor_Click();
+    // Options > Language: the system's, English or Italian, remembered for the next start.
+    void LanguageItem_Click(knet7::LanguageChoice choice);
 
     // ---- Channel plan ----
     void BandItem_Click(int band);           // banda_uno .. banda_sette

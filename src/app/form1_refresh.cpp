@@ -299,7 +299,7 @@ void Form1::ApplySecondPageRules() {
     setEnable(*this, kTargetAddressControls, Enable::On);
     ui->P2_TargetAddr->setReadOnly(r.TargetReadOnly);
     if (r.TargetLabel)
-        ui->P2LabelTargetAddr->setText(QString::fromLatin1(r.TargetLabel));
+        ui->P2LabelTargetAddr->setText(QCoreApplication::translate("Form1", r.TargetLabel));
     setEnable(ui->P2_RouTabRead, r.RouTabRead);
     setEnable(ui->P2_RxAddrForTx, r.RxAddrForTx);
     setEnable(ui->P2_AddrFromDte, r.AddrFromDte);

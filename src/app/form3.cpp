@@ -16,7 +16,7 @@ Form3::Form3(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Form3>(
 Form3::~Form3() = default;
 
 QString Form3::versionLine() {
-    return QStringLiteral("Version %1").arg(QStringLiteral(KNET7_VERSION));
+    return Form3::tr("Version %1").arg(QStringLiteral(KNET7_VERSION));
 }
 
 QString Form3::qtLine() {
@@ -24,11 +24,11 @@ QString Form3::qtLine() {
     const QString running = QString::fromLatin1(qVersion());
     if (built == running)
         return QStringLiteral("Qt %1").arg(running);
-    return QStringLiteral("Qt %1 (built with Qt %2)").arg(running, built);
+    return Form3::tr("Qt %1 (built with Qt %2)").arg(running, built);
 }
 
 QString Form3::licenceLine() {
-    return QStringLiteral("Licence: %1").arg(QStringLiteral(KNET7_LICENCE_TEXT));
+    return Form3::tr("Licence: %1").arg(QStringLiteral(KNET7_LICENCE_TEXT));
 }
 
 void Form3::Command1_Click() {

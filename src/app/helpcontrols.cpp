@@ -14,9 +14,10 @@
 
 using namespace knet7;
 
-HelpControls::HelpControls(Ui::Form1& form, Dialogs& dialogs, Form1& window, QObject* parent)
+HelpControls::HelpControls(Ui::Form1& form, Dialogs& dialogs, Form1& window,
+                           const QString& language, QObject* parent)
     : QObject(parent), ui(form), dialogs_(dialogs), window_(window),
-      manualDirectory_(ManualWindow::ManualDirectory()) {
+      manualDirectory_(ManualWindow::ManualDirectory()), language_(language) {
     connect(ui.italiano, &QAction::triggered, this, &HelpControls::italiano_Click);
     connect(ui.about, &QAction::triggered, this, &HelpControls::about_Click);
     // The menu item's caption names F1 itself; the key works wherever the window has focus.
@@ -47,7 +48,7 @@ void HelpControls::showModeHelp(int topic) {
 
 void HelpControls::showManualPage(const QString& page) {
     if (!manual_) {
-        manual_ = new ManualWindow(manualDirectory_, &window_);
+        manual_ = new ManualWindow(manualDirectory_, language_, &window_);
         manual_->setWindowFlag(Qt::Window);
     }
     manual_->showPage(page);

@@ -22,7 +22,9 @@ class QLabel;
 class HelpControls : public QObject {
     Q_OBJECT
 public:
-    HelpControls(Ui::Form1& ui, knet7::Dialogs& dialogs, Form1& window, QObject* parent = nullptr);
+    // The manual is shown in `language` ("en", "it") where it has the page in it.
+    HelpControls(Ui::Form1& ui, knet7::Dialogs& dialogs, Form1& window, const QString& language,
+                 QObject* parent = nullptr);
 
     // Handlers, under the names of the menu items.
     void italiano_Click(); // the manual's contents (also F1)
@@ -46,5 +48,6 @@ private:
     Form1& window_;
     QList<QLabel*> logos_;
     QString manualDirectory_;
+    QString language_;
     QPointer<ManualWindow> manual_;
 };

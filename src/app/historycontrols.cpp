@@ -192,9 +192,8 @@ void HistoryControls::watch(QDialog& window) {
             HistoryRecord r = DiagnosticRecord(context(), run->verdicts, false,
                                                session.progress().ErrorCount, run->last);
             r.outcome = historyoutcome::Interrupted;
-            r.message = QStringLiteral("the service panel was closed before the diagnostic "
-                                       "ended: ") +
-                        run->last;
+            r.message =
+                tr("the service panel was closed before the diagnostic ended: %1").arg(run->last);
             record(r);
         });
     }
@@ -251,8 +250,8 @@ CommissioningSheet HistoryControls::formSheet() {
         const HistoryContext here = this->context();
         context.station = here.station;
         context.user = here.user;
-        context.source = config_.dataFileName.isEmpty() ? QStringLiteral("the configurator's form")
-                                                        : config_.dataFileName;
+        context.source =
+            config_.dataFileName.isEmpty() ? tr("the configurator's form") : config_.dataFileName;
     }
     context.model = ModemModelName(hooks_.model());
     context.madeAt = QDateTime::currentDateTime();
@@ -265,18 +264,16 @@ void HistoryControls::commissioningsheet_Click() {
     UnpackParamBlock(hooks_.form().paramBlock, m);
     const QString path = AskSaveFileName(
         dialogs_, window_main_, QStringLiteral("unit-%1-sheet.pdf").arg(m.OwnAddress),
-        {QStringLiteral("Commissioning sheet"), QStringLiteral("PDF documents (*.pdf)")},
-        QStringLiteral(".pdf"));
+        {tr("Commissioning sheet"), tr("PDF documents (*.pdf)")}, QStringLiteral(".pdf"));
     if (path.isEmpty())
         return;
     const FileResult saved = SaveCommissioningSheet(path, sheet);
     if (!saved.ok) {
         dialogs_.messageBox(window_main_, saved.errorText, StyleCritical,
-                            QStringLiteral("Commissioning sheet"));
+                            tr("Commissioning sheet"));
         return;
     }
-    errorLine_.setMessage1(QStringLiteral("Commissioning sheet saved to ") + path,
-                           MessageTone::Success);
+    errorLine_.setMessage1(tr("Commissioning sheet saved to %1").arg(path), MessageTone::Success);
 }
 
 void HistoryControls::printsheet_Click() {
@@ -288,10 +285,8 @@ void HistoryControls::printsheet_Click() {
     if (dialogs_.exec(dialog) != QDialog::Accepted)
         return;
     const int pages = PaintCommissioningSheet(printer, sheet);
-    errorLine_.setMessage1(pages > 0
-                               ? QStringLiteral("Commissioning sheet printed (%1 pages)").arg(pages)
-                               : QStringLiteral("The commissioning sheet could not be "
-                                                "printed"),
+    errorLine_.setMessage1(pages > 0 ? tr("Commissioning sheet printed (%1 pages)").arg(pages)
+                                     : tr("The commissioning sheet could not be printed"),
                            pages > 0 ? MessageTone::Success : MessageTone::Failure);
 }
 
@@ -319,6 +314,6 @@ void HistoryControls::historysettings_Click() {
         recorder_->setLocation(*location.location);
     if (window_)
         window_->setLocation(recorder_->location());
-    errorLine_.setMessage1(QStringLiteral("History: ") + recorder_->location().describe(),
+    errorLine_.setMessage1(tr("History: %1").arg(recorder_->location().describe()),
                            MessageTone::Information);
 }

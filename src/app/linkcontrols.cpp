@@ -20,11 +20,11 @@ QString caption(LinkSession::State state) {
     case LinkSession::State::Closed:
         break;
     case LinkSession::State::EnteringConfigMode:
-        return QStringLiteral("Wait");
+        return LinkControls::tr("Wait");
     case LinkSession::State::Open:
-        return QStringLiteral("Turn OFF");
+        return LinkControls::tr("Turn OFF");
     }
-    return QStringLiteral("Turn ON");
+    return LinkControls::tr("Turn ON");
 }
 
 } // namespace

@@ -37,8 +37,8 @@ LinkStatusArea::LinkStatusArea(QMainWindow& window, LinkSession& link, const Con
     port_ = addLabel(bar, "StatusPort", true);
     device_ = addLabel(bar, "StatusDevice", true);
     state_ = addLabel(bar, "StatusLink", true);
-    state_->setMinimumWidth(state_->fontMetrics().horizontalAdvance(
-                                QStringLiteral("Configuration mode not confirmed")) +
+    state_->setMinimumWidth(state_->fontMetrics().horizontalAdvance(LinkStateText(
+                                LinkSession::State::Open, LinkSession::Activity::Idle, false)) +
                             12);
     state_->setFrameShape(QFrame::StyledPanel);
     connect(&link_, &LinkSession::stateChanged, this, [this] {
@@ -55,7 +55,7 @@ void LinkStatusArea::showPort() {
     const int n = config_.comPortNumber;
     port_->setText(PortMap::ComLabel(n));
     const QString device = link_.portMap().deviceLabel(n);
-    device_->setText(device.isEmpty() ? QStringLiteral("no device") : device);
+    device_->setText(device.isEmpty() ? tr("no device") : device);
 }
 
 void LinkStatusArea::showLink() {
@@ -69,7 +69,7 @@ void LinkStatusArea::showBand(const QString& text) {
 void LinkStatusArea::notePortFromFile(int previousPort, int filePort, const QString& fileName) {
     showPort();
     note_->setText(
-        QStringLiteral("%1 sets the serial port: %2 (was %3)")
+        tr("%1 sets the serial port: %2 (was %3)")
             .arg(fileName, PortMap::ComLabel(filePort), PortMap::ComLabel(previousPort)));
 }
 
@@ -83,5 +83,5 @@ void LinkStatusArea::clearNote() {
 
 void LinkStatusArea::showSource(const QString& unsavedSource) {
     source_->setText(unsavedSource.isEmpty() ? QString()
-                                             : QStringLiteral("Configuration ") + unsavedSource);
+                                             : tr("Configuration %1").arg(unsavedSource));
 }

@@ -11,11 +11,13 @@
 #include "historycontrols.h"
 #include "programinfo.h"
 #include "singleinstance.h"
+#include "translations.h"
 
 #include "files/nativepath.h"
 #include "history/historyrecorder.h"
 #include "link/linksession.h"
 #include "service/accesscode.h"
+#include "shell/remembered.h"
 #include "sim/radiomodem.h"
 #include "ui/dialogs.h"
 #include "ui/firstpaint.h"
@@ -23,6 +25,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QProcessEnvironment>
 #include <QSettings>
 #include <QTextStream>
 
@@ -140,6 +143,14 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> status = readCommandLine(arguments, overrides, file))
         return *status;
 
+    // What the window remembers between runs (place and size, last folder, recent files,
+    // the write options, the language): ~/.config/knet7/knet7-configurator.conf.
+    QSettings settings(kSettingsOrganization, kSettingsApplication);
+    // The window speaks the language chosen under Options > Language, else the desktop's.
+    Translations translations;
+    const QString language = translations.install(
+        UiLanguage(ReadRemembered(settings).language, QProcessEnvironment::systemEnvironment()));
+
     WidgetDialogs dialogs;
     SingleInstance instance;
     if (!CheckPrevInstance(instance, dialogs))
@@ -151,9 +162,6 @@ int main(int argc, char* argv[]) {
     LinkSession link(devices.get(), overrides, &builtInModem);
     Configuration config;
     ChannelPlan plan;
-    // What the window remembers between runs (place and size, last folder, recent files,
-    // the write options): ~/.config/knet7/knet7-configurator.conf.
-    QSettings settings(kSettingsOrganization, kSettingsApplication);
     // Every operation on a unit is recorded (KNET7_HISTORY, else Options > History, else
     // ~/.local/share/knet7-configurator/history.sqlite), on a thread of its own.
     HistoryRecorder history(HistoryControls::startLocation(&settings));
@@ -161,6 +169,7 @@ int main(int argc, char* argv[]) {
     Form1::Options options;
     options.dialogs = &dialogs;
     options.settings = &settings;
+    options.language = language;
     options.history = &history;
     Form1 window(config, plan, link, options);
     // A second start brings this window to the front.

@@ -41,21 +41,21 @@ QString ManualWindow::ManualDirectory() {
 }
 
 QString ManualWindow::MissingPageMessage(const QString& page, const QString& errorText) {
-    return QStringLiteral(
-               "# The manual page %1 is missing\n\n"
-               "The Radiomodem Configurator looked for this page of its user manual and could "
-               "not read it:\n\n"
-               "    %2\n\n"
-               "The installation is incomplete. Install the program again: from its Debian "
-               "package (`sudo apt install --reinstall ./knet7-configurator_*.deb`) or from its "
-               "sources (`cmake --install build`). Everything else in the program works "
-               "without the manual; the status line still explains each control while the "
-               "pointer is over it, and the \"?\" buttons explain the operating modes.\n")
+    return tr("# The manual page %1 is missing\n\n"
+              "The Radiomodem Configurator looked for this page of its user manual and could "
+              "not read it:\n\n"
+              "    %2\n\n"
+              "The installation is incomplete. Install the program again: from its Debian "
+              "package (`sudo apt install --reinstall ./knet7-configurator_*.deb`) or from its "
+              "sources (`cmake --install build`). Everything else in the program works "
+              "without the manual; the status line still explains each control while the "
+              "pointer is over it, and the \"?\" buttons explain the operating modes.\n")
         .arg(page, errorText);
 }
 
-ManualWindow::ManualWindow(const QString& directory, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::ManualWindow>()), directory_(directory) {
+ManualWindow::ManualWindow(const QString& directory, const QString& language, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::ManualWindow>()), directory_(directory),
+      language_(language) {
     ui->setupUi(this);
     ui->manualText->document()->setDocumentMargin(12);
     connect(ui->manualContents, &QPushButton::clicked, this,
@@ -72,9 +72,18 @@ ManualWindow::ManualWindow(const QString& directory, QWidget* parent)
 
 ManualWindow::~ManualWindow() = default;
 
+QString ManualWindow::pagePath(const QString& page) const {
+    const QDir folder(directory_);
+    if (language_ != QLatin1String("en")) {
+        const QString translated = folder.filePath(language_ + QLatin1Char('/') + page);
+        if (QFileInfo(translated).isFile())
+            return translated;
+    }
+    return folder.filePath(page);
+}
+
 void ManualWindow::showPage(const QString& page) {
-    ui->manualText->setSource(QUrl::fromLocalFile(QDir(directory_).filePath(page)),
-                              QTextDocument::MarkdownResource);
+    ui->manualText->setSource(QUrl::fromLocalFile(pagePath(page)), QTextDocument::MarkdownResource);
 }
 
 QString ManualWindow::currentPage() const {
@@ -83,8 +92,9 @@ QString ManualWindow::currentPage() const {
     return QFileInfo(ui->manualText->source().toLocalFile()).fileName();
 }
 
-// A link to another page of the manual opens it; the manual links nowhere else, and an
-// address outside the program is not opened from here.
+// A link to another page of the manual opens it (in the window's language where the
+// manual has it); the manual links nowhere else, and an address outside the program is not
+// opened from here.
 void ManualWindow::followLink(const QUrl& link) {
     if (!link.scheme().isEmpty() && !link.isLocalFile())
         return;
@@ -96,7 +106,8 @@ void ManualWindow::followLink(const QUrl& link) {
                           ? QUrl::fromLocalFile(QDir(directory_).filePath(kContentsPage))
                           : ui->manualText->source();
     const QFileInfo target(base.resolved(link).toLocalFile());
-    if (QDir(target.absolutePath()) != QDir(directory_))
+    if (QDir(target.absolutePath()) != QDir(directory_) &&
+        QDir(target.absolutePath()) != QDir(QDir(directory_).filePath(language_)))
         return;
     showPage(target.fileName());
 }

@@ -3,7 +3,9 @@
 // with contents, back and forward. Links between pages follow within the folder; a link
 // to anything else opens nothing. A page that is not there (an incomplete installation)
 // shows a message that says which file is missing and what to do, never an empty window.
-// Not modal: the technician reads beside the main window.
+// Not modal: the technician reads beside the main window. The pages a technician reads
+// first are also in Italian, in the folder named after the language ("it/index.md"); in
+// that language the window shows them, and the English page where there is none.
 
 #include <QDialog>
 #include <QTextBrowser>
@@ -46,7 +48,9 @@ public:
     // the reason (`errorText` names the path).
     static QString MissingPageMessage(const QString& page, const QString& errorText);
 
-    explicit ManualWindow(const QString& directory, QWidget* parent = nullptr);
+    // The pages of `language` ("en", "it") come first where the manual has them.
+    explicit ManualWindow(const QString& directory, const QString& language = QStringLiteral("en"),
+                          QWidget* parent = nullptr);
     ~ManualWindow() override;
 
     // Shows a page of the manual by its file name ("index.md").
@@ -56,7 +60,10 @@ public:
 
 private:
     void followLink(const QUrl& link);
+    // The file of `page` in the window's language, else the English one.
+    QString pagePath(const QString& page) const;
 
     std::unique_ptr<Ui::ManualWindow> ui;
     QString directory_;
+    QString language_;
 };

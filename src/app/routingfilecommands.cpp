@@ -5,17 +5,28 @@
 #include "routing/routingcsv.h"
 #include "ui/dialogs.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace knet7 {
 
 namespace {
 
-const QString kCsvFilter = QStringLiteral("CSV files (*.csv);;All files (*)");
 const QString kCsvPreset = QStringLiteral("*.csv");
+
+QString csvFilter() {
+    return QCoreApplication::translate("RoutingFileCommands", "CSV files (*.csv);;All files (*)");
+}
+QString exportTitle() {
+    return QCoreApplication::translate("RoutingFileCommands", "Export routing table");
+}
+QString importTitle() {
+    return QCoreApplication::translate("RoutingFileCommands", "Import routing table");
+}
 
 } // namespace
 
+// In English; the windows show them translated.
 const QString RoutingFileCommands::kExportTitle = QStringLiteral("Export routing table");
 const QString RoutingFileCommands::kImportTitle = QStringLiteral("Import routing table");
 
@@ -23,36 +34,40 @@ RoutingFileCommands::RoutingFileCommands(Configuration& config, Dialogs& dialogs
     : config_(config), dialogs_(dialogs), parent_(parent) {}
 
 bool RoutingFileCommands::exportRoutingTable() {
-    const QString path = AskSaveFileName(dialogs_, parent_, kCsvPreset, {kExportTitle, kCsvFilter},
-                                         QStringLiteral(".csv"));
+    const QString path = AskSaveFileName(dialogs_, parent_, kCsvPreset,
+                                         {exportTitle(), csvFilter()}, QStringLiteral(".csv"));
     if (path.isEmpty())
         return false;
     const FileResult saved = SaveWholeFile(path, RoutingTableCsv(config_.routingTable));
     if (!saved.ok) {
-        dialogs_.messageBox(parent_, saved.errorText, StyleCritical, kExportTitle);
+        dialogs_.messageBox(parent_, saved.errorText, StyleCritical, exportTitle());
         return false;
     }
     return true;
 }
 
 bool RoutingFileCommands::importRoutingTable() {
-    const QString path = dialogs_.openFileName(parent_, kCsvPreset, {kImportTitle, kCsvFilter});
+    const QString path = dialogs_.openFileName(parent_, kCsvPreset, {importTitle(), csvFilter()});
     if (path.isEmpty())
         return false;
     const RoutingCsvResult parsed = ReadRoutingCsvFile(path);
     if (!parsed.ok) {
         dialogs_.messageBox(parent_,
-                            parsed.errorText + QStringLiteral("\nThe routing table is unchanged."),
-                            StyleCritical, kImportTitle);
+                            QCoreApplication::translate("RoutingFileCommands",
+                                                        "%1\nThe routing table is unchanged.")
+                                .arg(parsed.errorText),
+                            StyleCritical, importTitle());
         return false;
     }
     config_.routingTable = parsed.table;
-    dialogs_.messageBox(parent_,
-                        (parsed.nodes == 1 ? QStringLiteral("1 node")
-                                           : QStringLiteral("%1 nodes").arg(parsed.nodes)) +
-                            QStringLiteral(" imported from ") + QFileInfo(path).fileName() +
-                            QLatin1Char('.'),
-                        StyleInformation, kImportTitle);
+    dialogs_.messageBox(
+        parent_,
+        (parsed.nodes == 1
+             ? QCoreApplication::translate("RoutingFileCommands", "1 node imported from %1.")
+             : QCoreApplication::translate("RoutingFileCommands", "%1 nodes imported from %2.")
+                   .arg(parsed.nodes))
+            .arg(QFileInfo(path).fileName()),
+        StyleInformation, importTitle());
     return true;
 }
 

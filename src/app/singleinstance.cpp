@@ -78,7 +78,7 @@ bool CheckPrevInstance(SingleInstance& instance, Dialogs& dialogs) {
     if (instance.tryAcquire() || !instance.heldByAnother())
         return true;
     instance.requestActivation();
-    dialogs.messageBox(nullptr, QStringLiteral("Program already running"), StyleCritical,
+    dialogs.messageBox(nullptr, SingleInstance::tr("Program already running"), StyleCritical,
                        QStringLiteral("PrevInstance"));
     return false;
 }

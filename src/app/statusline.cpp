@@ -1,6 +1,7 @@
 #include "statusline.h"
 
 #include "modes/statushints.h"
+#include "shell/fixedtext.h"
 #include "ui/controls.h"
 
 #include <QEnterEvent>
@@ -58,7 +59,8 @@ QString StatusLine::hintText(QObject* control) const {
     const StatusHint* hint = StatusHintFor(control->objectName());
     if (!hint)
         return QString();
-    return hint->Text ? QString::fromUtf8(hint->Text) : conditionalText_(control->objectName());
+    return hint->Text ? TranslatedText("StatusHints", hint->Text)
+                      : conditionalText_(control->objectName());
 }
 
 // Only the surface's own background counts: a move over one of its controls reaches the

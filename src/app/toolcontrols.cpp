@@ -26,9 +26,9 @@ QString busyText(LinkSession::Activity activity) {
     case LinkSession::Activity::Write:
         return texts::WriteInProgress;
     case LinkSession::Activity::CounterWrite:
-        return QStringLiteral("Writing new Counter value");
+        return countertexts::Writing;
     default:
-        return QStringLiteral("Wait");
+        return ToolControls::tr("Wait");
     }
 }
 

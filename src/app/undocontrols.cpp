@@ -8,12 +8,12 @@ using namespace knet7;
 
 UndoControls::UndoControls(QMainWindow& window, Hooks hooks, QObject* parent)
     : QObject(parent), hooks_(std::move(hooks)) {
-    auto* edit = new QMenu(QStringLiteral("&Edit"), &window);
+    auto* edit = new QMenu(tr("&Edit"), &window);
     edit->setObjectName(QStringLiteral("editmenu"));
-    undo_ = edit->addAction(QStringLiteral("&Undo"));
+    undo_ = edit->addAction(tr("&Undo"));
     undo_->setObjectName(QStringLiteral("undo"));
     undo_->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
-    redo_ = edit->addAction(QStringLiteral("&Redo"));
+    redo_ = edit->addAction(tr("&Redo"));
     redo_->setObjectName(QStringLiteral("redo"));
     redo_->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
     // Beside the File menu.
@@ -75,9 +75,7 @@ void UndoControls::redo_Click() {
 void UndoControls::showActions() {
     // Undo stays offered: an edit of the form not yet recorded is the first it takes back.
     undo_->setEnabled(true);
-    undo_->setText(history_.canUndo() ? QStringLiteral("&Undo ") + history_.undoName()
-                                      : QStringLiteral("&Undo"));
+    undo_->setText(history_.canUndo() ? tr("&Undo %1").arg(history_.undoName()) : tr("&Undo"));
     redo_->setEnabled(history_.canRedo());
-    redo_->setText(history_.canRedo() ? QStringLiteral("&Redo ") + history_.redoName()
-                                      : QStringLiteral("&Redo"));
+    redo_->setText(history_.canRedo() ? tr("&Redo %1").arg(history_.redoName()) : tr("&Redo"));
 }

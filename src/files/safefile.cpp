@@ -2,6 +2,7 @@
 
 #include "files/nativepath.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -22,7 +23,8 @@ FileResult failure(const QString& path, const QString& reason) {
 }
 
 QString systemReason(int error) {
-    return error != 0 ? qt_error_string(error) : QStringLiteral("Cannot access the file");
+    return error != 0 ? qt_error_string(error)
+                      : QCoreApplication::translate("SafeFile", "Cannot access the file");
 }
 
 // Why what `st` describes is no file to read or to replace; empty for a regular file.
@@ -32,12 +34,13 @@ QString notRegularReason(const struct stat& st) {
     if (S_ISDIR(st.st_mode))
         return qt_error_string(EISDIR);
     if (S_ISFIFO(st.st_mode))
-        return QStringLiteral("Is a named pipe (FIFO), not a regular file");
+        return QCoreApplication::translate("SafeFile",
+                                           "Is a named pipe (FIFO), not a regular file");
     if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
-        return QStringLiteral("Is a device, not a regular file");
+        return QCoreApplication::translate("SafeFile", "Is a device, not a regular file");
     if (S_ISSOCK(st.st_mode))
-        return QStringLiteral("Is a socket, not a regular file");
-    return QStringLiteral("Not a regular file");
+        return QCoreApplication::translate("SafeFile", "Is a socket, not a regular file");
+    return QCoreApplication::translate("SafeFile", "Not a regular file");
 }
 
 // What is at `path` now (links followed), without opening it.

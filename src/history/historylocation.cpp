@@ -1,5 +1,6 @@
 #include "history/historylocation.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <QStringList>
@@ -10,7 +11,7 @@ namespace knet7 {
 QString HistoryLocation::describe() const {
     switch (kind) {
     case Kind::Off:
-        return QStringLiteral("off");
+        return QCoreApplication::translate("HistoryLocation", "off");
     case Kind::Local:
         return sqlitePath;
     case Kind::Shared:
@@ -43,11 +44,13 @@ QString conninfoValue(const QString& value) {
 
 HistoryLocationChoice refusePassword(const QString& shown) {
     return {std::nullopt,
-            QStringLiteral("the history store %1 holds a password: a command line and the "
-                           "environment are seen by other users of this computer and end up "
-                           "in logs; give the password in ~/.pgpass or PGPASSWORD and leave it "
-                           "out of the URL")
-                .arg(shown)};
+            QCoreApplication::translate(
+                "HistoryLocation",
+                "the history store %1 holds a password: a command line and the environment are "
+                "seen by other users of this computer and end up in logs; give the password in "
+                "~/.pgpass or PGPASSWORD and leave it out of the URL")
+                .arg(shown),
+            true};
 }
 
 HistoryLocationChoice parseUrl(const QString& text) {
@@ -83,9 +86,10 @@ HistoryLocationChoice parseUrl(const QString& text) {
     if (hostPort.startsWith(QLatin1Char('['))) {
         const qsizetype close = hostPort.indexOf(QLatin1Char(']'));
         if (close < 0)
-            return {std::nullopt, QStringLiteral("the history store %1: a host in [ ] is not "
-                                                 "closed")
-                                      .arg(text)};
+            return {std::nullopt,
+                    QCoreApplication::translate("HistoryLocation",
+                                                "the history store %1: a host in [ ] is not closed")
+                        .arg(text)};
         l.host = hostPort.mid(1, close - 1);
         if (hostPort.mid(close + 1).startsWith(QLatin1Char(':')))
             portText = hostPort.mid(close + 2);
@@ -118,8 +122,9 @@ HistoryLocationChoice parseUrl(const QString& text) {
         bool ok = false;
         l.port = portText.toInt(&ok);
         if (!ok || l.port < 1 || l.port > 65535)
-            return {std::nullopt,
-                    QStringLiteral("the history store %1: %2 is no port").arg(text, portText)};
+            return {std::nullopt, QCoreApplication::translate("HistoryLocation",
+                                                              "the history store %1: %2 is no port")
+                                      .arg(text, portText)};
     }
     l.options = options.join(QLatin1Char(';'));
     l.url = text;
@@ -143,8 +148,10 @@ HistoryLocationChoice ParseHistoryLocation(const QString& given) {
         text.startsWith(QLatin1String("postgres://")))
         return parseUrl(text);
     if (text.contains(QStringLiteral("://")))
-        return {std::nullopt, QStringLiteral("the history store %1: a URL begins with "
-                                             "postgresql://; a file is named by its path")
+        return {std::nullopt, QCoreApplication::translate(
+                                  "HistoryLocation",
+                                  "the history store %1: a URL begins with postgresql://; a file "
+                                  "is named by its path")
                                   .arg(text)};
     l.sqlitePath = QDir::cleanPath(QDir::current().absoluteFilePath(text));
     return {l, {}};

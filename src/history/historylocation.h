@@ -44,7 +44,8 @@ QString DefaultHistoryPath();
 
 struct HistoryLocationChoice {
     std::optional<HistoryLocation> location;
-    QString error; // why the text names no store
+    QString error;              // why the text names no store
+    bool holdsPassword = false; // refused for the password in it
 };
 
 // "" (the default file), "off", a PostgreSQL URL ("postgresql://" or "postgres://"), or

@@ -24,8 +24,8 @@ HistoryOptions::HistoryOptions(const Values& values, QWidget* parent)
         // The environment's store goes first; its text is not shown (it names the store,
         // and nothing else is in it, but it is not this window's to edit).
         ui->historyEnvironmentNote->setText(
-            QStringLiteral("%1 is set for this program: it names the store, and the store "
-                           "chosen here is used only without it.")
+            tr("%1 is set for this program: it names the store, and the store chosen here "
+               "is used only without it.")
                 .arg(QString::fromLatin1(kHistoryEnvironment)));
     }
     connect(ui->historyButtons, &QDialogButtonBox::accepted, this, &HistoryOptions::accept);
@@ -47,7 +47,7 @@ void HistoryOptions::accept() {
     if (!choice.location) {
         ui->historyProblem->setText(choice.error);
         // The password does not stay in the box.
-        if (choice.error.contains(QLatin1String("password")))
+        if (choice.holdsPassword)
             ui->historyStore->clear();
         ui->historyStore->setFocus();
         return;

@@ -2,6 +2,7 @@
 
 #include "model/paramblock.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QUuid>
@@ -35,6 +36,38 @@ std::optional<HistoryAction> HistoryActionFromName(const QString& name) {
     return std::nullopt;
 }
 
+QString HistoryActionCaption(HistoryAction action) {
+    switch (action) {
+    case HistoryAction::Read:
+        return QCoreApplication::translate("HistoryRecord", "read");
+    case HistoryAction::Write:
+        return QCoreApplication::translate("HistoryRecord", "write");
+    case HistoryAction::Verify:
+        return QCoreApplication::translate("HistoryRecord", "verify");
+    case HistoryAction::Batch:
+        return QCoreApplication::translate("HistoryRecord", "batch");
+    case HistoryAction::LinkTest:
+        return QCoreApplication::translate("HistoryRecord", "linktest");
+    case HistoryAction::Diag:
+        return QCoreApplication::translate("HistoryRecord", "diag");
+    case HistoryAction::Counter:
+        return QCoreApplication::translate("HistoryRecord", "counter");
+    }
+    return {};
+}
+
+QString HistoryOutcomeCaption(const QString& outcome) {
+    static const char* const captions[] = {QT_TRANSLATE_NOOP("HistoryRecord", "success"),
+                                           QT_TRANSLATE_NOOP("HistoryRecord", "failed"),
+                                           QT_TRANSLATE_NOOP("HistoryRecord", "differs"),
+                                           QT_TRANSLATE_NOOP("HistoryRecord", "interrupted"),
+                                           QT_TRANSLATE_NOOP("HistoryRecord", "skipped")};
+    for (const char* caption : captions)
+        if (outcome == QLatin1String(caption))
+            return QCoreApplication::translate("HistoryRecord", caption);
+    return outcome;
+}
+
 const QStringList& HistoryOutcomes() {
     static const QStringList list{historyoutcome::Success, historyoutcome::Failed,
                                   historyoutcome::Differs, historyoutcome::Interrupted,
@@ -50,6 +83,18 @@ QString HistoryKeyText(HistoryKey key) {
         return QStringLiteral("set (not stored)");
     case HistoryKey::SetStored:
         return QStringLiteral("set (stored)");
+    }
+    return {};
+}
+
+QString HistoryKeyCaption(HistoryKey key) {
+    switch (key) {
+    case HistoryKey::NotSet:
+        return QCoreApplication::translate("HistoryRecord", "not set");
+    case HistoryKey::SetNotStored:
+        return QCoreApplication::translate("HistoryRecord", "set (not stored)");
+    case HistoryKey::SetStored:
+        return QCoreApplication::translate("HistoryRecord", "set (stored)");
     }
     return {};
 }

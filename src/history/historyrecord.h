@@ -32,6 +32,9 @@ inline constexpr HistoryAction kHistoryActions[] = {
 // "read", "write", "verify", "batch", "linktest", "diag", "counter".
 QString HistoryActionName(HistoryAction action);
 std::optional<HistoryAction> HistoryActionFromName(const QString& name);
+// The name as the window shows it, in its language (the name itself in English); the
+// stores, knet7ctl and the searches keep the name above.
+QString HistoryActionCaption(HistoryAction action);
 
 // How it ended.
 namespace historyoutcome {
@@ -43,6 +46,13 @@ inline const QString Skipped = QStringLiteral("skipped");         // a batch uni
 } // namespace historyoutcome
 // The outcomes above, in that order.
 const QStringList& HistoryOutcomes();
+// An outcome as the window shows it, in its language; one it does not know as it is.
+QString HistoryOutcomeCaption(const QString& outcome);
+// The summary of a write whose read-back found the configuration written: it says so in
+// every language the message may be in.
+namespace historysummary {
+inline const QString ReadBack = QStringLiteral("read back and compared");
+} // namespace historysummary
 
 // The AES key of a stored configuration.
 enum class HistoryKey {
@@ -53,6 +63,8 @@ enum class HistoryKey {
 // "not set", "set (not stored)", "set (stored)".
 QString HistoryKeyText(HistoryKey key);
 std::optional<HistoryKey> HistoryKeyFromText(const QString& text);
+// The key's state as the window shows it, in its language.
+QString HistoryKeyCaption(HistoryKey key);
 
 // A configuration as the history keeps it.
 struct HistoryImage {

@@ -69,7 +69,8 @@ private:
             idle_.notify_all();
         }
         if (!unsaved_.empty())
-            say(QStringLiteral("history: %1 record(s) could not be kept: %2")
+            say(QCoreApplication::translate("HistoryRecorder",
+                                            "history: %1 record(s) could not be kept: %2")
                     .arg(unsaved_.size())
                     .arg(unsavedReason_));
         local_.reset();
@@ -97,8 +98,9 @@ private:
         shared_.reset();
         if (!unreachableSaid_) {
             unreachableSaid_ = true;
-            say(QStringLiteral("history: the shared store %1 cannot be reached: %2; kept on "
-                               "this PC")
+            say(QCoreApplication::translate("HistoryRecorder",
+                                            "history: the shared store %1 cannot be "
+                                            "reached: %2; kept on this PC")
                     .arg(location_.url, error));
         }
         if (!unsaved_.empty() || !keepLocal(r))
@@ -135,8 +137,9 @@ private:
         local_.reset();
         if (!localFailureSaid_) {
             localFailureSaid_ = true;
-            say(QStringLiteral("history: the record cannot be kept in %1: %2; tried again with "
-                               "the next record")
+            say(QCoreApplication::translate("HistoryRecorder",
+                                            "history: the record cannot be kept in "
+                                            "%1: %2; tried again with the next record")
                     .arg(location_.sqlitePath, error));
         }
     }
@@ -188,7 +191,8 @@ private:
             return false;
         const int sent = SendKeptRecords(*local_, *shared_, location_.url, error);
         if (sent > 0)
-            say(QStringLiteral("history: %1 record(s) kept on this PC sent to %2")
+            say(QCoreApplication::translate("HistoryRecorder",
+                                            "history: %1 record(s) kept on this PC sent to %2")
                     .arg(sent)
                     .arg(location_.url));
         if (!error.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "files/safefile.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -239,7 +240,7 @@ HistoryStore::~HistoryStore() {
 std::unique_ptr<HistoryStore> HistoryStore::open(const HistoryLocation& location, QString& error) {
     switch (location.kind) {
     case HistoryLocation::Kind::Off:
-        error = QStringLiteral("the history is off");
+        error = QCoreApplication::translate("HistoryStore", "the history is off");
         return nullptr;
     case HistoryLocation::Kind::Local:
         return openLocal(location.sqlitePath, error);
@@ -247,8 +248,8 @@ std::unique_ptr<HistoryStore> HistoryStore::open(const HistoryLocation& location
         break;
     }
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
-        error = QStringLiteral("Qt's PostgreSQL driver (QPSQL) is not installed (Debian: "
-                               "libqt6sql6-psql)");
+        error = QCoreApplication::translate("HistoryStore", "Qt's PostgreSQL driver (QPSQL) is not "
+                                                            "installed (Debian: libqt6sql6-psql)");
         return nullptr;
     }
     const QString name = newConnectionName();
@@ -282,8 +283,9 @@ std::unique_ptr<HistoryStore> HistoryStore::open(const HistoryLocation& location
 
 std::unique_ptr<HistoryStore> HistoryStore::openLocal(const QString& path, QString& error) {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
-        error = QStringLiteral("Qt's SQLite driver (QSQLITE) is not installed (Debian: "
-                               "libqt6sql6-sqlite)");
+        error =
+            QCoreApplication::translate("HistoryStore", "Qt's SQLite driver (QSQLITE) is not "
+                                                        "installed (Debian: libqt6sql6-sqlite)");
         return nullptr;
     }
     // The folder and the file for the owner only: the records name units and may keep

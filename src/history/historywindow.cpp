@@ -16,13 +16,17 @@ using namespace knet7;
 
 namespace {
 
-// The columns of the list and of the timeline.
-const QStringList kListColumns{
-    QStringLiteral("Time"),    QStringLiteral("Action"), QStringLiteral("Outcome"),
-    QStringLiteral("Unit"),    QStringLiteral("Label"),  QStringLiteral("Port"),
-    QStringLiteral("Station"), QStringLiteral("User"),   QStringLiteral("Message")};
-const QStringList kTimelineColumns{QStringLiteral("Time"), QStringLiteral("Action"),
-                                   QStringLiteral("Outcome"), QStringLiteral("Message")};
+// The columns of the list and of the timeline, in the window's language.
+QStringList listColumns() {
+    return {
+        HistoryWindow::tr("Time"),    HistoryWindow::tr("Action"), HistoryWindow::tr("Outcome"),
+        HistoryWindow::tr("Unit"),    HistoryWindow::tr("Label"),  HistoryWindow::tr("Port"),
+        HistoryWindow::tr("Station"), HistoryWindow::tr("User"),   HistoryWindow::tr("Message")};
+}
+QStringList timelineColumns() {
+    return {HistoryWindow::tr("Time"), HistoryWindow::tr("Action"), HistoryWindow::tr("Outcome"),
+            HistoryWindow::tr("Message")};
+}
 
 // After a record is made the list is searched again this much later (records of a batch
 // run come in a row).
@@ -35,9 +39,9 @@ HistoryWindow::HistoryWindow(const HistoryLocation& location, Dialogs& dialogs,
     : QDialog(parent), ui(std::make_unique<Ui::HistoryWindow>()), location_(location),
       dialogs_(dialogs), form_(std::move(form)), link_(link) {
     ui->setupUi(this);
-    ui->historyAction->addItem(QStringLiteral("Any action"), QString());
+    ui->historyAction->addItem(tr("Any action"), QString());
     for (const HistoryAction a : kHistoryActions)
-        ui->historyAction->addItem(HistoryActionName(a), HistoryActionName(a));
+        ui->historyAction->addItem(HistoryActionCaption(a), HistoryActionName(a));
     const QDate today = QDate::currentDate();
     ui->historyFrom->setDate(today.addDays(-30));
     ui->historyTo->setDate(today);
@@ -46,7 +50,7 @@ HistoryWindow::HistoryWindow(const HistoryLocation& location, Dialogs& dialogs,
     connect(ui->historyFromOn, &QCheckBox::toggled, ui->historyFrom, &QWidget::setEnabled);
     connect(ui->historyToOn, &QCheckBox::toggled, ui->historyTo, &QWidget::setEnabled);
     for (QTableWidget* table : {ui->historyRecords, ui->historyTimeline}) {
-        const QStringList& columns = table == ui->historyRecords ? kListColumns : kTimelineColumns;
+        const QStringList columns = table == ui->historyRecords ? listColumns() : timelineColumns();
         table->setColumnCount(int(columns.size()));
         table->setHorizontalHeaderLabels(columns);
         table->horizontalHeader()->setStretchLastSection(true);
@@ -88,7 +92,7 @@ HistoryWindow::~HistoryWindow() = default;
 void HistoryWindow::setLocation(const HistoryLocation& location) {
     location_ = location;
     store_.reset();
-    setWindowTitle(QStringLiteral("Unit history - ") + location.describe());
+    setWindowTitle(tr("Unit history - %1").arg(location.describe()));
     historySearch_Click();
 }
 
@@ -107,13 +111,12 @@ HistoryStore* HistoryWindow::store() {
     QString error;
     switch (location_.kind) {
     case HistoryLocation::Kind::Off:
-        setStatus(QStringLiteral("The history is off (Options > History): nothing is recorded"),
-                  true);
+        setStatus(tr("The history is off (Options > History): nothing is recorded"), true);
         return nullptr;
     case HistoryLocation::Kind::Local:
         // A history that was never written is empty, not an error.
         if (!QFile::exists(location_.sqlitePath)) {
-            setStatus(QStringLiteral("Nothing recorded yet in ") + location_.sqlitePath, false);
+            setStatus(tr("Nothing recorded yet in %1").arg(location_.sqlitePath), false);
             return nullptr;
         }
         store_ = HistoryStore::openLocal(location_.sqlitePath, error);
@@ -121,12 +124,11 @@ HistoryStore* HistoryWindow::store() {
     case HistoryLocation::Kind::Shared:
         store_ = HistoryStore::open(location_, error);
         if (!store_)
-            error = QStringLiteral("the shared store %1 cannot be reached: %2")
-                        .arg(location_.url, error);
+            error = tr("the shared store %1 cannot be reached: %2").arg(location_.url, error);
         break;
     }
     if (!store_)
-        setStatus(QStringLiteral("History: ") + error, true);
+        setStatus(tr("History: %1").arg(error), true);
     return store_.get();
 }
 
@@ -152,11 +154,11 @@ void HistoryWindow::historySearch_Click() {
         records_ = s->find(*search.query, error);
         if (!error.isEmpty()) {
             store_.reset();
-            setStatus(QStringLiteral("History: ") + error, true);
+            setStatus(tr("History: %1").arg(error), true);
         } else {
             setStatus(records_.size() >= fields.limit
-                          ? QStringLiteral("The newest %1 records found").arg(records_.size())
-                          : QStringLiteral("%1 records found").arg(records_.size()),
+                          ? tr("The newest %1 records found").arg(records_.size())
+                          : tr("%1 records found").arg(records_.size()),
                       false);
         }
     }
@@ -179,7 +181,7 @@ void HistoryWindow::showRecords(QTableWidget& table, const QList<HistoryRecord>&
     for (int row = 0; row < records.size(); ++row) {
         const HistoryRecord& r = records[row];
         QStringList cells{r.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                          HistoryActionName(r.action), r.outcome};
+                          HistoryActionCaption(r.action), HistoryOutcomeCaption(r.outcome)};
         if (full)
             cells << r.unitText() << r.label << r.port << r.station << r.user;
         QString message = r.message;
@@ -209,13 +211,13 @@ void HistoryWindow::select(const HistoryRecord& record, bool fromList) {
         QString error;
         timeline_ = s->find(*query, error);
         ui->historyTimelineTitle->setText(
-            QStringLiteral("Timeline of unit %1 (own address %2, system code %3): %4 records")
+            tr("Timeline of unit %1 (own address %2, system code %3): %4 records")
                 .arg(query->systemCode)
                 .arg(query->ownAddress)
                 .arg(query->systemCode)
                 .arg(timeline_.size()));
     } else {
-        ui->historyTimelineTitle->setText(QStringLiteral("The record names no unit"));
+        ui->historyTimelineTitle->setText(tr("The record names no unit"));
     }
     showRecords(*ui->historyTimeline, timeline_, false);
     for (int i = 0; i < timeline_.size(); ++i)
@@ -232,14 +234,14 @@ std::optional<HistoryRecord> HistoryWindow::whole(const HistoryRecord& record) {
     QString error;
     std::optional<HistoryRecord> found = s->findId(record.id, error);
     if (!found)
-        setStatus(QStringLiteral("History: ") + error, true);
+        setStatus(tr("History: %1").arg(error), true);
     return found;
 }
 
 std::optional<HistoryRecord> HistoryWindow::withConfiguration(const HistoryRecord& record) {
     std::optional<HistoryRecord> r = whole(record);
     if (r && (!r->image || !r->image->record)) {
-        setStatus(QStringLiteral("This record holds no configuration"), true);
+        setStatus(tr("This record holds no configuration"), true);
         return std::nullopt;
     }
     return r;
@@ -247,7 +249,7 @@ std::optional<HistoryRecord> HistoryWindow::withConfiguration(const HistoryRecor
 
 std::optional<HistoryRecord> HistoryWindow::selectedConfiguration() {
     if (!current_) {
-        setStatus(QStringLiteral("Select a record first"), true);
+        setStatus(tr("Select a record first"), true);
         return std::nullopt;
     }
     return withConfiguration(*current_);
@@ -259,7 +261,7 @@ void HistoryWindow::historyOpen_Click() {
         return;
     QString source = HistoryRecordName(*r);
     if (r->image->key == HistoryKey::SetNotStored)
-        source += QStringLiteral(", without its AES key (not stored)");
+        source = tr("%1, without its AES key (not stored)").arg(source);
     Q_EMIT openRequested(*r->image->record, source);
 }
 
@@ -279,8 +281,8 @@ void HistoryWindow::historyCompare_Click() {
         return;
     }
     if (!current_ || rows.size() > 2) {
-        setStatus(QStringLiteral("Select one record to compare with the form, or two to compare "
-                                 "with each other"),
+        setStatus(tr("Select one record to compare with the form, or two to compare with each "
+                     "other"),
                   true);
         return;
     }
@@ -298,8 +300,7 @@ void HistoryWindow::historySheet_Click() {
         return;
     const QString path = AskSaveFileName(
         dialogs_, this, QStringLiteral("unit-%1-sheet.pdf").arg(r->image->ownAddress),
-        {QStringLiteral("Commissioning sheet"), QStringLiteral("PDF documents (*.pdf)")},
-        QStringLiteral(".pdf"));
+        {tr("Commissioning sheet"), tr("PDF documents (*.pdf)")}, QStringLiteral(".pdf"));
     if (path.isEmpty())
         return;
     SheetContext context = SheetContextOf(*r);
@@ -307,23 +308,20 @@ void HistoryWindow::historySheet_Click() {
     const FileResult saved =
         SaveCommissioningSheet(path, MakeCommissioningSheet(*r->image->record, context));
     if (!saved.ok)
-        dialogs_.messageBox(this, saved.errorText, StyleCritical,
-                            QStringLiteral("Commissioning sheet"));
+        dialogs_.messageBox(this, saved.errorText, StyleCritical, tr("Commissioning sheet"));
     else
-        setStatus(QStringLiteral("Sheet saved to ") + path, false);
+        setStatus(tr("Sheet saved to %1").arg(path), false);
 }
 
 void HistoryWindow::historyExport_Click() {
-    const QString path =
-        AskSaveFileName(dialogs_, this, QStringLiteral("history.csv"),
-                        {QStringLiteral("Export the records"), QStringLiteral("CSV files (*.csv)")},
-                        QStringLiteral(".csv"));
+    const QString path = AskSaveFileName(dialogs_, this, QStringLiteral("history.csv"),
+                                         {tr("Export the records"), tr("CSV files (*.csv)")},
+                                         QStringLiteral(".csv"));
     if (path.isEmpty())
         return;
     const FileResult saved = SaveWholeFile(path, HistoryCsv(records_));
     if (!saved.ok)
-        dialogs_.messageBox(this, saved.errorText, StyleCritical, QStringLiteral("Export"));
+        dialogs_.messageBox(this, saved.errorText, StyleCritical, tr("Export"));
     else
-        setStatus(QStringLiteral("%1 records exported to %2").arg(records_.size()).arg(path),
-                  false);
+        setStatus(tr("%1 records exported to %2").arg(records_.size()).arg(path), false);
 }

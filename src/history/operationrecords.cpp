@@ -114,6 +114,8 @@ HistoryRecord WriteRecord(const HistoryContext& c, const ProgramUnitRequest& req
         r.message = result.last().text.isEmpty() ? result.last().link.text : result.last().text;
     if (r.message.isEmpty() && !result.ok)
         r.message = QStringLiteral("the write could not start");
+    if (const UnitStepResult* back = result.step(UnitStep::ReadBack); back && back->ok())
+        r.summary = historysummary::ReadBack;
     // The configuration as it was given (the file, the form): its fingerprint is the
     // file's; the counter, which a write leaves to the unit, stays as given.
     r.image = MakeHistoryImage(recordOf(c, request.paramBlock, request.routingTable), c.keepKeys);

@@ -5,6 +5,7 @@
 #include "files/writechecks.h"
 #include "link/linktexts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,15 +47,22 @@ int ownAddressOf(const ParamBlock& block) {
     return UnitConfigFromRecord(record).model.OwnAddress;
 }
 
-// Why a unit's write or read-back failed, as the journal and the window say it.
-QString programFailure(const UnitStepResult& last) {
+// Why a unit's write or read-back failed, as the journal keeps it (English) or, `shown`,
+// as the window says it.
+QString programFailure(const UnitStepResult& last, bool shown) {
+    const auto text = [shown](const char* source) {
+        return shown ? QCoreApplication::translate("knet7::BatchRun", source)
+                     : QString::fromLatin1(source);
+    };
     if (last.outcome == StepOutcome::Differs)
-        return QStringLiteral("read-back differs: ") + last.summary;
+        return text(QT_TRANSLATE_NOOP("knet7::BatchRun", "read-back differs: %1"))
+            .arg(last.summary);
     if (last.step == UnitStep::ReadBack)
-        return QStringLiteral("read-back: ") + last.text;
+        return text(QT_TRANSLATE_NOOP("knet7::BatchRun", "read-back: %1")).arg(last.text);
     if (last.link.text == ExpectedAckText(kNak))
-        return QStringLiteral("write: The unit refused the configuration (NAK)");
-    return QStringLiteral("write: ") + last.text;
+        return text(QT_TRANSLATE_NOOP("knet7::BatchRun",
+                                      "write: The unit refused the configuration (NAK)"));
+    return text(QT_TRANSLATE_NOOP("knet7::BatchRun", "write: %1")).arg(last.text);
 }
 
 } // namespace
@@ -64,28 +72,32 @@ QString BatchRowStateText(BatchRowState state) {
     case BatchRowState::Waiting:
         break;
     case BatchRowState::InProgress:
-        return QStringLiteral("in progress");
+        return QCoreApplication::translate("knet7::BatchRun", "in progress");
     case BatchRowState::Verified:
-        return QStringLiteral("verified");
+        return QCoreApplication::translate("knet7::BatchRun", "verified");
     case BatchRowState::Failed:
-        return QStringLiteral("failed");
+        return QCoreApplication::translate("knet7::BatchRun", "failed");
     case BatchRowState::Skipped:
-        return QStringLiteral("skipped");
+        return QCoreApplication::translate("knet7::BatchRun", "skipped");
     case BatchRowState::Interrupted:
-        return QStringLiteral("interrupted");
+        return QCoreApplication::translate("knet7::BatchRun", "interrupted");
     }
-    return QStringLiteral("waiting");
+    return QCoreApplication::translate("knet7::BatchRun", "waiting");
 }
 
 QString BatchCountText(const BatchCounts& counts) {
-    QString text = counts.rows > 0
-                       ? QStringLiteral("%1 of %2 verified").arg(counts.verified).arg(counts.rows)
-                       : QStringLiteral("%1 verified").arg(counts.verified);
-    text += QStringLiteral(", %1 failed").arg(counts.failed);
+    QString text =
+        counts.rows > 0
+            ? QCoreApplication::translate("knet7::BatchRun", "%1 of %2 verified")
+                  .arg(counts.verified)
+                  .arg(counts.rows)
+            : QCoreApplication::translate("knet7::BatchRun", "%1 verified").arg(counts.verified);
+    text += QCoreApplication::translate("knet7::BatchRun", ", %1 failed").arg(counts.failed);
     if (counts.skipped > 0)
-        text += QStringLiteral(", %1 skipped").arg(counts.skipped);
+        text += QCoreApplication::translate("knet7::BatchRun", ", %1 skipped").arg(counts.skipped);
     if (counts.interrupted > 0)
-        text += QStringLiteral(", %1 interrupted").arg(counts.interrupted);
+        text += QCoreApplication::translate("knet7::BatchRun", ", %1 interrupted")
+                    .arg(counts.interrupted);
     return text;
 }
 
@@ -149,12 +161,12 @@ bool BatchRun::start(const BatchRequest& request) {
     for (const Interrupted& i : interrupted_)
         Q_EMIT notice(interruptedText(i));
     if (!rowsLeft()) {
-        endRun(interrupted_.isEmpty() ? QStringLiteral("Every row of the list is verified already")
-                                      : QStringLiteral("No row is free"));
+        endRun(interrupted_.isEmpty() ? tr("Every row of the list is verified already")
+                                      : tr("No row is free"));
         return false;
     }
-    Q_EMIT message(slots_.size() > 1 ? QStringLiteral("Connect and power a unit on each port")
-                                     : QStringLiteral("Connect and power the first unit"),
+    Q_EMIT message(slots_.size() > 1 ? tr("Connect and power a unit on each port")
+                                     : tr("Connect and power the first unit"),
                    MessageTone::Progress);
     for (auto& slot : slots_) {
         connectSlot(*slot);
@@ -181,12 +193,11 @@ void BatchRun::connectSlot(Slot& slot) {
             return;
         // The read is a third of the unit, the write and the read-back a third each.
         if (step == UnitStep::Write) {
-            setStatus(*s, BatchStep::Writing, s->current.unit, s->current.row,
-                      QStringLiteral("Writing..."));
+            setStatus(*s, BatchStep::Writing, s->current.unit, s->current.row, tr("Writing..."));
             Q_EMIT unitProgress(s->number, 33);
         } else if (step == UnitStep::ReadBack) {
             setStatus(*s, BatchStep::ReadingBack, s->current.unit, s->current.row,
-                      QStringLiteral("Reading back..."));
+                      tr("Reading back..."));
             Q_EMIT unitProgress(s->number, 67);
         }
     }));
@@ -195,7 +206,7 @@ void BatchRun::connectSlot(Slot& slot) {
 bool BatchRun::prepare(QString& error) {
     const UnitList* list = request_.list ? &*request_.list : nullptr;
     if (request_.matchAddress && (!list || !list->columns.contains(QStringLiteral("OwnAddress")))) {
-        error = QStringLiteral("Rows by own address need a unit list with an OwnAddress column");
+        error = tr("Rows by own address need a unit list with an OwnAddress column");
         return false;
     }
     templateBlock_ = writtenBlock(request_.templ);
@@ -215,7 +226,7 @@ bool BatchRun::prepare(QString& error) {
     }
 
     if (request_.runDir.isEmpty()) {
-        error = QStringLiteral("No run folder is given");
+        error = tr("No run folder is given");
         return false;
     }
     if (!QFileInfo(request_.runDir).isDir()) {
@@ -224,7 +235,7 @@ bool BatchRun::prepare(QString& error) {
             !QFile::setPermissions(request_.runDir, QFileDevice::ReadOwner |
                                                         QFileDevice::WriteOwner |
                                                         QFileDevice::ExeOwner)) {
-            error = request_.runDir + QStringLiteral(": the run's folder cannot be made");
+            error = tr("%1: the run's folder cannot be made").arg(request_.runDir);
             return false;
         }
     }
@@ -251,8 +262,9 @@ bool BatchRun::prepare(QString& error) {
         return made.ok;
     }
     if (!request_.resume) {
-        error = logPath_ + QStringLiteral(": the folder holds the log of a run already: resume "
-                                          "it or choose another folder");
+        error = tr("%1: the folder holds the log of a run already: resume it or choose another "
+                   "folder")
+                    .arg(logPath_);
         return false;
     }
     if (!readJournal(existing, error))
@@ -385,7 +397,7 @@ void BatchRun::next(Slot& slot) {
         // entry or a watch on it ends (nothing is written meanwhile).
         if (slot.link->busy())
             slot.link->turnOff();
-        return endSlot(slot, stopAsked_ ? QStringLiteral("Stopped") : QStringLiteral("Run complete"));
+        return endSlot(slot, stopAsked_ ? tr("Stopped") : tr("Run complete"));
     }
     if (slot.link->busy())
         return;
@@ -397,23 +409,23 @@ void BatchRun::next(Slot& slot) {
                 [this, s](const ModeEntryResult& r) { entryEnded(*s, r); },
                 [this, s](int ticks) { unitAnswering(*s, ticks); }) &&
             slot.phase == Phase::BetweenUnits && !slot.link->busy())
-            endSlot(slot, QStringLiteral("Stopped: the port is in use"));
+            endSlot(slot, tr("Stopped: the port is in use"));
         return;
     }
     if (slot.awaitingTechnician)
         return; // goOn() goes on
     if (!rowFreeForAnotherUnit()) {
         // The rows left are being given on other slots: wait for their units.
-        if (slot.status.step != BatchStep::Connect || !slot.status.text.startsWith(QLatin1String("Waiting")))
-            setStatus(slot, BatchStep::Connect, 0, 0,
-                      QStringLiteral("Waiting: the rows left are on the other slots"));
+        const QString waiting = tr("Waiting: the rows left are on the other slots");
+        if (slot.status.step != BatchStep::Connect || slot.status.text != waiting)
+            setStatus(slot, BatchStep::Connect, 0, 0, waiting);
         return; // a unit ending on another slot goes on
     }
     if (paused_) {
         if (slot.status.step != BatchStep::Paused) {
             slot.beforePause = slot.status;
             setStatus(slot, BatchStep::Paused, slot.status.unit, slot.status.row,
-                      QStringLiteral("Paused — Resume goes on"));
+                      tr("Paused — Resume goes on"));
         }
         return; // resume() goes on
     }
@@ -421,18 +433,18 @@ void BatchRun::next(Slot& slot) {
     if (!slot.link->turnOn(slot.comPortNumber, request_.model, this,
                            [this, s](const ModeEntryResult& r) { entryEnded(*s, r); }) &&
         slot.phase == Phase::BetweenUnits && !slot.link->busy())
-        endSlot(slot, QStringLiteral("Stopped: the port is in use"));
+        endSlot(slot, tr("Stopped: the port is in use"));
 }
 
 void BatchRun::entryEnded(Slot& slot, const ModeEntryResult& entry) {
     if (!running_ || slot.phase != Phase::BetweenUnits)
         return;
     if (!entry.ok() && !entry.portLost)
-        return endSlot(slot, QStringLiteral("Stopped: ") + entry.text); // the port cannot be opened
+        return endSlot(slot, tr("Stopped: %1").arg(entry.text)); // the port cannot be opened
     if (entry.absent) {
         slot.unitOnLine = false;
         slot.stillConnectedSaid = false;
-        say(slot, QStringLiteral("Waiting for the next unit to answer"), MessageTone::Progress);
+        say(slot, tr("Waiting for the next unit to answer"), MessageTone::Progress);
         if (!slot.awaitingTechnician && !paused_)
             showConnect(slot);
     } else if (!slot.unitOnLine && entry.accepted && !paused_ && !slot.awaitingTechnician &&
@@ -447,10 +459,10 @@ void BatchRun::unitAnswering(Slot& slot, int ticks) {
         slot.stillConnectedSaid || slot.awaitingTechnician || ticks < kStillConnectedTicks)
         return;
     slot.stillConnectedSaid = true;
-    const QString text = slot.lastUnitName + QStringLiteral(" is still connected: disconnect it");
+    const QString text = tr("%1 is still connected: disconnect it").arg(slot.lastUnitName);
     setStatus(slot, BatchStep::LastToGo, slot.current.unit, slot.current.row, text);
     say(slot, text, MessageTone::Information);
-    Q_EMIT notice(slots_.size() > 1 ? QStringLiteral("Slot %1: ").arg(slot.number) + text : text);
+    Q_EMIT notice(slots_.size() > 1 ? tr("Slot %1: %2").arg(slot.number).arg(text) : text);
 }
 
 void BatchRun::goOn(int number) {
@@ -465,7 +477,7 @@ void BatchRun::goOn(int number) {
             continue;
         }
         if (slot.unitOnLine) {
-            say(slot, QStringLiteral("Waiting for the last unit to go"), MessageTone::Progress);
+            say(slot, tr("Waiting for the last unit to go"), MessageTone::Progress);
             setStatus(slot, BatchStep::LastToGo, slot.status.unit, slot.status.row,
                       slot.status.text);
         } else {
@@ -485,12 +497,13 @@ void BatchRun::stop() {
         case Phase::BetweenUnits:
             if (slot.link->busy())
                 slot.link->turnOff(); // an entry or a watch: nothing is written meanwhile
-            endSlot(slot, QStringLiteral("Stopped"));
+            endSlot(slot, tr("Stopped"));
             break;
         case Phase::Question:
             // Asked about, not written: its row stays free.
             slot.current.outcome = BatchOutcome::Skipped;
             slot.current.reason = QStringLiteral("the run was stopped before the write");
+            slot.current.reasonText = tr("the run was stopped before the write");
             for (Interrupted& i : interrupted_)
                 if (i.askedBy == slot.number)
                     i.askedBy = 0;
@@ -521,7 +534,7 @@ void BatchRun::pause() {
         if (slot.phase == Phase::BetweenUnits && slot.status.step != BatchStep::Paused) {
             slot.beforePause = slot.status;
             setStatus(slot, BatchStep::Paused, slot.status.unit, slot.status.row,
-                      QStringLiteral("Paused — Resume goes on"));
+                      tr("Paused — Resume goes on"));
         } else if (slot.phase != Phase::Ended) {
             setStatus(slot, slot.status.step, slot.status.unit, slot.status.row,
                       slot.status.text);
@@ -560,12 +573,13 @@ bool BatchRun::skipRow(int row) {
     skipped.row = row;
     skipped.outcome = BatchOutcome::Skipped;
     skipped.reason = QString::fromLatin1(kSkippedByTechnician);
+    skipped.reasonText = tr("by the technician");
     skipped.values = rowValues_[index];
     ++result_.skipped;
     setRowState(row, BatchRowState::Skipped);
     if (!journal(lineOf(skipped, outcomeText(skipped)))) {
         // Nothing more is written without its line in the journal.
-        endText_ = QStringLiteral("Stopped: the log cannot be written - ") + journalError_;
+        endText_ = tr("Stopped: the log cannot be written - %1").arg(journalError_);
         stopAsked_ = true;
         for (auto& slot : slots_)
             if (slot->phase == Phase::BetweenUnits)
@@ -596,14 +610,15 @@ void BatchRun::beginUnit(Slot& slot) {
     slot.current.port = slot.portName;
     slot.current.unit = unitNumber_ + 1; // the number it gets if it is a new unit
     slot.current.label = std::exchange(slot.nextLabel, QString());
-    say(slot, QStringLiteral("Unit %1: reading").arg(slot.current.unit), MessageTone::Progress);
-    setStatus(slot, BatchStep::Reading, slot.current.unit, 0, QStringLiteral("Reading..."));
+    say(slot, tr("Unit %1: reading").arg(slot.current.unit), MessageTone::Progress);
+    setStatus(slot, BatchStep::Reading, slot.current.unit, 0, tr("Reading..."));
     Q_EMIT unitProgress(slot.number, 0);
     Slot* s = &slot;
     if (!slot.link->read(slot.comPortNumber, {}, {}, this,
                          [this, s](const ReadResult& r) { readEnded(*s, r); }) &&
         slot.phase == Phase::Reading) {
         slot.current.reason = QStringLiteral("the read could not start");
+        slot.current.reasonText = tr("the read could not start");
         if (takeNewUnit(slot))
             unitDone(slot, slot.current, false);
     }
@@ -615,6 +630,7 @@ void BatchRun::readEnded(Slot& slot, const ReadResult& read) {
     if (!read.ok()) {
         slot.current.outcome = BatchOutcome::Failed;
         slot.current.reason = QStringLiteral("read: ") + LinkEndText(read);
+        slot.current.reasonText = tr("read: %1").arg(LinkEndText(read));
         if (takeNewUnit(slot))
             unitDone(slot, slot.current, false);
         return;
@@ -631,6 +647,7 @@ void BatchRun::readEnded(Slot& slot, const ReadResult& read) {
         // Stopped while the unit was read: it is not written, its row stays free.
         slot.current.outcome = BatchOutcome::Skipped;
         slot.current.reason = QStringLiteral("the run was stopped before the write");
+        slot.current.reasonText = tr("the run was stopped before the write");
         if (takeNewUnit(slot))
             unitDone(slot, slot.current, false);
         return;
@@ -649,9 +666,8 @@ bool BatchRun::recognise(Slot& slot, const ReadResult& read) {
         if (block != templateBlock_)
             return false;
         // Every unit of the run holds the template: it tells no unit from another.
-        slot.lastUnitName = QStringLiteral("The unit that holds the template");
-        const QString text =
-            QStringLiteral("This unit holds the template already — disconnect it");
+        slot.lastUnitName = tr("The unit that holds the template");
+        const QString text = tr("This unit holds the template already — disconnect it");
         Q_EMIT notice(text);
         afterUnit(slot, text, false);
         return true;
@@ -676,9 +692,8 @@ bool BatchRun::recognise(Slot& slot, const ReadResult& read) {
     current.written = rowBlocks_[found];
     if (rowStates_[found] == BatchRowState::Verified) {
         // A unit done already (before a stop, or put back on the line): no new unit.
-        slot.lastUnitName = QStringLiteral("The unit of row %1").arg(row.number);
-        const QString text = QStringLiteral("The unit of row %1 (%2) is verified already — "
-                                            "disconnect it")
+        slot.lastUnitName = tr("The unit of row %1").arg(row.number);
+        const QString text = tr("The unit of row %1 (%2) is verified already — disconnect it")
                                  .arg(row.number)
                                  .arg(rowName(found));
         Q_EMIT notice(text);
@@ -694,7 +709,7 @@ bool BatchRun::recognise(Slot& slot, const ReadResult& read) {
             current.unit = finishing.unit;
             current.backupPath = QDir(request_.runDir).filePath(finishing.backup);
             current.note = QStringLiteral("its write had ended before the run stopped");
-            Q_EMIT notice(QStringLiteral("Row %1 (%2): the unit holds it whole; finished")
+            Q_EMIT notice(tr("Row %1 (%2): the unit holds it whole; finished")
                               .arg(row.number)
                               .arg(rowName(found)));
             unitDone(slot, current, true);
@@ -718,12 +733,16 @@ void BatchRun::askOrWrite(Slot& slot) {
             slot.askingAbout = i;
             slot.phase = Phase::Question;
             const QString text =
-                QStringLiteral("Is this the unit that was being written when the run stopped? ") +
-                (row.row ? QStringLiteral("Row %1 (%2)").arg(row.row).arg(rowName(rowIndex(row.row)))
-                         : QStringLiteral("Unit %1").arg(row.unit)) +
-                QStringLiteral(", backed up in %1. Yes finishes it on this unit; No gives this "
-                               "unit the next free row.")
-                    .arg(row.backup);
+                row.row ? tr("Is this the unit that was being written when the run stopped? Row %1 "
+                             "(%2), backed up in %3. Yes finishes it on this unit; No gives this "
+                             "unit the next free row.")
+                              .arg(row.row)
+                              .arg(rowName(rowIndex(row.row)), row.backup)
+                        : tr("Is this the unit that was being written when the run stopped? Unit "
+                             "%1, backed up in %2. Yes finishes it on this unit; No gives this "
+                             "unit the next free row.")
+                              .arg(row.unit)
+                              .arg(row.backup);
             setStatus(slot, BatchStep::Question, slot.current.unit, row.row, text);
             Q_EMIT question(slot.number, text);
             return;
@@ -733,10 +752,12 @@ void BatchRun::askOrWrite(Slot& slot) {
     int index = -1;
     if (request_.list) {
         QString why;
-        index = pickRow(slot.current.ownAddress, why);
+        QString whyText;
+        index = pickRow(slot.current.ownAddress, why, whyText);
         if (index < 0) {
             slot.current.outcome = BatchOutcome::Skipped;
             slot.current.reason = why;
+            slot.current.reasonText = whyText;
             if (takeNewUnit(slot))
                 unitDone(slot, slot.current, false);
             return;
@@ -803,6 +824,7 @@ bool BatchRun::takeNewUnit(Slot& slot, int number) {
         // No room for a backup: nothing is written to this unit, and the run stops.
         current.outcome = BatchOutcome::Failed;
         current.reason = QStringLiteral("backup not saved: ") + saved.errorText;
+        current.reasonText = tr("backup not saved: %1").arg(saved.errorText);
         stopAsked_ = true;
         unitDone(slot, current, false);
         return false;
@@ -836,7 +858,7 @@ void BatchRun::writeRow(Slot& slot, int index, const std::optional<Interrupted>&
                                                : BatchRowState::Waiting);
         if (finishing)
             interrupted_ << *finishing;
-        endText_ = QStringLiteral("Stopped: the log cannot be written - ") + journalError_;
+        endText_ = tr("Stopped: the log cannot be written - %1").arg(journalError_);
         stopAsked_ = true;
         slot.phase = Phase::BetweenUnits;
         return next(slot);
@@ -849,47 +871,54 @@ void BatchRun::writeRow(Slot& slot, int index, const std::optional<Interrupted>&
     p.routingTable = request_.templ.routingTable;
     slot.phase = Phase::Programming;
     say(slot,
-        current.row ? QStringLiteral("Unit %1: writing row %2").arg(current.unit).arg(current.row)
-                    : QStringLiteral("Unit %1: writing").arg(current.unit),
+        current.row ? tr("Unit %1: writing row %2").arg(current.unit).arg(current.row)
+                    : tr("Unit %1: writing").arg(current.unit),
         MessageTone::Progress);
     slot.program->start(p);
 }
 
-int BatchRun::pickRow(int ownAddress, QString& why) const {
+int BatchRun::pickRow(int ownAddress, QString& why, QString& whyText) const {
     const UnitList& list = *request_.list;
+    const auto say = [&why, &whyText](const char* source) {
+        why = QString::fromLatin1(source);
+        whyText = tr(source);
+    };
     if (request_.matchAddress) {
         int index = -1;
         for (int i = 0; i < rowBlocks_.size() && index < 0; ++i)
             if (ownAddressOf(rowBlocks_[i]) == ownAddress)
                 index = i;
         if (index < 0) {
-            why = QStringLiteral("no row for own address %1").arg(ownAddress);
+            say(QT_TR_NOOP("no row for own address %1"));
+            why = why.arg(ownAddress);
+            whyText = whyText.arg(ownAddress);
             return -1;
         }
         switch (rowStates_[index]) {
         case BatchRowState::Waiting:
             return index;
         case BatchRowState::Skipped:
-            why = QStringLiteral("row %1 of own address %2 is skipped");
+            say(QT_TR_NOOP("row %1 of own address %2 is skipped"));
             break;
         case BatchRowState::Interrupted:
-            why = QStringLiteral("row %1 of own address %2 waits for the unit whose write was "
-                                 "interrupted");
+            say(QT_TR_NOOP("row %1 of own address %2 waits for the unit whose write was "
+                           "interrupted"));
             break;
         default:
-            why = QStringLiteral("row %1 of own address %2 is done already");
+            say(QT_TR_NOOP("row %1 of own address %2 is done already"));
             break;
         }
         why = why.arg(list.rows[index].number).arg(ownAddress);
+        whyText = whyText.arg(list.rows[index].number).arg(ownAddress);
         return -1;
     }
     for (int i = 0; i < rowStates_.size(); ++i)
         if (rowStates_[i] == BatchRowState::Waiting)
             return i;
-    why = interrupted_.isEmpty()
-              ? QStringLiteral("no row left")
-              : QStringLiteral("no row left: the rows left wait for the units whose write was "
-                               "interrupted");
+    say(interrupted_.isEmpty()
+            ? QT_TR_NOOP("no row left")
+            : QT_TR_NOOP("no row left: the rows left wait for the units whose write was "
+                         "interrupted"));
     return -1;
 }
 
@@ -901,7 +930,8 @@ void BatchRun::programEnded(Slot& slot, const ProgramUnitResult& result) {
         current.outcome = BatchOutcome::Verified;
     } else {
         current.outcome = BatchOutcome::Failed;
-        current.reason = programFailure(result.last());
+        current.reason = programFailure(result.last(), false);
+        current.reasonText = programFailure(result.last(), true);
         if (result.last().outcome == StepOutcome::Differs)
             current.differences = result.last().differences;
     }
@@ -933,7 +963,7 @@ void BatchRun::unitDone(Slot& slot, BatchUnitResult unit, bool writeBegan) {
     Q_EMIT unitFinished(unit);
     nextOnEverySlot(); // a slot waiting for rows on this one goes on
     if (!logged) {
-        endText_ = QStringLiteral("Stopped: the log cannot be written - ") + journalError_;
+        endText_ = tr("Stopped: the log cannot be written - %1").arg(journalError_);
         stopAsked_ = true;
     }
     if (stopAsked_ || !rowsLeft())
@@ -943,29 +973,29 @@ void BatchRun::unitDone(Slot& slot, BatchUnitResult unit, bool writeBegan) {
     const int index = rowIndex(unit.row);
     switch (unit.outcome) {
     case BatchOutcome::Verified:
-        done = QStringLiteral("Verified — connect the next unit");
+        done = tr("Verified — connect the next unit");
         break;
     case BatchOutcome::Failed:
         done = writeBegan && index >= 0
-                   ? QStringLiteral("Failed: %1 — set this unit aside: it may hold part of row "
-                                    "%2 (%3); connect the next unit")
-                         .arg(unit.reason)
+                   ? tr("Failed: %1 — set this unit aside: it may hold part of row %2 (%3); "
+                        "connect the next unit")
+                         .arg(unit.shownReason())
                          .arg(unit.row)
                          .arg(rowName(index))
                : writeBegan
-                   ? QStringLiteral("Failed: %1 — set this unit aside: it may hold part of the "
-                                    "template; connect the next unit")
-                         .arg(unit.reason)
-                   : QStringLiteral("Failed: %1 — connect the next unit").arg(unit.reason);
+                   ? tr("Failed: %1 — set this unit aside: it may hold part of the template; "
+                        "connect the next unit")
+                         .arg(unit.shownReason())
+                   : tr("Failed: %1 — connect the next unit").arg(unit.shownReason());
         break;
     case BatchOutcome::Skipped:
-        done = QStringLiteral("Skipped: %1 — connect the next unit").arg(unit.reason);
+        done = tr("Skipped: %1 — connect the next unit").arg(unit.shownReason());
         break;
     }
-    slot.lastUnitName = QStringLiteral("Unit %1").arg(unit.unit);
+    slot.lastUnitName = tr("Unit %1").arg(unit.unit);
     const bool confirm = request_.waitForTechnician ||
                          (request_.confirmFailures && unit.outcome != BatchOutcome::Verified);
-    const QString text = QStringLiteral("Unit %1 done: connect the next unit").arg(unit.unit);
+    const QString text = tr("Unit %1 done: connect the next unit").arg(unit.unit);
     say(slot, text,
         unit.outcome == BatchOutcome::Verified ? MessageTone::Success : MessageTone::Failure);
     afterUnit(slot, done, confirm);
@@ -990,17 +1020,17 @@ void BatchRun::endSlot(Slot& slot, const QString& text) {
     if (slot.link->state() != LinkSession::State::Closed && !slot.link->busy())
         slot.link->turnOff();
     setStatus(slot, BatchStep::Idle, 0, 0, text);
-    if (slots_.size() > 1 && text.startsWith(QLatin1String("Stopped: ")))
-        Q_EMIT notice(QStringLiteral("Slot %1 (%2): ").arg(slot.number).arg(slot.portName) +
-                      text);
+    // A slot stopped by its port ("Stopped: ...") is told apart from the others.
+    if (slots_.size() > 1 && text.startsWith(tr("Stopped: %1").arg(QString())))
+        Q_EMIT notice(tr("Slot %1 (%2): %3").arg(slot.number).arg(slot.portName, text));
     for (const auto& other : slots_)
         if (other->phase != Phase::Ended) {
             nextOnEverySlot();
             return; // the others go on
         }
     endRun(!endText_.isEmpty() ? endText_ // the journal could not be written
-           : stopAsked_        ? QStringLiteral("Stopped")
-           : !rowsLeft()       ? QStringLiteral("Run complete")
+           : stopAsked_        ? tr("Stopped")
+           : !rowsLeft()       ? tr("Run complete")
                                : text); // the last port failed
 }
 
@@ -1019,14 +1049,14 @@ void BatchRun::endRun(const QString& text) {
         result_.ok = result_.failed == 0 && result_.skipped == 0 && result_.verified > 0 &&
                      interrupted_.isEmpty();
     }
-    result_.text = QStringLiteral("%1: %2 verified, %3 failed, %4 skipped")
+    result_.text = tr("%1: %2 verified, %3 failed, %4 skipped")
                        .arg(text)
                        .arg(result_.verified)
                        .arg(result_.failed)
                        .arg(result_.skipped);
     if (!interrupted_.isEmpty())
-        result_.text += QStringLiteral(", %1 interrupted").arg(interrupted_.size());
-    result_.text += QStringLiteral(" - log: ") + logPath_;
+        result_.text += tr(", %1 interrupted").arg(interrupted_.size());
+    result_.text = tr("%1 - log: %2").arg(result_.text, logPath_);
     for (auto& slot : slots_) {
         slot->phase = Phase::Ended;
         if (slot->link->state() != LinkSession::State::Closed && !slot->link->busy())
@@ -1112,12 +1142,12 @@ QString BatchRun::rowName(int index) const {
 
 QString BatchRun::interruptedText(const Interrupted& i) const {
     if (i.row > 0)
-        return QStringLiteral("Row %1 (%2) was being written to the unit backed up in %3 when "
-                              "the run stopped: connect that unit to finish it")
+        return tr("Row %1 (%2) was being written to the unit backed up in %3 when the run "
+                  "stopped: connect that unit to finish it")
             .arg(i.row)
             .arg(rowName(rowIndex(i.row)), i.backup);
-    return QStringLiteral("Unit %1 was being written (backed up in %2) when the run stopped: "
-                          "connect it to finish it")
+    return tr("Unit %1 was being written (backed up in %2) when the run stopped: connect it to "
+              "finish it")
         .arg(i.unit)
         .arg(i.backup);
 }
@@ -1131,22 +1161,21 @@ int BatchRun::nextRowIndex() const {
 void BatchRun::showConnect(Slot& slot) {
     // Several slots share the rows: which one a slot's next unit gets is known only then.
     const int unit = unitNumber_ + 1;
-    QString text = slots_.size() > 1 ? QStringLiteral("Connect a unit")
-                                     : QStringLiteral("Connect unit %1").arg(unit);
+    QString text = slots_.size() > 1 ? tr("Connect a unit") : tr("Connect unit %1").arg(unit);
     int row = 0;
     if (const int index = nextRowIndex(); index >= 0 && slots_.size() == 1) {
         row = request_.list->rows[index].number;
-        text += request_.list->columns.contains(QStringLiteral("OwnAddress"))
-                    ? QStringLiteral(" (%1)").arg(rowName(index))
-                    : QStringLiteral(" (row %1)").arg(row);
+        text = request_.list->columns.contains(QStringLiteral("OwnAddress"))
+                   ? tr("%1 (%2)").arg(text, rowName(index))
+                   : tr("%1 (row %2)").arg(text).arg(row);
     }
     setStatus(slot, BatchStep::Connect, slots_.size() > 1 ? 0 : unit, row, text);
 }
 
 void BatchRun::setStatus(Slot& slot, BatchStep step, int unit, int row, const QString& text) {
     BatchStatus s{slot.number, step, unit, row, text};
-    const QString stopping = QStringLiteral(" — the run stops after this unit");
-    const QString pausing = QStringLiteral(" — pausing after this unit");
+    const QString stopping = tr(" — the run stops after this unit");
+    const QString pausing = tr(" — pausing after this unit");
     const bool onUnit = step == BatchStep::Reading || step == BatchStep::Writing ||
                         step == BatchStep::ReadingBack;
     if (onUnit && stopAsked_ && !s.text.endsWith(stopping))
@@ -1166,8 +1195,7 @@ void BatchRun::setRowState(int row, BatchRowState state) {
 }
 
 void BatchRun::say(const Slot& slot, const QString& text, MessageTone tone) {
-    Q_EMIT message(slots_.size() > 1 ? QStringLiteral("Slot %1: ").arg(slot.number) + text : text,
-                   tone);
+    Q_EMIT message(slots_.size() > 1 ? tr("Slot %1: %2").arg(slot.number).arg(text) : text, tone);
 }
 
 void BatchRun::linkProgress(Slot& slot, const LinkProgress& progress) {

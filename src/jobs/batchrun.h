@@ -120,13 +120,17 @@ struct BatchUnitResult {
     int systemCode = -1;
     QString values; // what the row set (a key as "set")
     BatchOutcome outcome = BatchOutcome::Failed;
-    QString reason; // of a failure or a skip
+    QString reason;     // of a failure or a skip, as the journal and the history keep it
+    QString reasonText; // the same as the window says it, in its language
     QString note;   // "it held the configuration already": verified without a write
     QString backupPath;
     QStringList differences; // of a read-back that differs
     // The block the run gave the unit as its write sends it (with the template's routing
     // table), or found it holding already; none when no write began.
     std::optional<ParamBlock> written;
+
+    // The reason as the window shows it (the journal's when no other was given).
+    QString shownReason() const { return reasonText.isEmpty() ? reason : reasonText; }
 };
 
 struct BatchResult {
@@ -278,7 +282,8 @@ private:
     void endRun(const QString& text);
     bool journal(const JournalLine& line);
     JournalLine lineOf(const BatchUnitResult& unit, const QString& outcome) const;
-    int pickRow(int ownAddress, QString& why) const;
+    // `why` as the journal keeps it, `whyText` as the window says it.
+    int pickRow(int ownAddress, QString& why, QString& whyText) const;
     bool rowsLeft() const;
     // Whether a new unit may be read on a slot: a row is left that no unit being read on
     // another slot will take.

@@ -6,6 +6,8 @@
 #include "link/linktexts.h"
 #include "profile/configdiff.h"
 
+#include <QCoreApplication>
+
 namespace knet7 {
 
 const UnitStepResult* ProgramUnitResult::step(UnitStep which) const {
@@ -105,8 +107,10 @@ void ProgramUnit::readEnded(const ReadResult& read) {
 
     if (current_ == UnitStep::BackupRead) {
         if (s.outcome == StepOutcome::Failed)
-            s.text = QStringLiteral("Not written: the backup of the unit could not be read - ") +
-                     endText;
+            s.text =
+                QCoreApplication::translate(
+                    "ProgramUnit", "Not written: the backup of the unit could not be read - %1")
+                    .arg(endText);
         endStep(s);
         if (!s.ok())
             return endJob(s.text, MessageTone::Failure);
@@ -123,15 +127,18 @@ void ProgramUnit::readEnded(const ReadResult& read) {
             saved.outcome = StepOutcome::Failed;
             saved.saveError = save.errorText;
             saved.text =
-                QStringLiteral("Not written: the backup of the unit could not be saved - ") +
-                save.errorText;
+                QCoreApplication::translate(
+                    "ProgramUnit", "Not written: the backup of the unit could not be saved - %1")
+                    .arg(save.errorText);
             endStep(saved);
             return endJob(saved.text, MessageTone::Failure);
         }
         saved.outcome = StepOutcome::Succeeded;
-        saved.text = QStringLiteral("Backup of the unit saved to ") + request_.backupPath;
+        saved.text = QCoreApplication::translate("ProgramUnit", "Backup of the unit saved to %1")
+                         .arg(request_.backupPath);
         endStep(saved);
-        backupNote_ = QStringLiteral(" - backup of the unit: ") + request_.backupPath;
+        backupNote_ = QCoreApplication::translate("ProgramUnit", " - backup of the unit: %1")
+                          .arg(request_.backupPath);
         Q_EMIT message(saved.text, MessageTone::Success);
         return startWrite();
     }
@@ -139,7 +146,9 @@ void ProgramUnit::readEnded(const ReadResult& read) {
     // The read-back.
     const QString written = texts::WriteSucceeded;
     if (!s.ok()) {
-        s.text = written + QStringLiteral(", but not verified: ") + endText + backupNote_;
+        s.text = QCoreApplication::translate("ProgramUnit", "%1, but not verified: %2")
+                     .arg(written, endText) +
+                 backupNote_;
         endStep(s);
         return endJob(s.text, MessageTone::Failure);
     }
@@ -147,7 +156,8 @@ void ProgramUnit::readEnded(const ReadResult& read) {
         ReadBackComparison(sentBlock_, request_.routingTable, read.paramBlock, read.routingTable);
     const QStringList bytewise = RecordDifferences(compared.sent, compared.back);
     if (bytewise.isEmpty()) {
-        s.text = written + QStringLiteral(" and verified") + backupNote_;
+        s.text = QCoreApplication::translate("ProgramUnit", "%1 and verified").arg(written) +
+                 backupNote_;
         endStep(s);
         return endJob(s.text, MessageTone::Success);
     }
@@ -156,9 +166,11 @@ void ProgramUnit::readEnded(const ReadResult& read) {
     // Bytes that no value of the form shows (a stored sum alone) are named as they are.
     s.differences = labelled.isEmpty() ? bytewise : DifferenceLines(labelled);
     s.summary = labelled.isEmpty() ? bytewise.join(QStringLiteral("; ")) : DifferenceSummary(labelled);
-    s.text = QStringLiteral("Verify after write: the radio modem holds a different configuration "
-                            "(written -> read back): ") +
-             s.summary + backupNote_;
+    s.text = QCoreApplication::translate("ProgramUnit",
+                                         "Verify after write: the radio modem holds a different "
+                                         "configuration (written -> read back): %1")
+                 .arg(s.summary) +
+             backupNote_;
     endStep(s);
     endJob(s.text, MessageTone::Failure);
 }

@@ -1,5 +1,6 @@
 #include "link/commport.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <QTimer>
 
@@ -70,7 +71,9 @@ PortError CommPort::setPortOpen(bool open) {
         return {};
     }
     if (open_)
-        return {comPortAlreadyOpen, tr("the port is already open in this program")};
+        return {comPortAlreadyOpen,
+                QCoreApplication::translate("knet7::CommPort",
+                                            "the port is already open in this program")};
     inBuffer_.clear();
     receiveArmed_ = true;
     const PortError error = openDevice();

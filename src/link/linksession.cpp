@@ -3,6 +3,8 @@
 #include "link/linktexts.h"
 #include "link/mappedcommport.h"
 
+#include <QCoreApplication>
+
 namespace knet7 {
 
 LinkSession::LinkSession(const QList<PortOverride>& overrides, SimulatedDevice* simulated,
@@ -230,13 +232,13 @@ QString LinkStateText(LinkSession::State state, LinkSession::Activity activity,
                       bool modeEntryAnswered) {
     switch (activity) {
     case LinkSession::Activity::Read:
-        return QStringLiteral("Reading the configuration");
+        return QCoreApplication::translate("LinkTexts", "Reading the configuration");
     case LinkSession::Activity::Write:
-        return QStringLiteral("Writing the configuration");
+        return QCoreApplication::translate("LinkTexts", "Writing the configuration");
     case LinkSession::Activity::LinkTest:
-        return QStringLiteral("Link test at 9600 baud");
+        return QCoreApplication::translate("LinkTexts", "Link test at 9600 baud");
     case LinkSession::Activity::CounterWrite:
-        return QStringLiteral("Writing the counter");
+        return QCoreApplication::translate("LinkTexts", "Writing the counter");
     case LinkSession::Activity::ModeEntry:
     case LinkSession::Activity::Idle:
         break;
@@ -245,14 +247,15 @@ QString LinkStateText(LinkSession::State state, LinkSession::Activity activity,
     case LinkSession::State::Closed:
         break;
     case LinkSession::State::EnteringConfigMode:
-        return QStringLiteral("Entering configuration mode");
+        return QCoreApplication::translate("LinkTexts", "Entering configuration mode");
     case LinkSession::State::Open:
-        return modeEntryAnswered ? QStringLiteral("Configuration mode")
-                                 : QStringLiteral("Configuration mode not confirmed");
+        return modeEntryAnswered
+                   ? QCoreApplication::translate("LinkTexts", "Configuration mode")
+                   : QCoreApplication::translate("LinkTexts", "Configuration mode not confirmed");
     }
     return activity == LinkSession::Activity::ModeEntry
-               ? QStringLiteral("Entering configuration mode")
-               : QStringLiteral("Link closed");
+               ? QCoreApplication::translate("LinkTexts", "Entering configuration mode")
+               : QCoreApplication::translate("LinkTexts", "Link closed");
 }
 
 } // namespace knet7

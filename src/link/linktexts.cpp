@@ -1,5 +1,7 @@
 #include "link/linktexts.h"
 
+#include <QCoreApplication>
+
 namespace knet7 {
 
 QString CommEventName(int code) {
@@ -35,23 +37,25 @@ QString CommEventText(int code) {
     const QString name = CommEventName(code);
     if (name.isEmpty())
         return {};
-    return (code >= 1000 ? QStringLiteral("Error: ") : QStringLiteral("Event: ")) + name;
+    return (code >= 1000 ? QCoreApplication::translate("LinkTexts", "Error: %1")
+                         : QCoreApplication::translate("LinkTexts", "Event: %1"))
+        .arg(name);
 }
 
 QString OpeningErrorText(int code, OpeningContext context) {
     switch (code) {
     case comIOError:
-        return QStringLiteral("I/O Error, code:") + QString::number(code);
+        return QCoreApplication::translate("LinkTexts", "I/O Error, code:%1").arg(code);
     case comPortNotAvailable:
-        return QStringLiteral("Device unavailable, change serial port");
+        return QCoreApplication::translate("LinkTexts", "Device unavailable, change serial port");
     case comPortAlreadyOpen:
         if (context == OpeningContext::ReadWrite)
-            return QStringLiteral("Port already open");
+            return QCoreApplication::translate("LinkTexts", "Port already open");
         break;
     default:
         break;
     }
-    return QStringLiteral("Run-time error, code: ") + QString::number(code);
+    return QCoreApplication::translate("LinkTexts", "Run-time error, code: %1").arg(code);
 }
 
 QString LinkEndText(const LinkResult& result) {
@@ -70,13 +74,13 @@ TonedText ModeEntryEndText(const ModeEntryResult& result) {
 
 QString LinkProgressFormat(const LinkProgress& progress) {
     if (progress.bytesDone <= 0)
-        return QStringLiteral("Waiting for the unit...");
-    return QStringLiteral("%v / %m bytes");
+        return QCoreApplication::translate("LinkTexts", "Waiting for the unit...");
+    return QCoreApplication::translate("LinkTexts", "%v / %m bytes");
 }
 
 QString ExpectedAckText(int received) {
-    return QStringLiteral("Expected ACK(6). Received ") + QString::number(received) +
-           QStringLiteral(" instead");
+    return QCoreApplication::translate("LinkTexts", "Expected ACK(6). Received %1 instead")
+        .arg(received);
 }
 
 QString PortLostText(const PortError& error) {

@@ -4,6 +4,7 @@
 #include "link/commport.h"
 #include "link/linkresult.h"
 #include "link/modeentry.h"
+#include "shell/fixedtext.h"
 #include "shell/messagetone.h"
 
 #include <QString>
@@ -47,17 +48,26 @@ QString ExpectedAckText(int received);
 QString PortLostText(const PortError& error);
 
 namespace texts {
-inline const QString NoAnswer =
-    QStringLiteral("No Answer from Radio Modem.  Check cable and serial port number");
-inline const QString ReadInProgress = QStringLiteral("Wait - Reading in progress");
-inline const QString ReadSucceeded = QStringLiteral("Configuration successfully read");
-inline const QString WriteInProgress = QStringLiteral("Wait - Writing in progress");
-inline const QString WriteSucceeded = QStringLiteral("Configuration successfully written");
-inline const QString ResponseError = QStringLiteral("Response error");
+inline constexpr FixedText NoAnswer{
+    "LinkTexts",
+    QT_TRANSLATE_NOOP("LinkTexts",
+                      "No Answer from Radio Modem.  Check cable and serial port number")};
+inline constexpr FixedText ReadInProgress{
+    "LinkTexts", QT_TRANSLATE_NOOP("LinkTexts", "Wait - Reading in progress")};
+inline constexpr FixedText ReadSucceeded{
+    "LinkTexts", QT_TRANSLATE_NOOP("LinkTexts", "Configuration successfully read")};
+inline constexpr FixedText WriteInProgress{
+    "LinkTexts", QT_TRANSLATE_NOOP("LinkTexts", "Wait - Writing in progress")};
+inline constexpr FixedText WriteSucceeded{
+    "LinkTexts", QT_TRANSLATE_NOOP("LinkTexts", "Configuration successfully written")};
+inline constexpr FixedText ResponseError{"LinkTexts",
+                                         QT_TRANSLATE_NOOP("LinkTexts", "Response error")};
 // The configuration-mode entry ran out of ticks without the modem's answer. The window
 // goes on as if it had answered; this tells the technician what to look at.
-inline const QString ModeEntryNotConfirmed = QStringLiteral(
-    "The unit did not confirm configuration mode: check the cable and power, then Read");
+inline constexpr FixedText ModeEntryNotConfirmed{
+    "LinkTexts",
+    QT_TRANSLATE_NOOP("LinkTexts", "The unit did not confirm configuration mode: check the cable "
+                                   "and power, then Read")};
 } // namespace texts
 
 } // namespace knet7

@@ -3,6 +3,7 @@
 #include "link/inprocesscommport.h"
 #include "link/serialcommport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -80,7 +81,8 @@ PortMap PortMap::Build(const QList<SerialDeviceInfo>& devices, const QList<PortO
     PortMap map;
     map.simulated_ = simulated;
     const QString simulatedDescription =
-        simulated ? simulated->description() : QStringLiteral("simulated radio modem");
+        simulated ? simulated->description()
+                  : QCoreApplication::translate("knet7::PortMap", "simulated radio modem");
     QStringList placed;
     bool simulatedPlaced = false;
     for (const PortOverride& o : overrides) {
@@ -101,7 +103,7 @@ PortMap PortMap::Build(const QList<SerialDeviceInfo>& devices, const QList<PortO
         e.systemLocation = o.path;
         e.portName = o.path.startsWith(QLatin1String("/dev/")) ? o.path.mid(5)
                                                                : QFileInfo(o.path).fileName();
-        e.description = QObject::tr("given on the command line");
+        e.description = QCoreApplication::translate("knet7::PortMap", "given on the command line");
         e.gone = !QFileInfo::exists(o.path);
         for (const SerialDeviceInfo& d : devices) {
             if (d.systemLocation == o.path && !d.description.isEmpty())
@@ -176,7 +178,7 @@ QString PortMap::deviceLabel(int number) const {
     if (!e.description.isEmpty())
         label += QStringLiteral(" - ") + e.description;
     if (e.gone)
-        label += QStringLiteral(" (gone)");
+        label = QCoreApplication::translate("knet7::PortMap", "%1 (gone)").arg(label);
     if (!e.stableName.isEmpty() && e.stableName != e.systemLocation)
         label += QStringLiteral(" [") + e.stableName + QLatin1Char(']');
     return label;
@@ -212,13 +214,21 @@ StartPort StartComPort(const PortMap& map, int rememberedNumber, const QString& 
         return {numbered ? rememberedNumber : kFirstComPort, {}};
     // The device is gone: whatever stands under its number now is another unit's port.
     StartPort start;
-    start.note = QStringLiteral("The serial device used last time, %1%2, is not connected: "
-                                "choose a port in Options > Serial port selector")
-                     .arg(rememberedDevice == QLatin1String("sim")
-                              ? QStringLiteral("the simulated radio modem")
-                              : rememberedDevice,
-                          numbered ? QStringLiteral(" on ") + PortMap::ComLabel(rememberedNumber)
-                                   : QString());
+    const QString device =
+        rememberedDevice == QLatin1String("sim")
+            ? QCoreApplication::translate("knet7::PortMap", "the simulated radio modem")
+            : rememberedDevice;
+    start.note =
+        numbered ? QCoreApplication::translate("knet7::PortMap",
+                                               "The serial device used last time, %1 on %2, is "
+                                               "not connected: choose a port in Options > Serial "
+                                               "port selector")
+                       .arg(device, PortMap::ComLabel(rememberedNumber))
+                 : QCoreApplication::translate("knet7::PortMap",
+                                               "The serial device used last time, %1, is not "
+                                               "connected: choose a port in Options > Serial port "
+                                               "selector")
+                       .arg(device);
     if (numbered && map.entry(rememberedNumber).kind == PortKind::Unassigned) {
         start.number = rememberedNumber;
         return start;

@@ -4,11 +4,17 @@
 #include "link/framecheck.h"
 #include "link/linktexts.h"
 
+#include <QCoreApplication>
+
 namespace knet7 {
 
 namespace {
 QString num(qint64 n) {
     return QString::number(n);
+}
+
+QString crcError(int frame) {
+    return QCoreApplication::translate("LinkTexts", "CRC Error on frame number %1").arg(frame);
 }
 } // namespace
 
@@ -58,8 +64,8 @@ void ReadTransaction::takeNodeCount() {
     const QByteArray s = port_.Input();
     bytesReceived_ += int(s.size());
     if (s.size() != 1) {
-        fail(QStringLiteral("Received ") + num(s.size()) +
-             QStringLiteral(" byte; expected 1 byte only"));
+        fail(QCoreApplication::translate("LinkTexts", "Received %1 byte; expected 1 byte only")
+                 .arg(num(s.size())));
         return;
     }
     AnnouncedNodeCount = quint8(s[0]);
@@ -79,27 +85,29 @@ bool ReadTransaction::checkAndStoreFrame() {
     bytesReceived_ += int(n);
     const int L = FrameLengthField(s);
     if (n - 3 != L) {
-        fail(QStringLiteral("Erroneous data. Received ") + num(n - 3) +
-             QStringLiteral(" byte; expected ") + num(L) + QStringLiteral(" byte"));
+        fail(QCoreApplication::translate("LinkTexts",
+                                         "Erroneous data. Received %1 byte; expected %2 byte")
+                 .arg(num(n - 3), num(L)));
         return false;
     }
     if (n < kFrameOverhead) {
         // Too short to hold a header and a check: a length of 0 or 1.
-        fail(QStringLiteral("CRC Error on frame number ") + num(FrameNumber));
+        fail(crcError(FrameNumber));
         return false;
     }
     const quint8 h = quint8(s[2]);
     FrameNumber = h & 0x0F;
     ReadFrameCount = h >> 4;
     if (!FrameCheckMatches(s)) {
-        fail(QStringLiteral("CRC Error on frame number ") + num(FrameNumber));
+        fail(crcError(FrameNumber));
         return false;
     }
     // Frames come in order and all announce the same count, at most three.
     if (FrameNumber != expectedFrame_ || ReadFrameCount < FrameNumber || ReadFrameCount > 3 ||
         (FrameNumber > 1 && ReadFrameCount != firstFrameCount_)) {
-        fail(QStringLiteral("Error: received frame ") + num(FrameNumber) + QStringLiteral(" of ") +
-             num(ReadFrameCount) + QStringLiteral(", expected frame ") + num(expectedFrame_));
+        fail(QCoreApplication::translate("LinkTexts",
+                                         "Error: received frame %1 of %2, expected frame %3")
+                 .arg(num(FrameNumber), num(ReadFrameCount), num(expectedFrame_)));
         return false;
     }
     const QByteArrayView payload = QByteArrayView(s).sliced(3, L - 2);
@@ -109,16 +117,19 @@ bool ReadTransaction::checkAndStoreFrame() {
     case 1: {
         firstFrameCount_ = ReadFrameCount;
         if (P < kParamBlockSize) {
-            fail(QStringLiteral("Error: the number of byte on the first frame is ") + num(P) +
-                 QStringLiteral(" , less then expected (74)"));
+            fail(QCoreApplication::translate(
+                     "LinkTexts",
+                     "Error: the number of byte on the first frame is %1 , less then expected (74)")
+                     .arg(num(P)));
             return false;
         }
         std::copy_n(reinterpret_cast<const quint8*>(payload.data()), kParamBlockSize,
                     stagedBlock_.begin());
         if (ReadFrameCount > 1 && P < 1031) {
-            fail(QStringLiteral("Error: expected ") + num(ReadFrameCount) +
-                 QStringLiteral(" frame but the number of byte on the first frame are less then "
-                                "expected (1031)"));
+            fail(QCoreApplication::translate("LinkTexts",
+                                             "Error: expected %1 frame but the number of byte on "
+                                             "the first frame are less then expected (1031)")
+                     .arg(num(ReadFrameCount)));
             return false;
         }
         NodesAfterFrame1 = 0;
@@ -126,7 +137,8 @@ bool ReadTransaction::checkAndStoreFrame() {
             const int R = P - kParamBlockSize;
             // More entries than announced would run past the table.
             if (R % 11 != 0 || R / 11 > N) {
-                fail(QStringLiteral(
+                fail(QCoreApplication::translate(
+                    "LinkTexts",
                     "Error: incorrect number of byte for the routing table on first frame"));
                 return false;
             }
@@ -138,14 +150,16 @@ bool ReadTransaction::checkAndStoreFrame() {
     case 2: {
         const int k = P / 11;
         if (NodesAfterFrame1 + k > N || P % 11 != 0) {
-            fail(QStringLiteral(
+            fail(QCoreApplication::translate(
+                "LinkTexts",
                 "Error: incorrect number of byte for the routing table on second frame"));
             return false;
         }
         if (ReadFrameCount > 2 && P < 990) {
-            fail(QStringLiteral("Error: expected ") + num(ReadFrameCount) +
-                 QStringLiteral(" frame but the number of byte on the first frame are less then "
-                                "expected (990)"));
+            fail(QCoreApplication::translate("LinkTexts",
+                                             "Error: expected %1 frame but the number of byte on "
+                                             "the first frame are less then expected (990)")
+                     .arg(num(ReadFrameCount)));
             return false;
         }
         storeEntries(NodesAfterFrame1, payload);
@@ -155,14 +169,16 @@ bool ReadTransaction::checkAndStoreFrame() {
     case 3: {
         const int k = P / 11;
         if (NodesAfterFrame2 + k > N || P % 11 != 0) {
-            fail(QStringLiteral(
+            fail(QCoreApplication::translate(
+                "LinkTexts",
                 "Error: incorrect number of byte for the routing table on third frame"));
             return false;
         }
         if (NodesAfterFrame2 + k < N) {
-            fail(QStringLiteral("Error: expected ") + num(N) +
-                 QStringLiteral(" node but the number of node received is less then expected: ") +
-                 num(N - NodesAfterFrame2 - k));
+            fail(QCoreApplication::translate("LinkTexts",
+                                             "Error: expected %1 node but the number of node "
+                                             "received is less then expected: %2")
+                     .arg(num(N), num(N - NodesAfterFrame2 - k)));
             return false;
         }
         storeEntries(NodesAfterFrame2, payload);

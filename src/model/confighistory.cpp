@@ -2,6 +2,8 @@
 
 #include "model/modelfields.h"
 
+#include <QCoreApplication>
+
 namespace knet7 {
 
 void ConfigurationHistory::reset(const ConfigurationState& base) {
@@ -50,10 +52,10 @@ QString EditName(const ConfigurationState& before, const ConfigurationState& aft
     }
     const bool table = !(before.routingTable == after.routingTable);
     if (fields.size() == 1 && !table)
-        return QStringLiteral("Edit ") + fields.first();
+        return QCoreApplication::translate("ConfigHistory", "Edit %1").arg(fields.first());
     if (fields.isEmpty() && table)
-        return QStringLiteral("Edit Routing Table");
-    return QStringLiteral("Edit");
+        return QCoreApplication::translate("ConfigHistory", "Edit Routing Table");
+    return QCoreApplication::translate("ConfigHistory", "Edit");
 }
 
 } // namespace knet7

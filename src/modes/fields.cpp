@@ -39,7 +39,7 @@ FieldCheck ValidateField(int fieldIndex, const QString& text, const FieldContext
 
     FieldCheck result{text, QString()};
     if (!AllAsciiDigits(text)) {
-        result = {QString(), QString::fromLatin1(kOnlyNumbersAllowed)};
+        result = {QString(), QCoreApplication::translate("Fields", kOnlyNumbersAllowed)};
     } else if (field->Kind == FieldKind::BaudRate) {
         // Leading zeros are accepted; the box gets the rate's own text back, the one
         // BaudIndexFromText knows.
@@ -47,16 +47,16 @@ FieldCheck ValidateField(int fieldIndex, const QString& text, const FieldContext
             result.Text = *BaudRateText(*index);
         else
             result = {QString::fromLatin1(field->LimitText),
-                      QString::fromLatin1(field->LimitError)};
+                      QCoreApplication::translate("Fields", kBaudRateError)};
     } else {
         qint64 limit = field->Limit;
         QString limitText = QString::fromLatin1(field->LimitText);
-        QString limitError = QString::fromLatin1(field->LimitError);
+        QString limitError = MaximumAllowedValueText(limitText);
         if (field->Index == FieldNo::P2_ItsAddr && context.LowEnergyMaster) {
             // The number of units as the form shows it.
             limit = qMax<qint64>(0, NumericValue(context.NumUnitText));
             limitText = QString::number(limit);
-            limitError = QString::fromLatin1(kMaximumAllowedValue) + limitText;
+            limitError = MaximumAllowedValueText(limitText);
         }
         if (DigitsValue(text) > limit)
             result = {limitText, limitError};
@@ -82,6 +82,10 @@ FieldCheck ValidateField(int fieldIndex, const QString& text, const FieldContext
         }
     }
     return result;
+}
+
+QString MaximumAllowedValueText(const QString& limit) {
+    return QCoreApplication::translate("Fields", "Maximum allowed value: %1").arg(limit);
 }
 
 QString CheckForSpaceChar(const QString& text) {

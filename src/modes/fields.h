@@ -6,14 +6,17 @@
 #include <array>
 #include <optional>
 #include <QAnyStringView>
+#include <QCoreApplication>
 #include <QString>
 #include <QtGlobal>
 
 namespace knet7 {
 
+// The messages of the checks, in English (the window shows them translated, context
+// "Fields").
 inline constexpr const char* kMaximumAllowedValue = "Maximum allowed value: ";
-inline constexpr const char* kBaudRateError =
-    "Incorrect Parameter, allowed value: 1200,2400,4800,9600,19200,38400,57600";
+inline constexpr const char* kBaudRateError = QT_TRANSLATE_NOOP(
+    "Fields", "Incorrect Parameter, allowed value: 1200,2400,4800,9600,19200,38400,57600");
 inline constexpr const char* kBaudRateReplacement = "9600";
 
 inline constexpr int kFirstField = 1;
@@ -216,6 +219,9 @@ struct FieldCheck {
 // The comparison is exact for any length of digits. Fields 22..27 and unknown numbers
 // come back unchanged with no error: frequency boxes go through CheckFrequencyText.
 FieldCheck ValidateField(int fieldIndex, const QString& text, const FieldContext& context = {});
+
+// "Maximum allowed value: <limit>" in the window's language.
+QString MaximumAllowedValueText(const QString& limit);
 
 // "" when the text holds a space anywhere, else the text itself.
 QString CheckForSpaceChar(const QString& text);

@@ -2,6 +2,8 @@
 
 #include "model/paramblock.h"
 
+#include <QCoreApplication>
+
 namespace knet7 {
 
 const ModeFrame* ModeFrameFor(int operatingMode) {
@@ -19,7 +21,8 @@ SecondPageRules SecondPageRulesFor(int operatingMode, bool isMaster, bool broadc
     // Common to every mode: the target box is usable, the radio options are offered
     // through the model menu only, and the routing table belongs to the Modbus
     // standard master.
-    r.TargetLabel = operatingMode == 2 ? "Node Address" : "Target Address";
+    r.TargetLabel = operatingMode == 2 ? QT_TRANSLATE_NOOP("Form1", "Node Address")
+                                       : QT_TRANSLATE_NOOP("Form1", "Target Address");
     r.RouTabRead = operatingMode == 2 && isMaster ? Enable::On : Enable::Off;
     r.InterfaceOptions = Enable::Off;
     r.SerialPort = Enable::On;

@@ -2,6 +2,7 @@
 
 #include "model/paramblock.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace knet7 {
@@ -36,43 +37,46 @@ QString SetByFormReason(const QString& field, const ConfigModel& loaded, const C
     const bool radiomodem = isMode(mode, Mode::Radiomodem);
 
     if (field == QLatin1String("Counter"))
-        return QStringLiteral("the counter is the unit's own and is never written back");
+        return QCoreApplication::translate(
+            "SetByForm", "the counter is the unit's own and is never written back");
     if (field == QLatin1String("ChannelFlags") &&
         shown.ChannelFlags == (loaded.ChannelFlags & 0x17))
-        return QStringLiteral("only the channel and link bits are kept");
+        return QCoreApplication::translate("SetByForm", "only the channel and link bits are kept");
     // The repetitions towards the Slaves of a Low Energy Master have a box of their own.
     const bool ownRepetitionBox = lowEnergy && shown.IsMaster;
     if (!shown.AckEnabled &&
         ((field == QLatin1String("Repetitions") && !ownRepetitionBox && shown.Repetitions == 0) ||
          (field == QLatin1String("NakToDte") && !shown.NakToDte)))
-        return QStringLiteral("acknowledge is off");
+        return QCoreApplication::translate("SetByForm", "acknowledge is off");
     if (field == QLatin1String("RxAddrForTx") && (lowEnergy || modbus) &&
         shown.RxAddrForTx == !shown.IsMaster)
-        return shown.IsMaster ? QStringLiteral("a Master of this mode never uses it")
-                              : QStringLiteral("a Slave of this mode always uses it");
+        return shown.IsMaster
+                   ? QCoreApplication::translate("SetByForm", "a Master of this mode never uses it")
+                   : QCoreApplication::translate("SetByForm",
+                                                 "a Slave of this mode always uses it");
     if (!shown.IsMaster && slaveEmptied(field, shown))
-        return QStringLiteral("a Slave has no master fields");
+        return QCoreApplication::translate("SetByForm", "a Slave has no master fields");
     if (mirror && !shown.IsMaster && field == QLatin1String("AnalogOn") && !shown.AnalogOn)
-        return QStringLiteral("a Slave has no 18 V output");
+        return QCoreApplication::translate("SetByForm", "a Slave has no 18 V output");
     if (mirror && shown.IsMaster && !shown.AnalogOn && field == QLatin1String("BootTime") &&
         shown.BootTime == 0)
-        return QStringLiteral("the 18 V output is off");
+        return QCoreApplication::translate("SetByForm", "the 18 V output is off");
     if (lowEnergy && shown.IsMaster && shown.EtxtNodeAddr == 0 &&
         in(field, {"StartAddr", "Quantity"}))
-        return QStringLiteral("no external node");
+        return QCoreApplication::translate("SetByForm", "no external node");
     if ((mirror || lowEnergy) && in(field, {"PowerSaveOff", "PowerSaveOn"}))
-        return QStringLiteral("no power save in this mode");
+        return QCoreApplication::translate("SetByForm", "no power save in this mode");
     if (field == QLatin1String("PowerSaveOn") && shown.PowerSaveOff == 0 && shown.PowerSaveOn == 0)
-        return QStringLiteral("no reactivation time without an off time");
+        return QCoreApplication::translate("SetByForm", "no reactivation time without an off time");
     if (field == QLatin1String("FlowControl") && shown.Rs485 && !shown.FlowControl)
-        return QStringLiteral("RS-485 has no flow control");
+        return QCoreApplication::translate("SetByForm", "RS-485 has no flow control");
     if (field == QLatin1String("Rs485") && shown.Rs485)
-        return QStringLiteral("the model chosen has RS-485 only");
+        return QCoreApplication::translate("SetByForm", "the model chosen has RS-485 only");
     if (field == QLatin1String("TimeDtx") && shown.FlowControl && shown.TimeDtx == 0)
-        return QStringLiteral("flow control is on: no DTE timeout");
+        return QCoreApplication::translate("SetByForm", "flow control is on: no DTE timeout");
     if (radiomodem && field == QLatin1String("TargetAddress") && shown.TargetAddress == 1 &&
         (shown.RxAddrForTx || shown.AddrFromDte))
-        return QStringLiteral("the target is the last received address");
+        return QCoreApplication::translate("SetByForm", "the target is the last received address");
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include "ui/dialogs.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -16,11 +17,11 @@
 #include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QMouseEvent>
-#include <QResizeEvent>
-#include <QShowEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSet>
+#include <QShowEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -29,10 +30,14 @@ using namespace knet7;
 
 namespace {
 
-const FileKind kNetworkFiles{QStringLiteral("Open network: units"),
-                             QStringLiteral("Configurations and profiles (*.rmn *.RMN *.yaml "
-                                            "*.yml);;All files (*)")};
-const QString kExportTitle = QStringLiteral("Export network map");
+FileKind networkFiles() {
+    return {NetworkWindow::tr("Open network: units"),
+            NetworkWindow::tr("Configurations and profiles (*.rmn *.RMN *.yaml *.yml);;All "
+                              "files (*)")};
+}
+QString exportTitle() {
+    return NetworkWindow::tr("Export network map");
+}
 
 QColor colour(const char* c) {
     return QColor(QString::fromLatin1(c));
@@ -70,8 +75,9 @@ QPainterPath arrowHead(const MapRoute::Segment& s) {
     return head;
 }
 
-QString counted(qsizetype n, const char* thing) {
-    return QStringLiteral("%1 %2%3").arg(n).arg(QLatin1String(thing)).arg(n == 1 ? "" : "s");
+// "1 unit", "3 units": `one` and `many` are marked for translation where they are given.
+QString counted(qsizetype n, const char* one, const char* many) {
+    return QCoreApplication::translate("NetworkWindow", n == 1 ? one : many).arg(n);
 }
 
 } // namespace
@@ -97,7 +103,7 @@ NetworkWindow::NetworkWindow(Dialogs& dialogs, QWidget* parent)
 NetworkWindow::~NetworkWindow() = default;
 
 bool NetworkWindow::chooseFolder() {
-    const QString folder = dialogs_.folderName(this, QString(), QStringLiteral("Open network"));
+    const QString folder = dialogs_.folderName(this, QString(), tr("Open network"));
     if (folder.isEmpty())
         return false;
     showNetwork({folder});
@@ -105,7 +111,7 @@ bool NetworkWindow::chooseFolder() {
 }
 
 bool NetworkWindow::chooseFiles() {
-    const QStringList files = dialogs_.openFileNames(this, QString(), kNetworkFiles);
+    const QStringList files = dialogs_.openFileNames(this, QString(), networkFiles());
     if (files.isEmpty())
         return false;
     showNetwork(files);
@@ -117,9 +123,9 @@ void NetworkWindow::showNetwork(const QStringList& paths) {
     files_ = ReadNetworkFiles(paths);
     findings_ = CheckPlan(files_.units);
     map_ = BuildNetworkMap(files_.units, findings_);
-    setWindowTitle(QStringLiteral("Network - %1")
+    setWindowTitle(tr("Network - %1")
                        .arg(paths.size() == 1 ? QDir::toNativeSeparators(paths.first())
-                                              : QStringLiteral("%1 files").arg(paths.size())));
+                                              : tr("%1 files").arg(paths.size())));
     draw();
     listFindings();
     fitMap();
@@ -190,28 +196,27 @@ void NetworkWindow::listFindings() {
     int errors = 0;
     for (int f = 0; f < findings_.size(); ++f) {
         const Finding& finding = findings_[f];
-        auto* item = new QListWidgetItem(SeverityName(finding.severity) + QStringLiteral(": ") +
-                                         shortened(finding.text));
+        auto* item = new QListWidgetItem(
+            tr("%1: %2").arg(SeverityName(finding.severity), shortened(finding.text)));
         item->setToolTip(finding.text);
         item->setData(Qt::UserRole, f);
         item->setForeground(colour(finding.severity == Severity::Error ? MapStyle::ErrorColour
                                                                        : MapStyle::WarningColour));
         if (!finding.fields.isEmpty())
-            item->setToolTip(finding.text + QStringLiteral("\nFields: ") +
-                             finding.fields.join(QStringLiteral(", ")));
+            item->setToolTip(
+                tr("%1\nFields: %2").arg(finding.text, finding.fields.join(QStringLiteral(", "))));
         ui->NetFindings->addItem(item);
         errors += finding.severity == Severity::Error;
     }
     for (const UnusableFile& u : std::as_const(files_.unusable)) {
-        auto* item = new QListWidgetItem(QStringLiteral("not read: %1: %2")
-                                             .arg(shortened(u.path), u.reason));
+        auto* item = new QListWidgetItem(tr("not read: %1: %2").arg(shortened(u.path), u.reason));
         item->setToolTip(QDir::toNativeSeparators(u.path));
         item->setData(Qt::UserRole, -1);
         item->setForeground(colour(MapStyle::ErrorColour));
         ui->NetFindings->addItem(item);
     }
     if (ui->NetFindings->count() == 0) {
-        auto* item = new QListWidgetItem(QStringLiteral("No findings: the units agree."));
+        auto* item = new QListWidgetItem(tr("No findings: the units agree."));
         item->setData(Qt::UserRole, -1);
         item->setFlags(Qt::ItemIsEnabled);
         ui->NetFindings->addItem(item);
@@ -219,12 +224,22 @@ void NetworkWindow::listFindings() {
     QSet<int> systems;
     for (const PlanUnit& u : std::as_const(files_.units))
         systems.insert(u.config.model.SystemCode);
-    QString summary = QStringLiteral("%1 in %2: %3, %4")
-                          .arg(counted(files_.units.size(), "unit"),
-                               counted(systems.size(), "system"), counted(errors, "error"),
-                               counted(findings_.size() - errors, "warning"));
+    QString summary =
+        tr("%1 in %2: %3, %4")
+            .arg(counted(files_.units.size(), QT_TRANSLATE_NOOP("NetworkWindow", "%1 unit"),
+                         QT_TRANSLATE_NOOP("NetworkWindow", "%1 units")),
+                 counted(systems.size(), QT_TRANSLATE_NOOP("NetworkWindow", "%1 system"),
+                         QT_TRANSLATE_NOOP("NetworkWindow", "%1 systems")),
+                 counted(errors, QT_TRANSLATE_NOOP("NetworkWindow", "%1 error"),
+                         QT_TRANSLATE_NOOP("NetworkWindow", "%1 errors")),
+                 counted(findings_.size() - errors,
+                         QT_TRANSLATE_NOOP("NetworkWindow", "%1 warning"),
+                         QT_TRANSLATE_NOOP("NetworkWindow", "%1 warnings")));
     if (!files_.unusable.isEmpty())
-        summary += QStringLiteral("; %1 not read").arg(counted(files_.unusable.size(), "file"));
+        summary +=
+            tr("; %1 not read")
+                .arg(counted(files_.unusable.size(), QT_TRANSLATE_NOOP("NetworkWindow", "%1 file"),
+                             QT_TRANSLATE_NOOP("NetworkWindow", "%1 files")));
     ui->NetSummary->setText(summary);
 }
 
@@ -313,29 +328,27 @@ QImage NetworkWindow::renderImage() const {
 }
 
 void NetworkWindow::exportSvg() {
-    const QString path = AskSaveFileName(
-        dialogs_, this, QStringLiteral("network.svg"),
-        {kExportTitle, QStringLiteral("SVG pictures (*.svg);;All files (*)")},
-        QStringLiteral(".svg"));
+    const QString path = AskSaveFileName(dialogs_, this, QStringLiteral("network.svg"),
+                                         {exportTitle(), tr("SVG pictures (*.svg);;All files (*)")},
+                                         QStringLiteral(".svg"));
     if (path.isEmpty())
         return;
     const MapSvg picture = NetworkMapSvg(map_, findings_, highlightedFindings());
     if (!picture.ok()) {
         // Nothing is written: a picture that is not whole is no picture.
-        dialogs_.messageBox(this, path + QStringLiteral(": ") + picture.error, StyleCritical,
-                            kExportTitle);
+        dialogs_.messageBox(this, tr("%1: %2").arg(path, picture.error), StyleCritical,
+                            exportTitle());
         return;
     }
     const FileResult saved = SaveWholeFile(path, picture.text);
     if (!saved.ok)
-        dialogs_.messageBox(this, saved.errorText, StyleCritical, kExportTitle);
+        dialogs_.messageBox(this, saved.errorText, StyleCritical, exportTitle());
 }
 
 void NetworkWindow::exportPng() {
-    const QString path = AskSaveFileName(
-        dialogs_, this, QStringLiteral("network.png"),
-        {kExportTitle, QStringLiteral("PNG pictures (*.png);;All files (*)")},
-        QStringLiteral(".png"));
+    const QString path = AskSaveFileName(dialogs_, this, QStringLiteral("network.png"),
+                                         {exportTitle(), tr("PNG pictures (*.png);;All files (*)")},
+                                         QStringLiteral(".png"));
     if (path.isEmpty())
         return;
     QByteArray bytes;
@@ -344,7 +357,7 @@ void NetworkWindow::exportPng() {
     renderImage().save(&buffer, "PNG");
     const FileResult saved = SaveWholeFile(path, bytes);
     if (!saved.ok)
-        dialogs_.messageBox(this, saved.errorText, StyleCritical, kExportTitle);
+        dialogs_.messageBox(this, saved.errorText, StyleCritical, exportTitle());
 }
 
 void NetworkWindow::unitActivated(int node) {
@@ -353,11 +366,10 @@ void NetworkWindow::unitActivated(int node) {
         return;
     if (IsProfilePath(n.name)) {
         dialogs_.messageBox(this,
-                            QDir::toNativeSeparators(n.name) +
-                                QStringLiteral("\n\nThis unit is a text profile. The main window "
-                                               "opens configuration files (.rmn): make one with "
-                                               "knet7ctl apply."),
-                            StyleInformation, QStringLiteral("Network"));
+                            tr("%1\n\nThis unit is a text profile. The main window opens "
+                               "configuration files (.rmn): make one with knet7ctl apply.")
+                                .arg(QDir::toNativeSeparators(n.name)),
+                            StyleInformation, tr("Network"));
         return;
     }
     Q_EMIT openUnitRequested(n.name);

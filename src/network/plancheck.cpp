@@ -2,6 +2,7 @@
 
 #include "radio/bands.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QMap>
 #include <QSet>
@@ -11,7 +12,8 @@
 namespace knet7 {
 
 QString SeverityName(Severity severity) {
-    return severity == Severity::Error ? QStringLiteral("error") : QStringLiteral("warning");
+    return severity == Severity::Error ? QCoreApplication::translate("PlanCheck", "error")
+                                       : QCoreApplication::translate("PlanCheck", "warning");
 }
 
 namespace {

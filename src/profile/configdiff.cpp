@@ -3,6 +3,7 @@
 #include "files/recorddiff.h"
 #include "modes/setbyform.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 
 namespace knet7 {
@@ -34,11 +35,12 @@ QString digipeatersText(const RoutingEntry& e) {
     QStringList parts;
     for (int f = FirstDigipeaterField; f <= last; ++f)
         parts << QString::number(e[f]);
-    return parts.isEmpty() ? QStringLiteral("none") : parts.join(QLatin1Char(' '));
+    return parts.isEmpty() ? QCoreApplication::translate("ConfigDiff", "none")
+                           : parts.join(QLatin1Char(' '));
 }
 
 QString entryText(const RoutingEntry& e) {
-    return QStringLiteral("System Code %1, Digipeaters %2, Target %3")
+    return QCoreApplication::translate("ConfigDiff", "System Code %1, Digipeaters %2, Target %3")
         .arg(e[SystemCodeField])
         .arg(digipeatersText(e))
         .arg(e[TargetField]);
@@ -46,10 +48,11 @@ QString entryText(const RoutingEntry& e) {
 
 QString entryFieldCaption(int field) {
     if (field == SystemCodeField)
-        return QStringLiteral("System Code");
+        return QCoreApplication::translate("ConfigDiff", "System Code");
     if (field == TargetField)
-        return QStringLiteral("Target");
-    return QStringLiteral("Digipeater %1").arg(field - FirstDigipeaterField + 1);
+        return QCoreApplication::translate("ConfigDiff", "Target");
+    return QCoreApplication::translate("ConfigDiff", "Digipeater %1")
+        .arg(field - FirstDigipeaterField + 1);
 }
 
 QList<ConfigDifference> routeDifferences(const RoutingTable& a, const RoutingTable& b) {
@@ -58,15 +61,16 @@ QList<ConfigDifference> routeDifferences(const RoutingTable& a, const RoutingTab
         ConfigDifference d;
         d.page = FormPage::RoutingTable;
         d.field = QStringLiteral("RoutingTable");
-        d.label = QStringLiteral("Node Address %1").arg(r.node);
+        d.label = QCoreApplication::translate("ConfigDiff", "Node Address %1").arg(r.node);
         switch (r.kind) {
         case RouteDifference::Added:
             d.to = entryText(r.b);
-            d.text = d.label + QStringLiteral(" added: ") + d.to;
+            d.text = QCoreApplication::translate("ConfigDiff", "%1 added: %2").arg(d.label, d.to);
             break;
         case RouteDifference::Removed:
             d.from = entryText(r.a);
-            d.text = d.label + QStringLiteral(" removed: ") + d.from;
+            d.text =
+                QCoreApplication::translate("ConfigDiff", "%1 removed: %2").arg(d.label, d.from);
             break;
         case RouteDifference::Changed: {
             d.from = entryText(r.a);
@@ -80,9 +84,10 @@ QList<ConfigDifference> routeDifferences(const RoutingTable& a, const RoutingTab
             break;
         }
         case RouteDifference::Moved:
-            d.label = QStringLiteral("Order of the entries");
-            d.text = QStringLiteral("Order of the entries: the same entries at other positions, "
-                                    "or other bytes in free entries");
+            d.label = QCoreApplication::translate("ConfigDiff", "Order of the entries");
+            d.text = QCoreApplication::translate(
+                "ConfigDiff", "Order of the entries: the same entries at other positions, or "
+                              "other bytes in free entries");
             break;
         }
         found << d;
@@ -95,11 +100,11 @@ QList<ConfigDifference> routeDifferences(const RoutingTable& a, const RoutingTab
 QString FormPageTitle(FormPage page) {
     switch (page) {
     case FormPage::Page1:
-        return QStringLiteral("Page 1");
+        return QCoreApplication::translate("ConfigDiff", "Page 1");
     case FormPage::Page2:
-        return QStringLiteral("Page 2");
+        return QCoreApplication::translate("ConfigDiff", "Page 2");
     case FormPage::RoutingTable:
-        return QStringLiteral("Routing table");
+        return QCoreApplication::translate("ConfigDiff", "Routing table");
     }
     return {};
 }
@@ -119,7 +124,8 @@ QList<ConfigDifference> CompareConfigurations(const RmnRecord& a, const RmnRecor
             d.page = f.Page;
             d.label = label;
             d.field = QString::fromLatin1(f.Name);
-            d.text = label + QStringLiteral(": differs (values hidden)");
+            d.text =
+                QCoreApplication::translate("ConfigDiff", "%1: differs (values hidden)").arg(label);
             list << d;
         } else {
             list << valueDifference(f.Page, label, QString::fromLatin1(f.Name), f.Shown(ua),
@@ -129,15 +135,17 @@ QList<ConfigDifference> CompareConfigurations(const RmnRecord& a, const RmnRecor
     // What no field by name carries: the unit's own counter, and the bits of the channel
     // flags that no check box sets.
     if (ua.model.Counter != ub.model.Counter)
-        page2 << valueDifference(FormPage::Page2, QStringLiteral("Counter"),
+        page2 << valueDifference(FormPage::Page2,
+                                 QCoreApplication::translate("ConfigDiff", "Counter"),
                                  QStringLiteral("Counter"), QString::number(ua.model.Counter),
                                  QString::number(ub.model.Counter));
     constexpr quint8 boxed = ChannelFlag::Channel2 | ChannelFlag::Channel3 | ChannelFlag::Linked;
     if ((ua.model.ChannelFlags & ~boxed) != (ub.model.ChannelFlags & ~boxed))
-        page2 << valueDifference(FormPage::Page2, QStringLiteral("Channel bits (not on the form)"),
-                                 QStringLiteral("ChannelFlags"),
-                                 QString::number(ua.model.ChannelFlags & ~boxed),
-                                 QString::number(ub.model.ChannelFlags & ~boxed));
+        page2 << valueDifference(
+            FormPage::Page2,
+            QCoreApplication::translate("ConfigDiff", "Channel bits (not on the form)"),
+            QStringLiteral("ChannelFlags"), QString::number(ua.model.ChannelFlags & ~boxed),
+            QString::number(ub.model.ChannelFlags & ~boxed));
     return page1 + page2 + routeDifferences(a.routingTable, b.routingTable);
 }
 
@@ -203,7 +211,7 @@ QList<ConfigDifference> ConfigurationChanges(const Configuration& config) {
         if (reason.isEmpty()) {
             ordered << d;
         } else {
-            d.note = QStringLiteral("set by the form: ") + reason;
+            d.note = QCoreApplication::translate("ConfigDiff", "set by the form: %1").arg(reason);
             byForm << d;
         }
         if (i + 1 == all.size() || all[i + 1].page != d.page) {
@@ -215,25 +223,34 @@ QList<ConfigDifference> ConfigurationChanges(const Configuration& config) {
 }
 
 QString CompareColumnTitle(CompareSource source) {
-    return source == CompareSource::File ? QStringLiteral("In the file")
-                                         : QStringLiteral("In the unit");
+    return source == CompareSource::File ? QCoreApplication::translate("ConfigDiff", "In the file")
+                                         : QCoreApplication::translate("ConfigDiff", "In the unit");
 }
 
 QString CompareVerdictText(CompareSource source, const QString& name, qsizetype differences) {
-    const QString other = source == CompareSource::File ? name : QStringLiteral("the unit on ") + name;
+    const QString other =
+        source == CompareSource::File
+            ? name
+            : QCoreApplication::translate("ConfigDiff", "the unit on %1").arg(name);
     if (differences == 0)
-        return QStringLiteral("The form and %1 hold the same configuration.").arg(other);
-    return QStringLiteral("%1 %2 between the form and %3:")
+        return QCoreApplication::translate("ConfigDiff",
+                                           "The form and %1 hold the same configuration.")
+            .arg(other);
+    if (differences == 1)
+        return QCoreApplication::translate("ConfigDiff", "1 difference between the form and %1:")
+            .arg(other);
+    return QCoreApplication::translate("ConfigDiff", "%1 differences between the form and %2:")
         .arg(differences)
-        .arg(differences == 1 ? QStringLiteral("difference") : QStringLiteral("differences"))
         .arg(other);
 }
 
 QString CompareUnitUnavailableText(bool linkOpen, bool linkBusy) {
     if (!linkOpen)
-        return QStringLiteral("Turn ON the link first to compare with the unit.");
+        return QCoreApplication::translate("ConfigDiff",
+                                           "Turn ON the link first to compare with the unit.");
     if (linkBusy)
-        return QStringLiteral("The link is busy: compare with the unit when it is idle.");
+        return QCoreApplication::translate(
+            "ConfigDiff", "The link is busy: compare with the unit when it is idle.");
     return {};
 }
 

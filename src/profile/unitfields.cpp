@@ -8,6 +8,7 @@
 #include "radio/channels.h"
 #include "radio/frequency.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -133,8 +134,8 @@ QString formCheck(int fieldIndex, qint64 value, const FieldContext& context = {}
         return stepS > 0 ? stepsText(NumericValue(steps), stepS) + QStringLiteral(" s") : steps;
     };
     if (!c.Error.isEmpty()) {
-        if (stepS > 0 && c.Error.startsWith(QLatin1String(kMaximumAllowedValue)))
-            return QStringLiteral("Maximum allowed value: %1").arg(shown(c.Text));
+        if (stepS > 0 && c.Error == MaximumAllowedValueText(c.Text))
+            return MaximumAllowedValueText(shown(c.Text));
         return c.Error;
     }
     if (NumericValue(c.Text) != value)
@@ -1003,19 +1004,21 @@ Shown inUnit(const char* unit) {
 // A check box: "On" or "Off".
 Shown onOff() {
     return [](const UnitConfig&, const QString& text) {
-        return text == kTrue ? QStringLiteral("On") : QStringLiteral("Off");
+        return text == kTrue ? QCoreApplication::translate("UnitFields", "On")
+                             : QCoreApplication::translate("UnitFields", "Off");
     };
 }
 
-// Option buttons: the caption of the one chosen, by the field's text.
+// Option buttons: the caption of the one chosen, by the field's text, in the window's
+// language.
 Shown options(std::initializer_list<std::pair<const char*, const char*>> captions) {
-    QList<std::pair<QString, QString>> list;
+    QList<std::pair<QString, const char*>> list;
     for (const auto& [text, caption] : captions)
-        list.append({QString::fromLatin1(text), QString::fromUtf8(caption)});
+        list.append({QString::fromLatin1(text), caption});
     return [list](const UnitConfig&, const QString& text) {
         for (const auto& [t, caption] : list)
             if (t == text)
-                return caption;
+                return QCoreApplication::translate("UnitFields", caption);
         return text;
     };
 }
@@ -1038,80 +1041,109 @@ QList<FormPlace> formPlaces() {
     const FormPage p1 = FormPage::Page1;
     const FormPage p2 = FormPage::Page2;
     return {
-        {"OperatingMode", p1, same("Operating mode"), plain()},
-        {"IsMaster", p1, same("Master / Slave"),
-         options({{"true", "Master"}, {"false", "Slave"}})},
-        {"BandCode", p2, same("Band"),
+        {"OperatingMode", p1, same(QT_TRANSLATE_NOOP("UnitFields", "Operating mode")), plain()},
+        {"IsMaster", p1, same(QT_TRANSLATE_NOOP("UnitFields", "Master / Slave")),
+         options({{"true", QT_TRANSLATE_NOOP("UnitFields", "Master")},
+                  {"false", QT_TRANSLATE_NOOP("UnitFields", "Slave")}})},
+        {"BandCode", p2, same(QT_TRANSLATE_NOOP("UnitFields", "Band")),
          [](const UnitConfig& u, const QString& text) {
              const BandInfo* band = FindBand(u.model.BandCode);
              if (!band)
-                 return QStringLiteral("code ") + text;
-             return QStringLiteral("Band %1 (%2–%3 MHz)")
+                 return QCoreApplication::translate("UnitFields", "code %1").arg(text);
+             return QCoreApplication::translate("UnitFields", "Band %1 (%2–%3 MHz)")
                  .arg(text)
                  .arg(band->NominalLowerMHz, 0, 'f', 3)
                  .arg(band->NominalUpperMHz, 0, 'f', 3);
          }},
-        {"SpacingKHz", p2, same("Canalization"), inUnit("kHz")},
-        {"ComPortNumber", p2, same("COM port"), plain()},
-        {"AnalogOn", p1,
-         {"Output Analog Supply", "Node Supply 18V", "Analog Supply 18V", "Analog Supply 18V"},
-         options({{"true", "On"}, {"false", "Off"}})},
-        {"BootTime", p1,
-         {"Sensor Stab.Time", "node/sens. S.Time", "Ext node boot Time", "Boot Time"},
+        {"SpacingKHz", p2, same(QT_TRANSLATE_NOOP("UnitFields", "Canalization")), inUnit("kHz")},
+        {"ComPortNumber", p2, same(QT_TRANSLATE_NOOP("UnitFields", "COM port")), plain()},
+        {"AnalogOn",
+         p1,
+         {QT_TRANSLATE_NOOP("UnitFields", "Output Analog Supply"),
+          QT_TRANSLATE_NOOP("UnitFields", "Node Supply 18V"),
+          QT_TRANSLATE_NOOP("UnitFields", "Analog Supply 18V"),
+          QT_TRANSLATE_NOOP("UnitFields", "Analog Supply 18V")},
+         options({{"true", QT_TRANSLATE_NOOP("UnitFields", "On")},
+                  {"false", QT_TRANSLATE_NOOP("UnitFields", "Off")}})},
+        {"BootTime",
+         p1,
+         {QT_TRANSLATE_NOOP("UnitFields", "Sensor Stab.Time"),
+          QT_TRANSLATE_NOOP("UnitFields", "node/sens. S.Time"),
+          QT_TRANSLATE_NOOP("UnitFields", "Ext node boot Time"),
+          QT_TRANSLATE_NOOP("UnitFields", "Boot Time")},
          inUnit("s")},
-        {"CycleTime", p1, same("Cycle Update"), plain()},
-        {"CycleTimeUnit", p1, same("Cycle Update unit"),
-         options({{"seconds", "Seconds"}, {"minutes", "Minutes"}, {"hours", "Hours"}})},
-        {"NumUnits", p1, same("Master unit quantity"), plain()},
-        {"EtxtNodeAddr", p1, same("Ext. Node Address"), plain()},
-        {"StartAddr", p1, same("Starting Address"), plain()},
-        {"Quantity", p1, same("Quantity"), plain()},
-        {"ModTimeout", p1, same("Modbus Timeout"), inUnit("s")},
-        {"IntNodeAddr", p1, same("Int. Node Address"), plain()},
-        {"OwnAddress", p2, same("Own Address"), plain()},
-        {"TargetAddress", p2, same("Target Address"), plain()},
-        {"SystemCode", p2, same("Own route System Code"), plain()},
-        {"Digipeaters", p2, same("Own route Digipeaters"),
+        {"CycleTime", p1, same(QT_TRANSLATE_NOOP("UnitFields", "Cycle Update")), plain()},
+        {"CycleTimeUnit", p1, same(QT_TRANSLATE_NOOP("UnitFields", "Cycle Update unit")),
+         options({{"seconds", QT_TRANSLATE_NOOP("UnitFields", "Seconds")},
+                  {"minutes", QT_TRANSLATE_NOOP("UnitFields", "Minutes")},
+                  {"hours", QT_TRANSLATE_NOOP("UnitFields", "Hours")}})},
+        {"NumUnits", p1, same(QT_TRANSLATE_NOOP("UnitFields", "Master unit quantity")), plain()},
+        {"EtxtNodeAddr", p1, same(QT_TRANSLATE_NOOP("UnitFields", "Ext. Node Address")), plain()},
+        {"StartAddr", p1, same(QT_TRANSLATE_NOOP("UnitFields", "Starting Address")), plain()},
+        {"Quantity", p1, same(QT_TRANSLATE_NOOP("UnitFields", "Quantity")), plain()},
+        {"ModTimeout", p1, same(QT_TRANSLATE_NOOP("UnitFields", "Modbus Timeout")), inUnit("s")},
+        {"IntNodeAddr", p1, same(QT_TRANSLATE_NOOP("UnitFields", "Int. Node Address")), plain()},
+        {"OwnAddress", p2, same(QT_TRANSLATE_NOOP("UnitFields", "Own Address")), plain()},
+        {"TargetAddress", p2, same(QT_TRANSLATE_NOOP("UnitFields", "Target Address")), plain()},
+        {"SystemCode", p2, same(QT_TRANSLATE_NOOP("UnitFields", "Own route System Code")), plain()},
+        {"Digipeaters", p2, same(QT_TRANSLATE_NOOP("UnitFields", "Own route Digipeaters")),
          [](const UnitConfig&, const QString& text) {
-             return text.isEmpty() ? QStringLiteral("none") : text;
+             return text.isEmpty() ? QCoreApplication::translate("UnitFields", "none") : text;
          }},
-        {"RxAddrForTx", p2, same("Use last RX address for TX"), onOff()},
-        {"AddrFromDte", p2, same("Address from DTE"), onOff()},
-        {"Broadcasting", p2, same("Broadcasting"), onOff()},
-        {"AddrToDte", p2, same("Address to DTE"), onOff()},
-        {"BaudRate", p2, same("Baud Rate"), inUnit("baud")},
-        {"Parity", p2, same("Parity"), options({{"none", "None"}, {"even", "Even"}, {"odd", "Odd"}})},
-        {"Rs485", p2, same("Interface"), options({{"true", "RS-485"}, {"false", "RS-232"}})},
-        {"FlowControl", p2, same("Hardware flow control (RS-232)"), onOff()},
-        {"TimeDtx", p2, same("DTE Timeout"), plain()},
-        {"Diagnostic", p2, same("Append diagnostic data to DTE frames"), onOff()},
-        {"AckEnabled", p2, same("Packet ACK"), onOff()},
-        {"NakToDte", p2, same("NAK to DTE"), onOff()},
-        {"Repetitions", p2, same("Repetitions"), plain()},
-        {"LedOn", p2, same("I/O LEDs"),
-         options({{"true", "Always on"}, {"false", "On button press"}})},
-        {"PowerLevel", p2, same("RF Power"),
-         options({{"low", "Low power"}, {"mid", "Mid power"}, {"high", "High power"}})},
-        {"PowerSaveOff", p2, same("Power Save OFF time"), inUnit("s")},
-        {"PowerSaveOn", p2, same("Power Save Reactivation time"), inUnit("s")},
-        {"LbtEnabled", p2, same("LBT (listen before talk)"), onOff()},
-        {"AesEnabled", p2, same("AES 128"), onOff()},
-        {"AesKey", p2, same("AES Key"), plain(), true},
-        {"SafeValue", p2, same("Safety Timer Interval"), plain()},
-        {"SafeTimeInHours", p2, same("Safety Timer unit"),
-         options({{"true", "Hours"}, {"false", "Minutes"}})},
-        {"SafeStateOn", p2, same("Output relays on expiry"),
-         options({{"true", "Closed"}, {"false", "Open"}})},
-        {"RxTxLinked", p2, same("Link"), onOff()},
-        {"Channel2", p2, same("Ch 2"), onOff()},
-        {"Channel3", p2, same("Ch 3"), onOff()},
-        {"Channel1RxMHz", p2, same("Ch 1 RX"), inUnit("MHz")},
-        {"Channel1TxMHz", p2, same("Ch 1 TX"), inUnit("MHz")},
-        {"Channel2RxMHz", p2, same("Ch 2 RX"), inUnit("MHz")},
-        {"Channel2TxMHz", p2, same("Ch 2 TX"), inUnit("MHz")},
-        {"Channel3RxMHz", p2, same("Ch 3 RX"), inUnit("MHz")},
-        {"Channel3TxMHz", p2, same("Ch 3 TX"), inUnit("MHz")},
-        {"SpareBytes", p2, same("Spare bytes (not on the form)"), plain()},
+        {"RxAddrForTx", p2, same(QT_TRANSLATE_NOOP("UnitFields", "Use last RX address for TX")),
+         onOff()},
+        {"AddrFromDte", p2, same(QT_TRANSLATE_NOOP("UnitFields", "Address from DTE")), onOff()},
+        {"Broadcasting", p2, same(QT_TRANSLATE_NOOP("UnitFields", "Broadcasting")), onOff()},
+        {"AddrToDte", p2, same(QT_TRANSLATE_NOOP("UnitFields", "Address to DTE")), onOff()},
+        {"BaudRate", p2, same(QT_TRANSLATE_NOOP("UnitFields", "Baud Rate")), inUnit("baud")},
+        {"Parity", p2, same(QT_TRANSLATE_NOOP("UnitFields", "Parity")),
+         options({{"none", QT_TRANSLATE_NOOP("UnitFields", "None")},
+                  {"even", QT_TRANSLATE_NOOP("UnitFields", "Even")},
+                  {"odd", QT_TRANSLATE_NOOP("UnitFields", "Odd")}})},
+        {"Rs485", p2, same(QT_TRANSLATE_NOOP("UnitFields", "Interface")),
+         options({{"true", QT_TRANSLATE_NOOP("UnitFields", "RS-485")},
+                  {"false", QT_TRANSLATE_NOOP("UnitFields", "RS-232")}})},
+        {"FlowControl", p2, same(QT_TRANSLATE_NOOP("UnitFields", "Hardware flow control (RS-232)")),
+         onOff()},
+        {"TimeDtx", p2, same(QT_TRANSLATE_NOOP("UnitFields", "DTE Timeout")), plain()},
+        {"Diagnostic", p2,
+         same(QT_TRANSLATE_NOOP("UnitFields", "Append diagnostic data to DTE frames")), onOff()},
+        {"AckEnabled", p2, same(QT_TRANSLATE_NOOP("UnitFields", "Packet ACK")), onOff()},
+        {"NakToDte", p2, same(QT_TRANSLATE_NOOP("UnitFields", "NAK to DTE")), onOff()},
+        {"Repetitions", p2, same(QT_TRANSLATE_NOOP("UnitFields", "Repetitions")), plain()},
+        {"LedOn", p2, same(QT_TRANSLATE_NOOP("UnitFields", "I/O LEDs")),
+         options({{"true", QT_TRANSLATE_NOOP("UnitFields", "Always on")},
+                  {"false", QT_TRANSLATE_NOOP("UnitFields", "On button press")}})},
+        {"PowerLevel", p2, same(QT_TRANSLATE_NOOP("UnitFields", "RF Power")),
+         options({{"low", QT_TRANSLATE_NOOP("UnitFields", "Low power")},
+                  {"mid", QT_TRANSLATE_NOOP("UnitFields", "Mid power")},
+                  {"high", QT_TRANSLATE_NOOP("UnitFields", "High power")}})},
+        {"PowerSaveOff", p2, same(QT_TRANSLATE_NOOP("UnitFields", "Power Save OFF time")),
+         inUnit("s")},
+        {"PowerSaveOn", p2, same(QT_TRANSLATE_NOOP("UnitFields", "Power Save Reactivation time")),
+         inUnit("s")},
+        {"LbtEnabled", p2, same(QT_TRANSLATE_NOOP("UnitFields", "LBT (listen before talk)")),
+         onOff()},
+        {"AesEnabled", p2, same(QT_TRANSLATE_NOOP("UnitFields", "AES 128")), onOff()},
+        {"AesKey", p2, same(QT_TRANSLATE_NOOP("UnitFields", "AES Key")), plain(), true},
+        {"SafeValue", p2, same(QT_TRANSLATE_NOOP("UnitFields", "Safety Timer Interval")), plain()},
+        {"SafeTimeInHours", p2, same(QT_TRANSLATE_NOOP("UnitFields", "Safety Timer unit")),
+         options({{"true", QT_TRANSLATE_NOOP("UnitFields", "Hours")},
+                  {"false", QT_TRANSLATE_NOOP("UnitFields", "Minutes")}})},
+        {"SafeStateOn", p2, same(QT_TRANSLATE_NOOP("UnitFields", "Output relays on expiry")),
+         options({{"true", QT_TRANSLATE_NOOP("UnitFields", "Closed")},
+                  {"false", QT_TRANSLATE_NOOP("UnitFields", "Open")}})},
+        {"RxTxLinked", p2, same(QT_TRANSLATE_NOOP("UnitFields", "Link")), onOff()},
+        {"Channel2", p2, same(QT_TRANSLATE_NOOP("UnitFields", "Ch 2")), onOff()},
+        {"Channel3", p2, same(QT_TRANSLATE_NOOP("UnitFields", "Ch 3")), onOff()},
+        {"Channel1RxMHz", p2, same(QT_TRANSLATE_NOOP("UnitFields", "Ch 1 RX")), inUnit("MHz")},
+        {"Channel1TxMHz", p2, same(QT_TRANSLATE_NOOP("UnitFields", "Ch 1 TX")), inUnit("MHz")},
+        {"Channel2RxMHz", p2, same(QT_TRANSLATE_NOOP("UnitFields", "Ch 2 RX")), inUnit("MHz")},
+        {"Channel2TxMHz", p2, same(QT_TRANSLATE_NOOP("UnitFields", "Ch 2 TX")), inUnit("MHz")},
+        {"Channel3RxMHz", p2, same(QT_TRANSLATE_NOOP("UnitFields", "Ch 3 RX")), inUnit("MHz")},
+        {"Channel3TxMHz", p2, same(QT_TRANSLATE_NOOP("UnitFields", "Ch 3 TX")), inUnit("MHz")},
+        {"SpareBytes", p2, same(QT_TRANSLATE_NOOP("UnitFields", "Spare bytes (not on the form)")),
+         plain()},
     };
 }
 
@@ -1130,7 +1162,7 @@ QList<UnitField> placedFields() {
         const std::array<const char*, 4> labels = it->Labels;
         f.Label = [labels](const UnitConfig& u) {
             const int m = u.model.OperatingMode;
-            return QString::fromLatin1(labels[m >= 0 && m < 4 ? m : 0]);
+            return QCoreApplication::translate("UnitFields", labels[m >= 0 && m < 4 ? m : 0]);
         };
         const auto text = f.Text;
         const Shown shownAs = it->ShownAs;

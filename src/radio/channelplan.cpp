@@ -1,5 +1,7 @@
 #include "radio/channelplan.h"
 
+#include <QCoreApplication>
+
 namespace knet7 {
 
 void ChannelPlan::ApplySpacing(int spacingCode) {
@@ -34,18 +36,19 @@ QString BandSpacingText(int bandCode, int spacingCode) {
     const QString dot = QStringLiteral(" \u00B7 ");
     QString band;
     if (const BandInfo* info = FindBand(bandCode))
-        band = QStringLiteral("Band %1%2%3\u2013%4 MHz")
+        band = QCoreApplication::translate("ChannelPlan", "Band %1%2%3\u2013%4 MHz")
                    .arg(bandCode)
                    .arg(dot)
                    .arg(info->NominalLowerMHz, 0, 'f', 3)
                    .arg(info->NominalUpperMHz, 0, 'f', 3);
     else
-        band = QStringLiteral("Band %1 (unknown)").arg(bandCode);
+        band = QCoreApplication::translate("ChannelPlan", "Band %1 (unknown)").arg(bandCode);
     QString spacing;
     if (const SpacingInfo* info = FindSpacing(spacingCode))
         spacing = QString::number(info->ChannelSpacingMHz * 1000.0, 'g', 4) + QStringLiteral(" kHz");
     else
-        spacing = QStringLiteral("spacing %1 (unknown)").arg(spacingCode);
+        spacing =
+            QCoreApplication::translate("ChannelPlan", "spacing %1 (unknown)").arg(spacingCode);
     return band + dot + spacing;
 }
 

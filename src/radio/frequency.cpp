@@ -102,18 +102,18 @@ FrequencyCheck CheckFrequencyText(const QString& text, const ChannelPlan& plan) 
         const QChar c = text[p];
         if (p == 3) {
             if (c != u'.')
-                return {lower, QString::fromLatin1(kFrequencyInputError)};
+                return {lower, QCoreApplication::translate("Fields", kFrequencyInputError)};
         } else if (c < u'0' || c > u'9') {
-            return {lower, QString::fromLatin1(kOnlyNumbersAllowed)};
+            return {lower, QCoreApplication::translate("Fields", kOnlyNumbersAllowed)};
         }
     }
     const double v = LeadingNumber(text);
     if (v > plan.BandUpperMHz + kRangeToleranceMHz) {
         const QString upper = ShortestDecimal(plan.BandUpperMHz);
-        return {upper, QString::fromLatin1(kMaximumFrequencyIs) + upper};
+        return {upper, QCoreApplication::translate("Fields", kMaximumFrequencyIs).arg(upper)};
     }
     if (v < plan.BandLowerMHz - kRangeToleranceMHz)
-        return {lower, QString::fromLatin1(kMinimumFrequencyIs) + lower};
+        return {lower, QCoreApplication::translate("Fields", kMinimumFrequencyIs).arg(lower)};
     return {text, QString()};
 }
 

@@ -5,18 +5,22 @@
 
 #include "radio/channelplan.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QtGlobal>
 
 namespace knet7 {
 
-// Message texts of the frequency check.
-inline constexpr const char* kFrequencyInputError = "Frequency Input Error";
-inline constexpr const char* kOnlyNumbersAllowed = "Only numbers are allowed";
+// Message texts of the frequency check, in English (the window shows them translated,
+// context "Fields").
+inline constexpr const char* kFrequencyInputError =
+    QT_TRANSLATE_NOOP("Fields", "Frequency Input Error");
+inline constexpr const char* kOnlyNumbersAllowed =
+    QT_TRANSLATE_NOOP("Fields", "Only numbers are allowed");
 inline constexpr const char* kMaximumFrequencyIs =
-    "For this sub-band the maximum allowed frequency is ";
+    QT_TRANSLATE_NOOP("Fields", "For this sub-band the maximum allowed frequency is %1");
 inline constexpr const char* kMinimumFrequencyIs =
-    "For this sub-band the minimum allowed frequency is ";
+    QT_TRANSLATE_NOOP("Fields", "For this sub-band the minimum allowed frequency is %1");
 
 // hz rounded to a multiple of step; a remainder of exactly half a step is left as it
 // is. Negative values round towards zero. A step of 0 or less returns hz; a result

@@ -29,7 +29,7 @@ void Mult_Erase::Form_Load() {
     // the entries behind the gap too, as the listing does.
     rows_ = UsedNodes(table_);
     for (int node : rows_)
-        ui->EM_List->addItem(QStringLiteral("Node Address ") + QString::number(node));
+        ui->EM_List->addItem(tr("Node Address %1").arg(node));
 }
 
 void Mult_Erase::EM_Erase_Click() {

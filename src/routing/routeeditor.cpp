@@ -4,6 +4,8 @@
 
 #include "model/textnumbers.h"
 
+#include <QCoreApplication>
+
 namespace knet7 {
 
 namespace {
@@ -48,16 +50,16 @@ bool RouteEditorOpens(const QString& targetAddrText) {
 }
 
 QString EraseNodeCaption(int node) {
-    return QStringLiteral("Erase Node n\u00b0 ") + QLatin1Char(' ') + number(node);
+    return QCoreApplication::translate("RouteEditor", "Erase Node n\u00b0  %1").arg(number(node));
 }
 
 QString RouteBoxHint(int box) {
     if (box == kSystemCodeBox)
-        return QStringLiteral("System Code Address");
+        return QCoreApplication::translate("RouteEditor", "System Code Address");
     if (box == kTargetBox)
-        return QStringLiteral("Target Address");
+        return QCoreApplication::translate("RouteEditor", "Target Address");
     if (isDigipeaterBox(box))
-        return QStringLiteral("Digipeater ") + number(box) + QStringLiteral(" Address");
+        return QCoreApplication::translate("RouteEditor", "Digipeater %1 Address").arg(number(box));
     return QString();
 }
 

@@ -4,6 +4,7 @@
 
 #include "files/safefile.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QList>
 #include <QStringList>
@@ -58,11 +59,12 @@ QString columnKey(const QString& name) {
 }
 
 QString columns(qsizetype n) {
-    return n == 1 ? QStringLiteral("1 column") : QStringLiteral("%1 columns").arg(n);
+    return n == 1 ? QCoreApplication::translate("RoutingCsv", "1 column")
+                  : QCoreApplication::translate("RoutingCsv", "%1 columns").arg(n);
 }
 
 QString lineText(int line) {
-    return QStringLiteral("line %1: ").arg(line);
+    return QCoreApplication::translate("RoutingCsv", "line %1: ").arg(line);
 }
 
 } // namespace
@@ -115,7 +117,8 @@ RoutingCsvResult ParseRoutingCsv(QByteArrayView bytes) {
         if (i == 0 && !cells[0].isEmpty() && !isWholeNumber(cells[0])) {
             sawHeader = true;
             if (cells.size() != kRoutingCsvColumns)
-                return fail(line, QStringLiteral("the header has %1, expected %2 (%3)")
+                return fail(line, QCoreApplication::translate("RoutingCsv",
+                                                              "the header has %1, expected %2 (%3)")
                                       .arg(columns(cells.size()))
                                       .arg(kRoutingCsvColumns)
                                       .arg(QString::fromLatin1(kRoutingCsvHeader)));
@@ -123,14 +126,15 @@ RoutingCsvResult ParseRoutingCsv(QByteArrayView bytes) {
             for (int col = 0; col < kRoutingCsvColumns; ++col) {
                 const QString expected = QString::fromLatin1(kColumnNames[col]);
                 if (columnKey(cells[col]) != columnKey(expected))
-                    return fail(line, QStringLiteral("column %1 is \"%2\", expected \"%3\"")
+                    return fail(line, QCoreApplication::translate(
+                                          "RoutingCsv", "column %1 is \"%2\", expected \"%3\"")
                                           .arg(col + 1)
                                           .arg(shown(cells[col]), expected));
             }
             continue;
         }
         if (cells.size() != kRoutingCsvColumns)
-            return fail(line, QStringLiteral("%1, expected %2 (%3)")
+            return fail(line, QCoreApplication::translate("RoutingCsv", "%1, expected %2 (%3)")
                                   .arg(columns(cells.size()))
                                   .arg(kRoutingCsvColumns)
                                   .arg(QString::fromLatin1(kRoutingCsvHeader)));
@@ -143,38 +147,49 @@ RoutingCsvResult ParseRoutingCsv(QByteArrayView bytes) {
             if (cell.isEmpty() && digipeater)
                 continue; // an empty digipeater, as in the editor
             if (cell.isEmpty())
-                return fail(line, QStringLiteral("%1 is empty").arg(name));
+                return fail(line,
+                            QCoreApplication::translate("RoutingCsv", "%1 is empty").arg(name));
             if (!isWholeNumber(cell))
                 return fail(line,
-                            QStringLiteral("%1 \"%2\" is not a number").arg(name, shown(cell)));
+                            QCoreApplication::translate("RoutingCsv", "%1 \"%2\" is not a number")
+                                .arg(name, shown(cell)));
             bool fits = false;
             const qint64 value = cell.size() <= 18 ? cell.toLongLong(&fits) : 0;
             if (!fits || value < 0 || value > 255)
-                return fail(line, QStringLiteral("%1 %2 is out of 0..255").arg(name, shown(cell)));
+                return fail(line,
+                            QCoreApplication::translate("RoutingCsv", "%1 %2 is out of 0..255")
+                                .arg(name, shown(cell)));
             entry[std::size_t(col)] = quint8(value);
         }
         const int node = entry[NodeAddressField];
         if (node == 0)
             return fail(line,
-                        QStringLiteral("node address 0 is not allowed (0 marks a free entry)"));
+                        QCoreApplication::translate(
+                            "RoutingCsv", "node address 0 is not allowed (0 marks a free entry)"));
         for (int col = kFirstDigipeaterColumn + 1; col <= kLastDigipeaterColumn; ++col) {
             if (entry[std::size_t(col)] != 0 && entry[std::size_t(col - 1)] == 0)
-                return fail(line, QStringLiteral("%1 follows an empty %2: the digipeaters must be "
-                                                 "contiguous")
-                                      .arg(QString::fromLatin1(kColumnNames[col]),
-                                           QString::fromLatin1(kColumnNames[col - 1])));
+                return fail(line,
+                            QCoreApplication::translate(
+                                "RoutingCsv", "%1 follows an empty %2: the digipeaters must be "
+                                              "contiguous")
+                                .arg(QString::fromLatin1(kColumnNames[col]),
+                                     QString::fromLatin1(kColumnNames[col - 1])));
         }
         if (int(entries.size()) == kRouteCount)
-            return fail(line, QStringLiteral("more than %1 nodes").arg(kRouteCount));
+            return fail(
+                line,
+                QCoreApplication::translate("RoutingCsv", "more than %1 nodes").arg(kRouteCount));
         if (lineOfNode.contains(node))
-            return fail(line, QStringLiteral("node %1 is given twice (first on line %2)")
+            return fail(line, QCoreApplication::translate(
+                                  "RoutingCsv", "node %1 is given twice (first on line %2)")
                                   .arg(node)
                                   .arg(lineOfNode.value(node)));
         lineOfNode.insert(node, line);
         entries.push_back(entry);
     }
     if (!sawHeader && entries.empty())
-        return fail(0, QStringLiteral("no header and no nodes: not a routing table"));
+        return fail(0, QCoreApplication::translate("RoutingCsv",
+                                                   "no header and no nodes: not a routing table"));
 
     std::stable_sort(entries.begin(), entries.end(),
                      [](const RoutingEntry& a, const RoutingEntry& b) {
@@ -195,9 +210,9 @@ RoutingCsvResult ReadRoutingCsvFile(const QString& path) {
         return result;
     }
     if (bytes.size() > kRoutingCsvMaxBytes) {
-        result.errorText =
-            path +
-            QStringLiteral(": larger than %1 bytes: not a routing table").arg(kRoutingCsvMaxBytes);
+        result.errorText = path + QCoreApplication::translate(
+                                      "RoutingCsv", ": larger than %1 bytes: not a routing table")
+                                      .arg(kRoutingCsvMaxBytes);
         return result;
     }
     result = ParseRoutingCsv(bytes);

@@ -1,10 +1,12 @@
 #include "routing/routinglisting.h"
 
+#include <QCoreApplication>
+
 namespace knet7 {
 
 QString RoutingListingLine(const RoutingEntry& entry) {
     const QString node = QString::number(entry[NodeAddressField]);
-    QString line = QStringLiteral("Node Address ") + node;
+    QString line = QCoreApplication::translate("RouteEditor", "Node Address %1").arg(node);
     // "  =  " after one digit, "  = " after two, "  =" after three.
     line += QStringLiteral("  =") + QString(3 - node.size(), QLatin1Char(' '));
     for (int field = SystemCodeField; field <= TargetField; ++field)
@@ -14,7 +16,7 @@ QString RoutingListingLine(const RoutingEntry& entry) {
 
 QString RoutingListingText(const RoutingTable& table) {
     const QString crlf = QStringLiteral("\r\n");
-    QString text = QLatin1String(kRoutingListingHeader) + crlf +
+    QString text = QCoreApplication::translate("RouteEditor", kRoutingListingHeader) + crlf +
                    QLatin1String(kRoutingListingSeparator) + crlf + crlf;
     for (int i = 0; i < kRouteCount; ++i) {
         if (RoutingTable::isUsed(table[i]))

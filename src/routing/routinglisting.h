@@ -5,12 +5,14 @@
 
 #include "model/routingtable.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace knet7 {
 
-inline constexpr char kRoutingListingHeader[] =
-    "              System Code   D1   D2   D3   D4   D5   D6   D7   D8  Target";
+// In English; the window shows it translated (context "RouteEditor", the columns kept).
+inline constexpr char kRoutingListingHeader[] = QT_TRANSLATE_NOOP(
+    "RouteEditor", "              System Code   D1   D2   D3   D4   D5   D6   D7   D8  Target");
 inline constexpr char kRoutingListingSeparator[] =
     "                       |    |    |    |    |    |    |    |    |    |";
 

@@ -216,7 +216,7 @@ void RT_Form::RT_OK_Click() {
     } else {
         StoreOwnRoute(config_.ownRoute, *values, view_.layout);
     }
-    finishChanged(QStringLiteral("Store Route"));
+    finishChanged(tr("Store Route"));
 }
 
 void RT_Form::RT_Erase1_Click() {
@@ -227,7 +227,7 @@ void RT_Form::RT_Erase1_Click() {
         reject();
         return;
     }
-    finishChanged(QStringLiteral("Erase Node"));
+    finishChanged(tr("Erase Node"));
 }
 
 void RT_Form::RT_EraseMany_Click() {
@@ -238,7 +238,7 @@ void RT_Form::RT_EraseMany_Click() {
     Mult_Erase multErase(config_.routingTable, parentWidget());
     dialogs_.exec(multErase);
     if (multErase.erasedCount() > 0)
-        finishChanged(QStringLiteral("Multiple Erase"));
+        finishChanged(tr("Multiple Erase"));
     else
         done(Rejected);
 }

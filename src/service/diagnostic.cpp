@@ -2,6 +2,8 @@
 
 #include "service/servicecommand.h"
 
+#include <QCoreApplication>
+
 namespace knet7 {
 
 namespace {
@@ -11,9 +13,12 @@ constexpr DiagFlow NextSub = DiagFlow::NextSubFunction;
 constexpr DiagFlow NextFn = DiagFlow::NextFunction;
 constexpr DiagFlow Stop = DiagFlow::Stop;
 
-constexpr char kOutOfRange[] = "Value out of range. Check the board !";
-constexpr char kAnotherInput[] = "Another Input is active. Check the board !";
-constexpr char kAnotherOutput[] = "Another Output is active. Check the board !";
+constexpr char kOutOfRange[] =
+    QT_TRANSLATE_NOOP("DiagnosticTexts", "Value out of range. Check the board !");
+constexpr char kAnotherInput[] =
+    QT_TRANSLATE_NOOP("DiagnosticTexts", "Another Input is active. Check the board !");
+constexpr char kAnotherOutput[] =
+    QT_TRANSLATE_NOOP("DiagnosticTexts", "Another Output is active. Check the board !");
 constexpr double kDacOhms = 123.987;
 constexpr double kAdcOhms = 124;
 
@@ -23,7 +28,8 @@ constexpr double kAdcOhms = 124;
 constexpr DiagRow kTable[] = {
     // G, E, measure, name, label, scale, decimals, nominal, percent, expected, text, good, bad
     {1, -1, M::CalibByte, "VRef DigPot", 0, 0, 0, 0, 0, 0,
-     "Error on VRef calibration. Check the board !", NextFn, Stop, false},
+     QT_TRANSLATE_NOOP("DiagnosticTexts", "Error on VRef calibration. Check the board !"), NextFn,
+     Stop, false},
     {2, -1, M::Volts, "VBatt 3,7 V", 1, 2.5, 3, 3.7f, 2, 0, kOutOfRange, NextFn, Stop, false},
     {3, 0, M::Prepare, "Switching 4,12 Volt", -1, 0, 0, 0, 0, 0, "", NextSub, NextSub, false},
     {3, 1, M::Volts, "Switching 4,12 Volt", 2, 5, 3, 4.12f, 1, 0, kOutOfRange, NextFn, Stop, true},
@@ -35,23 +41,28 @@ constexpr DiagRow kTable[] = {
     {6, 1, M::Input, "In2", -1, 0, 0, 0, 0, 2, kAnotherInput, NextSub, Stop, false},
     {6, 2, M::Input, "In3", -1, 0, 0, 0, 0, 4, kAnotherInput, NextSub, Stop, false},
     {6, 3, M::Input, "In4", -1, 0, 0, 0, 0, 8, kAnotherInput, NextFn, Stop, false},
-    {7, -1, M::Count, "Pulse counter", 5, 0, 0, 0, 0, 5, "Pulse number error. Check the board !",
-     NextFn, Stop, false},
+    {7, -1, M::Count, "Pulse counter", 5, 0, 0, 0, 0, 5,
+     QT_TRANSLATE_NOOP("DiagnosticTexts", "Pulse number error. Check the board !"), NextFn, Stop,
+     false},
     {8, 0, M::Output, "Outputs, first step", -1, 0, 0, 0, 0, 0,
-     "On first step one Output is active. Check the board !", NextSub, Stop, false},
+     QT_TRANSLATE_NOOP("DiagnosticTexts", "On first step one Output is active. Check the board !"),
+     NextSub, Stop, false},
     {8, 1, M::Output, "Outputs, Out 1 on", -1, 0, 0, 0, 0, 1, kAnotherOutput, NextSub, Stop, false},
     {8, 2, M::Output, "Outputs, Out 2 on", -1, 0, 0, 0, 0, 2, kAnotherOutput, NextSub, Stop, false},
     {8, 3, M::Output, "Outputs, last step", -1, 0, 0, 0, 0, 0,
-     "On last step one Output is active. Check the board !", NextFn, Stop, false},
+     QT_TRANSLATE_NOOP("DiagnosticTexts", "On last step one Output is active. Check the board !"),
+     NextFn, Stop, false},
     {9, 0, M::Prepare, "DAC", -1, 0, 0, 0, 0, 0, "", NextSub, NextSub, false},
     {9, 1, M::MilliAmps, "DAC mA 1", 6, kDacOhms, 2, 18, 1, 0, kOutOfRange, NextSub, NextSub,
      false},
     {9, 2, M::MilliAmps, "DAC mA 2", 7, kDacOhms, 2, 18, 1, 0, kOutOfRange, NextFn, NextFn, false},
     {10, 0, M::Prepare, "Full scale calibration", -1, 0, 0, 0, 0, 0, "", NextSub, NextSub, false},
     {10, 1, M::CalibByte, "DAC full scale", 8, 0, 0, 0, 0, 0,
-     "Full scale calibration error. Check the board !", NextSub, NextSub, false},
+     QT_TRANSLATE_NOOP("DiagnosticTexts", "Full scale calibration error. Check the board !"),
+     NextSub, NextSub, false},
     {10, 2, M::CalibByte, "ADC full scale", 9, 0, 0, 0, 0, 0,
-     "Full scale calibration error. Check the board !", NextFn, NextFn, false},
+     QT_TRANSLATE_NOOP("DiagnosticTexts", "Full scale calibration error. Check the board !"),
+     NextFn, NextFn, false},
     {11, 0, M::MilliAmps, "ADC mA 1", 10, kAdcOhms, 2, 17.04492f, 1, 0, kOutOfRange, NextSub,
      NextSub, false},
     {11, 1, M::MilliAmps, "ADC mA 2", 11, kAdcOhms, 2, 17.04492f, 1, 0, kOutOfRange, NextFn, NextFn,
@@ -167,7 +178,7 @@ void measure(const DiagRow& row, const DiagAnswer& a, DiagProgress& progress,
         v.valueText += QStringLiteral(" mA");
     if (!v.good) {
         if (v.text.isEmpty())
-            v.text = QString::fromLatin1(row.errorText);
+            v.text = QCoreApplication::translate("DiagnosticTexts", row.errorText);
         ++progress.ErrorCount;
         if (row.measure == M::Input || row.measure == M::Output)
             progress.FunctionErrorFlag = 1;
@@ -254,7 +265,10 @@ DiagVerdict EvaluateDiagAnswer(const DiagAnswer& a, DiagProgress& progress,
     switch (a.fault) {
     case DiagAnswer::Fault::Length:
         fault(v, progress,
-              diagtexts::WrongByteCount + SignedNumberText(a.byteCount) + diagtexts::ByteUnit);
+              QCoreApplication::translate("DiagnosticTexts",
+                                          "Erroneous number of byte on receive. Expected 4 byte, "
+                                          "received %1 byte")
+                  .arg(SignedNumberText(a.byteCount)));
         return v;
     case DiagAnswer::Fault::FourthByteNotCr:
         fault(v, progress, diagtexts::FourthByteNotCr);
@@ -310,7 +324,8 @@ MessageTone DiagEndTone(quint8 errorCount) {
 QString DiagEndText(quint8 errorCount) {
     if (errorCount == 0)
         return diagtexts::EndedWithoutErrors;
-    return diagtexts::EndedWithErrors + SignedNumberText(errorCount) + diagtexts::ErrorsUnit;
+    return QCoreApplication::translate("DiagnosticTexts", "The test is ended with %1 errors")
+        .arg(SignedNumberText(errorCount));
 }
 
 } // namespace knet7

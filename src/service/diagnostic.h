@@ -4,6 +4,7 @@
 // (values, formats, tolerance windows, colours, texts and what follows each answer).
 
 #include "service/servicedisplay.h"
+#include "shell/fixedtext.h"
 #include "shell/messagetone.h"
 
 #include <QByteArrayView>
@@ -123,21 +124,27 @@ MessageTone DiagEndTone(quint8 errorCount);
 
 // The texts of the run outside the function table.
 namespace diagtexts {
-inline const QString NoResponse =
-    QStringLiteral("Test command without response: check the serial connection");
-inline const QString WrongByteCount =
-    QStringLiteral("Erroneous number of byte on receive. Expected 4 byte, received ");
-inline const QString ByteUnit = QStringLiteral(" byte");
-inline const QString FourthByteNotCr = QStringLiteral("The fourth byte is not CR");
-inline const QString UnknownFunction =
-    QStringLiteral("Unknow function number. Not supported in this version. (DiagRxResponse)");
-inline const QString UnknownSubFunction =
-    QStringLiteral("Erroneous sub-function number. Not supported in this version");
-inline const QString NotFromTestBoard =
-    QStringLiteral("Response not from test board. Check communication on test board !");
-inline const QString EndedWithErrors = QStringLiteral("The test is ended with ");
-inline const QString ErrorsUnit = QStringLiteral(" errors");
-inline const QString EndedWithoutErrors = QStringLiteral("OK, the test is ended without errors");
+inline constexpr FixedText NoResponse{
+    "DiagnosticTexts",
+    QT_TRANSLATE_NOOP("DiagnosticTexts",
+                      "Test command without response: check the serial connection")};
+inline constexpr FixedText FourthByteNotCr{
+    "DiagnosticTexts", QT_TRANSLATE_NOOP("DiagnosticTexts", "The fourth byte is not CR")};
+inline constexpr FixedText UnknownFunction{
+    "DiagnosticTexts",
+    QT_TRANSLATE_NOOP("DiagnosticTexts",
+                      "Unknow function number. Not supported in this version. (DiagRxResponse)")};
+inline constexpr FixedText UnknownSubFunction{
+    "DiagnosticTexts",
+    QT_TRANSLATE_NOOP("DiagnosticTexts",
+                      "Erroneous sub-function number. Not supported in this version")};
+inline constexpr FixedText NotFromTestBoard{
+    "DiagnosticTexts",
+    QT_TRANSLATE_NOOP("DiagnosticTexts",
+                      "Response not from test board. Check communication on test board !")};
+inline constexpr FixedText EndedWithoutErrors{
+    "DiagnosticTexts",
+    QT_TRANSLATE_NOOP("DiagnosticTexts", "OK, the test is ended without errors")};
 } // namespace diagtexts
 
 } // namespace knet7

@@ -3,6 +3,8 @@
 #include "link/commport.h"
 #include "link/framecheck.h"
 
+#include <QCoreApplication>
+
 namespace knet7 {
 
 QByteArray ServiceCommandFrame(QByteArrayView commandText) {
@@ -53,7 +55,8 @@ std::optional<LbtReading> ParseLbtAnswer(QByteArrayView answer) {
 
 QString servicetexts::ConfigurationModeCountdown(int remainingMs) {
     const int seconds = (qMax(0, remainingMs) + 999) / 1000;
-    return QStringLiteral("Waiting for configuration mode: %1 s").arg(seconds);
+    return QCoreApplication::translate("ServiceTexts", "Waiting for configuration mode: %1 s")
+        .arg(seconds);
 }
 
 MessageTone ServiceEventTone(int code) {
@@ -63,31 +66,33 @@ MessageTone ServiceEventTone(int code) {
 QString ServiceEventText(int code) {
     switch (code) {
     case comEvSend:
-        return QStringLiteral("There are SThreshold number of characters in the transmit buffer");
+        return QCoreApplication::translate(
+            "ServiceTexts", "There are SThreshold number of characters in the transmit buffer");
     case comEvCTS:
-        return QStringLiteral("Change in the CTS line");
+        return QCoreApplication::translate("ServiceTexts", "Change in the CTS line");
     case comEvDSR:
-        return QStringLiteral("Change in the DSR line");
+        return QCoreApplication::translate("ServiceTexts", "Change in the DSR line");
     case comEvCD:
-        return QStringLiteral("Change in the CD line");
+        return QCoreApplication::translate("ServiceTexts", "Change in the CD line");
     case comEvRing:
-        return QStringLiteral("Change in the Ring Indicator");
+        return QCoreApplication::translate("ServiceTexts", "Change in the Ring Indicator");
     case comEvEOF:
-        return QStringLiteral("An EOF charater was found in the input stream");
+        return QCoreApplication::translate("ServiceTexts",
+                                           "An EOF charater was found in the input stream");
     case comEventBreak:
-        return QStringLiteral("A Break was received");
+        return QCoreApplication::translate("ServiceTexts", "A Break was received");
     case comEventFrame:
-        return QStringLiteral("Framing Error");
+        return QCoreApplication::translate("ServiceTexts", "Framing Error");
     case comEventOverrun:
-        return QStringLiteral("Data Lost");
+        return QCoreApplication::translate("ServiceTexts", "Data Lost");
     case comEventRxOver:
-        return QStringLiteral("Receive buffer overflow");
+        return QCoreApplication::translate("ServiceTexts", "Receive buffer overflow");
     case comEventRxParity:
-        return QStringLiteral("Parity Error");
+        return QCoreApplication::translate("ServiceTexts", "Parity Error");
     case comEventTxFull:
-        return QStringLiteral("Transmit buffer full");
+        return QCoreApplication::translate("ServiceTexts", "Transmit buffer full");
     case comEventDCB:
-        return QStringLiteral("Unexpected DCB error");
+        return QCoreApplication::translate("ServiceTexts", "Unexpected DCB error");
     default:
         return QString();
     }

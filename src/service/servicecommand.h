@@ -4,6 +4,7 @@
 // diagnostic, and the texts the panel writes on the error line.
 
 #include "model/textnumbers.h"
+#include "shell/fixedtext.h"
 #include "shell/messagetone.h"
 
 #include <QByteArray>
@@ -67,31 +68,49 @@ QString ServiceEventText(int code);
 MessageTone ServiceEventTone(int code);
 
 namespace servicetexts {
-inline const QString NoAnswer = QStringLiteral("No answer from MODEM unit. Check the connections");
-inline const QString IncorrectAnswer =
-    QStringLiteral("Incorrect answer. Check the connection and try again");
-inline const QString EnteringPowerMode = QStringLiteral("Wait - Entering Power setting mode");
-inline const QString PowerMode =
-    QStringLiteral("Mode = Power level setting. Press: Up, Down or Low, Mid, High ; Exit by Store");
-inline const QString PowerStored =
-    QStringLiteral("Succesfully completed: See power levels stored values");
-inline const QString LbtInProgress = QStringLiteral("Wait - LBT Treshold reading in progress");
-inline const QString LbtOffsetOutOfRange =
-    QStringLiteral("RSSI offset out of range: check pcb solder");
-inline const QString Completed = QStringLiteral("Succesfully completed");
-inline const QString RtxChecking = QStringLiteral("Wait - RTX I/O check in progress");
-inline const QString WaitingForConfigurationMode =
-    QStringLiteral("I'm waiting for the radio modem enters configuration mode");
-inline const QString NoAnswerFromTestBoard =
-    QStringLiteral("No answer from the Test Board. Check the connection");
-inline const QString NotInConfigurationMode =
-    QStringLiteral("The radiomodem is not in configuration mode. Check the connection");
-inline const QString Testing = QStringLiteral("Testing...");
-inline const QString IncorrectProbeAnswer =
-    QStringLiteral("Incorrect answer. Check the connection");
+inline constexpr FixedText NoAnswer{
+    "ServiceTexts",
+    QT_TRANSLATE_NOOP("ServiceTexts", "No answer from MODEM unit. Check the connections")};
+inline constexpr FixedText IncorrectAnswer{
+    "ServiceTexts",
+    QT_TRANSLATE_NOOP("ServiceTexts", "Incorrect answer. Check the connection and try again")};
+inline constexpr FixedText EnteringPowerMode{
+    "ServiceTexts", QT_TRANSLATE_NOOP("ServiceTexts", "Wait - Entering Power setting mode")};
+inline constexpr FixedText PowerMode{
+    "ServiceTexts",
+    QT_TRANSLATE_NOOP(
+        "ServiceTexts",
+        "Mode = Power level setting. Press: Up, Down or Low, Mid, High ; Exit by Store")};
+inline constexpr FixedText PowerStored{
+    "ServiceTexts",
+    QT_TRANSLATE_NOOP("ServiceTexts", "Succesfully completed: See power levels stored values")};
+inline constexpr FixedText LbtInProgress{
+    "ServiceTexts", QT_TRANSLATE_NOOP("ServiceTexts", "Wait - LBT Treshold reading in progress")};
+inline constexpr FixedText LbtOffsetOutOfRange{
+    "ServiceTexts",
+    QT_TRANSLATE_NOOP("ServiceTexts", "RSSI offset out of range: check pcb solder")};
+inline constexpr FixedText Completed{"ServiceTexts",
+                                     QT_TRANSLATE_NOOP("ServiceTexts", "Succesfully completed")};
+inline constexpr FixedText RtxChecking{
+    "ServiceTexts", QT_TRANSLATE_NOOP("ServiceTexts", "Wait - RTX I/O check in progress")};
+inline constexpr FixedText WaitingForConfigurationMode{
+    "ServiceTexts",
+    QT_TRANSLATE_NOOP("ServiceTexts", "I'm waiting for the radio modem enters configuration mode")};
+inline constexpr FixedText NoAnswerFromTestBoard{
+    "ServiceTexts",
+    QT_TRANSLATE_NOOP("ServiceTexts", "No answer from the Test Board. Check the connection")};
+inline constexpr FixedText NotInConfigurationMode{
+    "ServiceTexts",
+    QT_TRANSLATE_NOOP("ServiceTexts",
+                      "The radiomodem is not in configuration mode. Check the connection")};
+inline constexpr FixedText Testing{"ServiceTexts", QT_TRANSLATE_NOOP("ServiceTexts", "Testing...")};
+inline constexpr FixedText IncorrectProbeAnswer{
+    "ServiceTexts", QT_TRANSLATE_NOOP("ServiceTexts", "Incorrect answer. Check the connection")};
 // The line that stays on the panel while a diagnostic run is stopped.
-inline const QString StoppedKeys =
-    QStringLiteral("Enter: continue with the next test \u2014 Space: repeat this test");
+inline constexpr FixedText StoppedKeys{
+    "ServiceTexts",
+    QT_TRANSLATE_NOOP("ServiceTexts",
+                      "Enter: continue with the next test \u2014 Space: repeat this test")};
 // The wait for the test board's answer, with the seconds left (rounded up).
 QString ConfigurationModeCountdown(int remainingMs);
 } // namespace servicetexts

@@ -6,6 +6,8 @@
 #include "profile/unitfields.h"
 #include "profile/unitlist.h"
 
+#include <QCoreApplication>
+
 namespace knet7 {
 
 namespace {
@@ -37,28 +39,39 @@ CommissioningSheet MakeCommissioningSheet(const RmnRecord& configuration,
     const UnitConfig u = UnitConfigFromRecord(configuration);
     const ConfigModel& m = u.model;
     CommissioningSheet sheet;
-    sheet.title = QStringLiteral("K-NET-7 radio modem: commissioning sheet");
+    sheet.title = QCoreApplication::translate("CommissioningSheet",
+                                              "K-NET-7 radio modem: commissioning sheet");
     sheet.sha256 = ConfigurationSha256(configuration);
 
     if (!context.label.isEmpty())
-        sheet.identity << SheetLine{QStringLiteral("Label"), context.label};
-    sheet.identity << SheetLine{QStringLiteral("Own Address"), QString::number(m.OwnAddress)}
-                   << SheetLine{QStringLiteral("System Code"), QString::number(m.SystemCode)};
+        sheet.identity << SheetLine{QCoreApplication::translate("CommissioningSheet", "Label"),
+                                    context.label};
+    sheet.identity << SheetLine{QCoreApplication::translate("CommissioningSheet", "Own Address"),
+                                QString::number(m.OwnAddress)}
+                   << SheetLine{QCoreApplication::translate("CommissioningSheet", "System Code"),
+                                QString::number(m.SystemCode)};
     if (!context.model.isEmpty())
-        sheet.identity << SheetLine{QStringLiteral("Model"), context.model};
-    sheet.identity << SheetLine{QStringLiteral("Operating mode"), modeCaption(m.OperatingMode)}
-                   << SheetLine{QStringLiteral("Role"), roleCaption(m.IsMaster)}
-                   << SheetLine{QStringLiteral("Band"), shownOf(u, "BandCode")}
-                   << SheetLine{QStringLiteral("Channel spacing"), shownOf(u, "SpacingKHz")};
+        sheet.identity << SheetLine{QCoreApplication::translate("CommissioningSheet", "Model"),
+                                    context.model};
+    sheet.identity << SheetLine{QCoreApplication::translate("CommissioningSheet", "Operating mode"),
+                                modeCaption(m.OperatingMode)}
+                   << SheetLine{QCoreApplication::translate("CommissioningSheet", "Role"),
+                                roleCaption(m.IsMaster)}
+                   << SheetLine{QCoreApplication::translate("CommissioningSheet", "Band"),
+                                shownOf(u, "BandCode")}
+                   << SheetLine{
+                          QCoreApplication::translate("CommissioningSheet", "Channel spacing"),
+                          shownOf(u, "SpacingKHz")};
 
     for (int ch = 0; ch < 3; ++ch) {
         const bool on = ch == 0 || (m.ChannelFlags & (ChannelFlag::Channel1 << ch));
         const QString frequencies =
-            QStringLiteral("RX %1   TX %2")
+            QCoreApplication::translate("CommissioningSheet", "RX %1   TX %2")
                 .arg(shownOf(u, kChannelRx[ch]), shownOf(u, kChannelTx[ch]));
-        sheet.channels << SheetLine{QStringLiteral("Channel %1").arg(ch + 1),
-                                    on ? frequencies
-                                       : QStringLiteral("off (") + frequencies + QLatin1Char(')')};
+        sheet.channels << SheetLine{
+            QCoreApplication::translate("CommissioningSheet", "Channel %1").arg(ch + 1),
+            on ? frequencies
+               : QCoreApplication::translate("CommissioningSheet", "off (%1)").arg(frequencies)};
     }
 
     for (const FormPage page : {FormPage::Page1, FormPage::Page2}) {
@@ -70,16 +83,18 @@ CommissioningSheet MakeCommissioningSheet(const RmnRecord& configuration,
                 continue;
             QString value = f.Secret ? SecretShown(f.Text(u)) : f.Shown(u);
             if (f.Secret && context.keyMasked)
-                value = QStringLiteral("set (not stored)");
+                value = HistoryKeyCaption(HistoryKey::SetNotStored);
             section.lines << SheetLine{f.Label(u), value};
         }
         sheet.settings << section;
     }
 
-    sheet.routeColumns = QStringList{QStringLiteral("Node"), QStringLiteral("System Code")};
+    sheet.routeColumns =
+        QStringList{QCoreApplication::translate("CommissioningSheet", "Node"),
+                    QCoreApplication::translate("CommissioningSheet", "System Code")};
     for (int d = 1; d <= 8; ++d)
         sheet.routeColumns << QStringLiteral("D%1").arg(d);
-    sheet.routeColumns << QStringLiteral("Target");
+    sheet.routeColumns << QCoreApplication::translate("CommissioningSheet", "Target");
     for (int i = 0; i < kRouteCount; ++i) {
         const RoutingEntry& e = u.routingTable[i];
         if (!RoutingTable::isUsed(e))
@@ -90,23 +105,31 @@ CommissioningSheet MakeCommissioningSheet(const RmnRecord& configuration,
         sheet.routes << row;
     }
 
-    sheet.verification << SheetLine{QStringLiteral("Verification"),
-                                    context.verification.isEmpty()
-                                        ? QStringLiteral("Not verified on a unit")
-                                        : context.verification};
+    sheet.verification << SheetLine{
+        QCoreApplication::translate("CommissioningSheet", "Verification"),
+        context.verification.isEmpty()
+            ? QCoreApplication::translate("CommissioningSheet", "Not verified on a unit")
+            : context.verification};
     if (context.verifiedAt.isValid())
-        sheet.verification << SheetLine{QStringLiteral("Date"), dateText(context.verifiedAt)};
+        sheet.verification << SheetLine{QCoreApplication::translate("CommissioningSheet", "Date"),
+                                        dateText(context.verifiedAt)};
     if (!context.station.isEmpty())
-        sheet.verification << SheetLine{QStringLiteral("Station"), context.station};
+        sheet.verification << SheetLine{
+            QCoreApplication::translate("CommissioningSheet", "Station"), context.station};
     if (!context.user.isEmpty())
-        sheet.verification << SheetLine{QStringLiteral("User"), context.user};
+        sheet.verification << SheetLine{QCoreApplication::translate("CommissioningSheet", "User"),
+                                        context.user};
     if (!context.port.isEmpty())
-        sheet.verification << SheetLine{QStringLiteral("Port"), context.port};
+        sheet.verification << SheetLine{QCoreApplication::translate("CommissioningSheet", "Port"),
+                                        context.port};
     if (!context.source.isEmpty())
-        sheet.verification << SheetLine{QStringLiteral("From"), context.source};
+        sheet.verification << SheetLine{QCoreApplication::translate("CommissioningSheet", "From"),
+                                        context.source};
     sheet.verification << SheetLine{QStringLiteral("SHA-256"), sheet.sha256};
     if (context.madeAt.isValid())
-        sheet.verification << SheetLine{QStringLiteral("Sheet made"), dateText(context.madeAt)};
+        sheet.verification << SheetLine{
+            QCoreApplication::translate("CommissioningSheet", "Sheet made"),
+            dateText(context.madeAt)};
     return sheet;
 }
 
@@ -118,34 +141,41 @@ SheetContext SheetContextOf(const HistoryRecord& r) {
     c.user = r.user;
     c.port = r.port;
     c.keyMasked = r.image && r.image->key == HistoryKey::SetNotStored;
-    c.source = QStringLiteral("history record ") + r.id;
+    c.source = QCoreApplication::translate("CommissioningSheet", "history record %1").arg(r.id);
     if (!r.run.isEmpty()) {
-        c.source += QStringLiteral(", batch run ") + r.run;
+        c.source += QCoreApplication::translate("CommissioningSheet", ", batch run %1").arg(r.run);
         if (r.row > 0)
-            c.source += QStringLiteral(", row %1").arg(r.row);
+            c.source += QCoreApplication::translate("CommissioningSheet", ", row %1").arg(r.row);
         if (r.runUnit > 0)
-            c.source += QStringLiteral(", unit %1").arg(r.runUnit);
+            c.source +=
+                QCoreApplication::translate("CommissioningSheet", ", unit %1").arg(r.runUnit);
     }
     const bool written = r.action == HistoryAction::Write || r.action == HistoryAction::Batch;
     if (r.outcome == historyoutcome::Success) {
         c.verifiedAt = r.time;
         if (r.action == HistoryAction::Batch && r.message.contains(QLatin1String("held")))
-            c.verification = QStringLiteral("Verified: the unit held it already (read and "
-                                            "compared)");
+            c.verification = QCoreApplication::translate(
+                "CommissioningSheet", "Verified: the unit held it already (read and compared)");
         else if (r.action == HistoryAction::Batch ||
-                 (written && r.message.contains(QLatin1String("verified"))))
-            c.verification = QStringLiteral("Verified: written, read back and compared");
+                 (written && (r.summary == historysummary::ReadBack ||
+                              r.message.contains(QLatin1String("verified")))))
+            c.verification = QCoreApplication::translate(
+                "CommissioningSheet", "Verified: written, read back and compared");
         else if (written)
-            c.verification = QStringLiteral("Written, not read back");
+            c.verification =
+                QCoreApplication::translate("CommissioningSheet", "Written, not read back");
         else if (r.action == HistoryAction::Verify)
-            c.verification = QStringLiteral("Verified: the unit holds it (read and compared)");
+            c.verification = QCoreApplication::translate(
+                "CommissioningSheet", "Verified: the unit holds it (read and compared)");
         else
-            c.verification = QStringLiteral("Read from the unit");
+            c.verification =
+                QCoreApplication::translate("CommissioningSheet", "Read from the unit");
     } else {
-        QString outcome = r.outcome;
+        QString outcome = HistoryOutcomeCaption(r.outcome);
         if (!outcome.isEmpty())
             outcome[0] = outcome[0].toUpper();
-        c.verification = outcome + QStringLiteral(": ") + r.message;
+        c.verification =
+            QCoreApplication::translate("CommissioningSheet", "%1: %2").arg(outcome, r.message);
         c.verifiedAt = r.time;
     }
     return c;
@@ -159,17 +189,20 @@ QString CommissioningSheetText(const CommissioningSheet& sheet) {
             text += QStringLiteral("  ") + l.caption + QStringLiteral(": ") + l.value +
                     QLatin1Char('\n');
     };
-    lines(QStringLiteral("Unit"), sheet.identity);
-    lines(QStringLiteral("Channels"), sheet.channels);
+    lines(QCoreApplication::translate("CommissioningSheet", "Unit"), sheet.identity);
+    lines(QCoreApplication::translate("CommissioningSheet", "Channels"), sheet.channels);
     for (const SheetSection& s : sheet.settings)
         lines(s.title, s.lines);
-    text += QStringLiteral("\nRouting table (%1 entries)\n").arg(sheet.routes.size());
+    text += QLatin1Char('\n') +
+            QCoreApplication::translate("CommissioningSheet", "Routing table (%1 entries)")
+                .arg(sheet.routes.size()) +
+            QLatin1Char('\n');
     if (!sheet.routes.isEmpty())
         text +=
             QStringLiteral("  ") + sheet.routeColumns.join(QLatin1Char(' ')) + QLatin1Char('\n');
     for (const QStringList& r : sheet.routes)
         text += QStringLiteral("  ") + r.join(QLatin1Char(' ')) + QLatin1Char('\n');
-    lines(QStringLiteral("Verification"), sheet.verification);
+    lines(QCoreApplication::translate("CommissioningSheet", "Verification"), sheet.verification);
     return text;
 }
 

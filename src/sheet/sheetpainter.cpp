@@ -1,12 +1,14 @@
 #include "sheet/sheetpainter.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFont>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 
 #include <functional>
+#include <numeric>
 
 namespace knet7 {
 
@@ -119,11 +121,27 @@ public:
         const QFont head = font(8, true);
         const QFont cell = font(8);
         const qreal h = QFontMetricsF(cell, p_.device()).height() + mm(1);
-        // Node and System Code wider than the digipeaters and the target.
+        // Each column as wide as its header and its widest cell; the room left is shared
+        // as before, Node and System Code taking more than the digipeaters and the target.
+        // A header longer in another language so takes its room from the narrow numbers.
+        const QFontMetricsF headMetrics(head, p_.device());
+        const QFontMetricsF cellMetrics(cell, p_.device());
         QList<qreal> widths;
-        const qreal unit = width_ / (2 * 1.6 + 9);
+        QList<qreal> shares;
+        qreal needed = 0;
+        for (int c = 0; c < columns.size(); ++c) {
+            qreal width = headMetrics.horizontalAdvance(columns[c]);
+            for (const QStringList& row : rows)
+                if (c < row.size())
+                    width = std::max(width, cellMetrics.horizontalAdvance(row[c]));
+            widths << width + mm(2);
+            shares << (c < 2 ? 1.6 : 1.0);
+            needed += widths.last();
+        }
+        const qreal shareSum = std::accumulate(shares.cbegin(), shares.cend(), qreal(0));
         for (int c = 0; c < columns.size(); ++c)
-            widths << (c < 2 ? unit * 1.6 : unit);
+            widths[c] = needed <= width_ ? widths[c] + (width_ - needed) * shares[c] / shareSum
+                                         : widths[c] * width_ / needed;
         const auto drawRow = [=, this](QPainter& p, qreal y, const QStringList& texts, bool header,
                                        bool shaded) {
             if (shaded)
@@ -206,9 +224,9 @@ int PaintCommissioningSheet(QPagedPaintDevice& device, const CommissioningSheet&
             sub += (sub.isEmpty() ? QString() : QStringLiteral(" · ")) + l.caption +
                    QLatin1Char(' ') + l.value;
     layout.title(sheet.title, sub);
-    layout.heading(QStringLiteral("Unit"));
+    layout.heading(QCoreApplication::translate("CommissioningSheet", "Unit"));
     layout.grid(sheet.identity, 2, 0.38);
-    layout.heading(QStringLiteral("Channels"));
+    layout.heading(QCoreApplication::translate("CommissioningSheet", "Channels"));
     layout.grid(sheet.channels, 1, 0.2);
     for (const SheetSection& s : sheet.settings) {
         if (s.lines.isEmpty())
@@ -216,11 +234,13 @@ int PaintCommissioningSheet(QPagedPaintDevice& device, const CommissioningSheet&
         layout.heading(s.title);
         layout.grid(s.lines, 2, 0.6);
     }
-    layout.heading(QStringLiteral("Verification"));
+    layout.heading(QCoreApplication::translate("CommissioningSheet", "Verification"));
     layout.grid(sheet.verification, 1, 0.2);
-    layout.heading(sheet.routes.isEmpty()
-                       ? QStringLiteral("Routing table: no entries")
-                       : QStringLiteral("Routing table: %1 entries").arg(sheet.routes.size()));
+    layout.heading(
+        sheet.routes.isEmpty()
+            ? QCoreApplication::translate("CommissioningSheet", "Routing table: no entries")
+            : QCoreApplication::translate("CommissioningSheet", "Routing table: %1 entries")
+                  .arg(sheet.routes.size()));
     if (!sheet.routes.isEmpty())
         layout.table(sheet.routeColumns, sheet.routes);
 
@@ -237,7 +257,9 @@ int PaintCommissioningSheet(QPagedPaintDevice& device, const CommissioningSheet&
         const QRectF foot(0, device.height() - footer + layout.mm(3), width, footer);
         painter.drawText(foot, Qt::AlignLeft, QStringLiteral("SHA-256 ") + sheet.sha256);
         painter.drawText(foot, Qt::AlignRight,
-                         QStringLiteral("page %1 of %2").arg(n + 1).arg(pages.size()));
+                         QCoreApplication::translate("CommissioningSheet", "page %1 of %2")
+                             .arg(n + 1)
+                             .arg(pages.size()));
     }
     painter.end();
     return int(pages.size());

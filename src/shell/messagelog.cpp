@@ -1,5 +1,7 @@
 #include "shell/messagelog.h"
 
+#include <QCoreApplication>
+
 namespace knet7 {
 
 MessageLog::MessageLog(QObject* parent) : QObject(parent) {}
@@ -19,26 +21,27 @@ QString MessageLog::line(const LoggedMessage& entry) {
     QString mark;
     switch (entry.tone) {
     case MessageTone::Failure:
-        mark = QStringLiteral("FAILED  ");
+        mark = QCoreApplication::translate("MessageLog", "FAILED");
         break;
     case MessageTone::Success:
-        mark = QStringLiteral("OK      ");
+        mark = QCoreApplication::translate("MessageLog", "OK");
         break;
     case MessageTone::Information:
-        mark = QStringLiteral("NOTE    ");
+        mark = QCoreApplication::translate("MessageLog", "NOTE");
         break;
     case MessageTone::Progress:
-        mark = QStringLiteral("        ");
         break;
     }
     return entry.when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + QStringLiteral("  ") +
-           mark + entry.text;
+           mark.leftJustified(8) + entry.text;
 }
 
 QString MessageLog::text() const {
     QStringList lines;
     if (dropped_ > 0)
-        lines << QStringLiteral("(%1 earlier messages are no longer kept)").arg(dropped_);
+        lines << QCoreApplication::translate("MessageLog",
+                                             "(%1 earlier messages are no longer kept)")
+                     .arg(dropped_);
     for (const LoggedMessage& e : entries_)
         lines << line(e);
     return lines.join(QLatin1Char('\n'));

@@ -17,6 +17,7 @@ const QString kVerify = QStringLiteral("write/verifyAfterWrite");
 const QString kBackup = QStringLiteral("write/backupBeforeWrite");
 const QString kComPort = QStringLiteral("link/comPort");
 const QString kComDevice = QStringLiteral("link/comDevice");
+const QString kLanguage = QStringLiteral("window/language");
 const QString kBatchPorts = QStringLiteral("batch/ports");
 
 // A flag only when it is one: true/false (as written), 1/0.
@@ -70,6 +71,9 @@ Remembered ReadRemembered(const QSettings& settings) {
         if (device.typeId() == QMetaType::QString)
             r.comPortDevice = device.toString();
     }
+    const QVariant language = settings.value(kLanguage);
+    if (language.typeId() == QMetaType::QString)
+        r.language = ParseLanguageChoice(language.toString()).value_or(LanguageChoice::System);
     for (const QString& port : strings(settings.value(kBatchPorts)))
         if (QDir::isAbsolutePath(port) && r.batchPorts.size() < kBatchPortCount &&
             !r.batchPorts.contains(port))
@@ -85,6 +89,7 @@ void WriteRemembered(QSettings& settings, const Remembered& values) {
     settings.setValue(kRecentFiles, values.recentFiles);
     settings.setValue(kVerify, values.verifyAfterWrite);
     settings.setValue(kBackup, values.backupBeforeWrite);
+    settings.setValue(kLanguage, LanguageChoiceKey(values.language));
     settings.setValue(kBatchPorts, values.batchPorts);
     if (values.comPortNumber != 0) {
         settings.setValue(kComPort, values.comPortNumber);

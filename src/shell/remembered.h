@@ -2,9 +2,12 @@
 // The few things the configurator remembers between runs, in its settings file
 // (~/.config/knet7/knet7-configurator.conf): the window's place and size, the folder of
 // the last configuration file, the recent files, the two write options, and the serial
-// port last chosen (its COM number and the device behind it). Whatever
+// port last chosen (its COM number and the device behind it), the language of the
+// window. Whatever
 // the file holds, reading it never fails: a missing, unreadable or corrupt value gives
 // its default.
+
+#include "shell/language.h"
 
 #include <QRect>
 #include <QSize>
@@ -29,6 +32,7 @@ struct Remembered {
     bool backupBeforeWrite = false;
     int comPortNumber = 0; // 1..16; 0: not remembered
     QString comPortDevice; // the device behind it then ("/dev/ttyUSB0", "sim"), or ""
+    LanguageChoice language = LanguageChoice::System; // applied at the next start
     // The batch window's more ports, in their lanes' order: each adapter's stable name
     // ("/dev/serial/by-id/...") where it has one, else its device path.
     QStringList batchPorts;

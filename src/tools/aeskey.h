@@ -3,6 +3,7 @@
 // it and takes it from the text the technician typed, and what ticking the AES enable
 // box does.
 
+#include "shell/fixedtext.h"
 #include "shell/messagetone.h"
 
 #include <QString>
@@ -49,13 +50,19 @@ struct AesKeyStoredOutcome {
 AesKeyStoredOutcome AesKeyStored(const AesKeyBytes& key, bool boxOffered);
 
 namespace aestexts {
-inline const QString TooShort = QStringLiteral("The AES Key must be 16 characters long");
-inline const QString NotOneByte =
-    QStringLiteral("The AES Key may hold only characters of one byte (codes 1 to 255)");
-inline const QString KeyStoredAesOn = QStringLiteral(
-    "AES key stored, AES 128 ticked: both reach the unit with the next Write");
-inline const QString KeyStoredAesNotOffered = QStringLiteral(
-    "AES key stored; AES 128 cannot be ticked in this mode");
+inline constexpr FixedText TooShort{
+    "AesTexts", QT_TRANSLATE_NOOP("AesTexts", "The AES Key must be 16 characters long")};
+inline constexpr FixedText NotOneByte{
+    "AesTexts",
+    QT_TRANSLATE_NOOP("AesTexts",
+                      "The AES Key may hold only characters of one byte (codes 1 to 255)")};
+inline constexpr FixedText KeyStoredAesOn{
+    "AesTexts",
+    QT_TRANSLATE_NOOP("AesTexts",
+                      "AES key stored, AES 128 ticked: both reach the unit with the next Write")};
+inline constexpr FixedText KeyStoredAesNotOffered{
+    "AesTexts",
+    QT_TRANSLATE_NOOP("AesTexts", "AES key stored; AES 128 cannot be ticked in this mode")};
 } // namespace aestexts
 
 } // namespace knet7

@@ -28,7 +28,9 @@ using namespace knet7;
 
 namespace {
 
-const QString kTitle = QStringLiteral("Program many units");
+QString title() {
+    return BatchWindow::tr("Program many units");
+}
 
 QColor stateColour(BatchRowState state) {
     switch (state) {
@@ -175,8 +177,8 @@ BatchWindow::BatchWindow(LinkSession& link, Dialogs& dialogs, const Setup& setup
     // A stable name is long: the choice shows the start, its list the whole.
     ui->PortChoice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     ui->PortChoice->setMinimumContentsLength(16);
-    ui->PortChoice->setToolTip(QStringLiteral("A serial port of this computer that programs "
-                                              "units beside the main window's port"));
+    ui->PortChoice->setToolTip(tr("A serial port of this computer that programs "
+                                  "units beside the main window's port"));
     showCounts();
 
     connect(ui->ChooseTemplate, &QPushButton::clicked, this, &BatchWindow::ChooseTemplate_Click);
@@ -209,7 +211,7 @@ BatchWindow::BatchWindow(LinkSession& link, Dialogs& dialogs, const Setup& setup
             if (run_.status(slot).step != BatchStep::Question || run_.status(slot).text != text)
                 return;
             const Answer a = dialogs_.messageBox(
-                this, text, StyleYesNo | StyleExclamation | StyleDefaultButton2, kTitle);
+                this, text, StyleYesNo | StyleExclamation | StyleDefaultButton2, title());
             run_.answer(a == Answer::Yes, slot);
         });
     });
@@ -328,22 +330,22 @@ void BatchWindow::buildLanes() {
         l.number->setAutoFillBackground(true);
         l.number->setBackgroundRole(QPalette::Highlight);
         l.number->setForegroundRole(QPalette::HighlightedText);
-        l.number->setToolTip(QStringLiteral("Slot %1: the journal names its units so").arg(slot));
+        l.number->setToolTip(tr("Slot %1: the journal names its units so").arg(slot));
 
         l.port = new ElidingLabel(Qt::ElideRight, frame);
         l.port->setObjectName(QStringLiteral("LanePort_") + n);
         l.port->setFullText(l.portText);
 
-        auto* labelCaption = new QLabel(QStringLiteral("Next label:"), frame);
+        auto* labelCaption = new QLabel(tr("Next label:"), frame);
         labelCaption->setObjectName(QStringLiteral("UnitLabelCaption_") + n);
         l.labelBox = new QLineEdit(l.label, frame);
         l.labelBox->setObjectName(QStringLiteral("UnitLabel_") + n);
         l.labelBox->setMaxLength(kUnitLabelMaxLength);
-        l.labelBox->setPlaceholderText(QStringLiteral("type or scan"));
+        l.labelBox->setPlaceholderText(tr("type or scan"));
         l.labelBox->setToolTip(
-            QStringLiteral("The label (serial number) of the next unit on this port: it goes "
-                           "into the log and the backup's name. Enter, or leaving the field, "
-                           "sets it; a barcode reader sends Enter by itself"));
+            tr("The label (serial number) of the next unit on this port: it goes "
+               "into the log and the backup's name. Enter, or leaving the field, "
+               "sets it; a barcode reader sends Enter by itself"));
         l.labelBox->setMinimumWidth(l.labelBox->fontMetrics().horizontalAdvance(
                                         QStringLiteral("SN-000000000")) +
                                     12);
@@ -351,10 +353,10 @@ void BatchWindow::buildLanes() {
         Lane* lp = &l;
         connect(l.labelBox, &QLineEdit::editingFinished, this, [this, lp] { takeLabel(*lp); });
 
-        l.remove = new QPushButton(QStringLiteral("Remove (&%1)").arg(slot), frame);
+        l.remove = new QPushButton(tr("Remove (&%1)").arg(slot), frame);
         l.remove->setObjectName(QStringLiteral("RemovePort_") + n);
         l.remove->setAutoDefault(false);
-        l.remove->setToolTip(QStringLiteral("This port takes no part in the run"));
+        l.remove->setToolTip(tr("This port takes no part in the run"));
         l.remove->setVisible(slot > 1);
         connect(l.remove, &QPushButton::clicked, this, [this, lp] {
             for (int s = 1; s <= laneCount(); ++s)
@@ -388,13 +390,13 @@ void BatchWindow::buildLanes() {
         l.outcome = new QLabel(frame);
         l.outcome->setObjectName(QStringLiteral("LastOutcome_") + n);
         l.outcome->setMargin(3);
-        l.outcome->setToolTip(QStringLiteral("The last unit on this port"));
-        l.goOn = new QPushButton(QStringLiteral("Go on (&%1)").arg(slot), frame);
+        l.outcome->setToolTip(tr("The last unit on this port"));
+        l.goOn = new QPushButton(tr("Go on (&%1)").arg(slot), frame);
         l.goOn->setObjectName(QStringLiteral("GoOn_") + n);
         l.goOn->setAutoDefault(false);
-        l.goOn->setToolTip(QStringLiteral("The unit on this port failed: set it aside, connect "
-                                          "the next one and go on; the other ports keep "
-                                          "working meanwhile"));
+        l.goOn->setToolTip(tr("The unit on this port failed: set it aside, connect "
+                              "the next one and go on; the other ports keep "
+                              "working meanwhile"));
         connect(l.goOn, &QPushButton::clicked, this, [this, lp] {
             for (int s = 1; s <= laneCount(); ++s)
                 if (lane(s) == lp)
@@ -447,7 +449,7 @@ void BatchWindow::fillPortChoice() {
                                 e.number);
     }
     if (ui->PortChoice->count() == 0)
-        ui->PortChoice->addItem(QStringLiteral("no other port"));
+        ui->PortChoice->addItem(tr("no other port"));
 }
 
 BatchWindow::Lane* BatchWindow::lane(int slot) const {
@@ -526,9 +528,8 @@ void BatchWindow::setStep(Lane& l, const QString& text) {
 }
 
 void BatchWindow::showOutcome(Lane& l, const BatchUnitResult& unit) {
-    QString text = QStringLiteral("Unit %1").arg(unit.unit);
-    if (!unit.label.isEmpty())
-        text += QStringLiteral(" (%1)").arg(unit.label);
+    const QString text = unit.label.isEmpty() ? tr("Unit %1").arg(unit.unit)
+                                              : tr("Unit %1 (%2)").arg(unit.unit).arg(unit.label);
     const BatchRowState state = stateOf(unit.outcome);
     l.outcome->setText(text + QStringLiteral(": ") + BatchRowStateText(state));
     QPalette palette = l.outcome->palette();
@@ -536,12 +537,12 @@ void BatchWindow::showOutcome(Lane& l, const BatchUnitResult& unit) {
     palette.setColor(QPalette::WindowText, Qt::black); // readable on the light colour
     l.outcome->setPalette(palette);
     l.outcome->setAutoFillBackground(true);
-    l.outcome->setToolTip(unit.reason.isEmpty() ? text : text + QStringLiteral(": ") +
-                                                              unit.reason);
+    l.outcome->setToolTip(
+        unit.shownReason().isEmpty() ? text : text + QStringLiteral(": ") + unit.shownReason());
 }
 
 void BatchWindow::refuse(const QString& text) {
-    dialogs_.messageBox(this, text, StyleCritical, kTitle);
+    dialogs_.messageBox(this, text, StyleCritical, title());
 }
 
 // ---------------------------------------------------------------------------------
@@ -550,8 +551,7 @@ void BatchWindow::refuse(const QString& text) {
 void BatchWindow::ChooseTemplate_Click() {
     const QString path = dialogs_.openFileName(
         this, QString(),
-        {QStringLiteral("Choose the template"),
-         QStringLiteral("Configuration files (*.rmn);;All files (*)")});
+        {tr("Choose the template"), tr("Configuration files (*.rmn);;All files (*)")});
     if (path.isEmpty())
         return;
     const RmnOpenResult opened = OpenRmnFile(path);
@@ -584,15 +584,14 @@ void BatchWindow::ChooseUnitList_Click() {
     const QString folder = QFileInfo(list_ ? ui->UnitListPath->text() : ui->TemplatePath->text())
                                .absolutePath();
     const QString path = dialogs_.openFileName(
-        this, folder,
-        {QStringLiteral("Choose the unit list"), QStringLiteral("Unit lists (*.csv);;All files (*)")});
+        this, folder, {tr("Choose the unit list"), tr("Unit lists (*.csv);;All files (*)")});
     if (path.isEmpty())
         return;
     // A run's log lies beside the lists and ends in .csv too: it is named for what it is.
     const QString notAList =
-        path + QStringLiteral(": this is the log of a batch run, not a unit list.\n"
-                              "Choose the list of the units: a CSV file whose first row names "
-                              "the fields (OwnAddress, ...), then a row per unit.");
+        tr("%1: this is the log of a batch run, not a unit list.\nChoose the list of the units: "
+           "a CSV file whose first row names the fields (OwnAddress, ...), then a row per unit.")
+            .arg(path);
     if (QFileInfo(path).fileName().compare(QLatin1String(kBatchLogName), Qt::CaseInsensitive) ==
         0)
         return refuse(notAList);
@@ -609,7 +608,7 @@ void BatchWindow::ChooseUnitList_Click() {
 
 void BatchWindow::ChooseRunFolder_Click() {
     const QString path =
-        dialogs_.folderName(this, ui->RunFolder->text(), QStringLiteral("Choose the run folder"));
+        dialogs_.folderName(this, ui->RunFolder->text(), tr("Choose the run folder"));
     if (path.isEmpty())
         return;
     ui->RunFolder->setText(path);
@@ -620,17 +619,16 @@ void BatchWindow::ChooseRunFolder_Click() {
 
 QString BatchWindow::nextStepText() const {
     if (!templ_)
-        return QStringLiteral("Choose the template");
+        return tr("Choose the template");
     if (ui->RunFolder->text().isEmpty())
-        return list_ ? QStringLiteral("Choose the run folder")
-                     : QStringLiteral("Choose the unit list, or the run folder: without a list "
-                                      "every unit gets the template");
+        return list_ ? tr("Choose the run folder")
+                     : tr("Choose the unit list, or the run folder: without a list "
+                          "every unit gets the template");
     const QString start = QFileInfo(logPath_).size() > 0
-                              ? QStringLiteral("Start: the run folder holds the log of a run, "
-                                               "which Start offers to go on with")
-                              : QStringLiteral("Start");
-    return list_ ? start
-                 : QStringLiteral("Choose the unit list or start: every unit gets the template");
+                              ? tr("Start: the run folder holds the log of a run, "
+                                   "which Start offers to go on with")
+                              : tr("Start");
+    return list_ ? start : tr("Choose the unit list or start: every unit gets the template");
 }
 
 void BatchWindow::showNextStep() {
@@ -639,13 +637,13 @@ void BatchWindow::showNextStep() {
     QString note;
     if (!missingPorts_.isEmpty())
         note = (missingPorts_.size() == 1
-                    ? QStringLiteral("%1 (a lane's port last time) is not connected: left out. ")
-                    : QStringLiteral("%1 (lanes' ports last time) are not connected: left "
-                                     "out. "))
+                    ? tr("%1 (a lane's port last time) is not connected: left out. ")
+                    : tr("%1 (lanes' ports last time) are not connected: left "
+                         "out. "))
                    .arg(missingPorts_.join(QStringLiteral(", ")));
     setStep(*lane(1), note + nextStepText());
     for (int slot = 2; slot <= laneCount(); ++slot)
-        setStep(*lane(slot), QStringLiteral("Waits for Start"));
+        setStep(*lane(slot), tr("Waits for Start"));
     // What an earlier run left half written belongs to that run.
     showInterrupted({});
 }
@@ -682,14 +680,14 @@ void BatchWindow::StartRun_Click() {
     request.confirmFailures = true;
     if (QFileInfo(logPath_).size() > 0) {
         // A new run never goes over the log of another: No is another folder.
-        const Answer a = dialogs_.messageBox(
-            this,
-            QStringLiteral("The run folder holds the log of a run. Go on with that run?\n\n"
-                           "Yes: go on with it. Rows it names as verified are not offered "
-                           "again.\n"
-                           "No: choose another run folder for a new run.\n"
-                           "Cancel: nothing starts."),
-            StyleYesNoCancel | StyleExclamation, kTitle);
+        const Answer a =
+            dialogs_.messageBox(this,
+                                tr("The run folder holds the log of a run. Go on with that run?\n\n"
+                                   "Yes: go on with it. Rows it names as verified are not offered "
+                                   "again.\n"
+                                   "No: choose another run folder for a new run.\n"
+                                   "Cancel: nothing starts."),
+                                StyleYesNoCancel | StyleExclamation, title());
         if (a == Answer::No)
             return ChooseRunFolder_Click();
         if (a != Answer::Yes)
@@ -709,11 +707,11 @@ void BatchWindow::StartRun_Click() {
         // Refused (an edited list, a folder another run holds, ...): the reason is the
         // step line's, and a box says it, unless there was nothing left to do.
         if (!finishedSeen_) {
-            const QString text = QStringLiteral("The port is in use: wait for it, then Start");
+            const QString text = tr("The port is in use: wait for it, then Start");
             setStep(*lane(1), text);
             refuse(text);
         } else if (lastResult_.ok) {
-            dialogs_.messageBox(this, lastResult_.text, StyleInformation, kTitle);
+            dialogs_.messageBox(this, lastResult_.text, StyleInformation, title());
         } else {
             refuse(lastResult_.text);
         }
@@ -766,33 +764,32 @@ int BatchWindow::rowToSkip() const {
 
 QString BatchWindow::skipHint(int row, bool skippable) const {
     if (!run_.isRunning())
-        return QStringLiteral("Skips a waiting row during a run");
+        return tr("Skips a waiting row during a run");
     if (!list_)
-        return QStringLiteral("A run without a unit list has no rows to skip");
+        return tr("A run without a unit list has no rows to skip");
     if (skippable)
-        return QStringLiteral("Row %1 is not offered in this run; the log says it was skipped")
-            .arg(row);
+        return tr("Row %1 is not offered in this run; the log says it was skipped").arg(row);
     if (row <= 0)
-        return QStringLiteral("Select a waiting row");
+        return tr("Select a waiting row");
     for (int i = 0; i < list_->rows.size(); ++i) {
         if (list_->rows[i].number != row)
             continue;
         switch (run_.rowStates().value(i)) {
         case BatchRowState::InProgress:
-            return QStringLiteral("The row is in progress");
+            return tr("The row is in progress");
         case BatchRowState::Verified:
-            return QStringLiteral("The row is verified already");
+            return tr("The row is verified already");
         case BatchRowState::Failed:
-            return QStringLiteral("The row failed: this run does not offer it again");
+            return tr("The row failed: this run does not offer it again");
         case BatchRowState::Skipped:
-            return QStringLiteral("The row is skipped already");
+            return tr("The row is skipped already");
         case BatchRowState::Interrupted:
-            return QStringLiteral("The row waits for the unit whose write was interrupted");
+            return tr("The row waits for the unit whose write was interrupted");
         case BatchRowState::Waiting:
             break;
         }
     }
-    return QStringLiteral("Select a waiting row");
+    return tr("Select a waiting row");
 }
 
 void BatchWindow::SkipRow_Click() {
@@ -803,7 +800,7 @@ void BatchWindow::SkipRow_Click() {
 
 void BatchWindow::OpenLog_Click() {
     if (!QFileInfo::exists(logPath_) || !logOpener_(logPath_))
-        refuse(logPath_ + QStringLiteral(": the log cannot be shown"));
+        refuse(tr("%1: the log cannot be shown").arg(logPath_));
 }
 
 bool BatchWindow::goOnKey(QObject* target, QKeyEvent* key) {
@@ -850,9 +847,9 @@ void BatchWindow::reject() {
         return QDialog::reject();
     const Answer a = dialogs_.messageBox(
         this,
-        QStringLiteral("A run is in progress. Stop it and close the window?\n"
-                       "A unit being written is finished first; nothing in the log is lost."),
-        StyleYesNo | StyleExclamation | StyleDefaultButton2, kTitle);
+        tr("A run is in progress. Stop it and close the window?\n"
+           "A unit being written is finished first; nothing in the log is lost."),
+        StyleYesNo | StyleExclamation | StyleDefaultButton2, title());
     if (a != Answer::Yes)
         return;
     closeAfterRun_ = true;
@@ -878,7 +875,7 @@ void BatchWindow::showStatus(const BatchStatus& status) {
         l->label.clear();
     }
     if (onUnit(status.step)) {
-        l->bar->setFormat(QStringLiteral("Unit %1: %p%").arg(status.unit));
+        l->bar->setFormat(tr("Unit %1: %p%").arg(status.unit));
     } else {
         // Waiting for a unit, the technician or an answer: no unit is in progress.
         l->bar->reset();
@@ -915,21 +912,19 @@ void BatchWindow::unitFinished(const BatchUnitResult& unit) {
     if (Lane* l = lane(unit.slot))
         showOutcome(*l, unit);
     if (tableRow >= 0) {
-        QString text = QStringLiteral("Unit %1").arg(unit.unit);
-        if (!unit.label.isEmpty())
-            text += QStringLiteral(" (%1)").arg(unit.label);
+        QString text = unit.label.isEmpty() ? tr("Unit %1").arg(unit.unit)
+                                            : tr("Unit %1 (%2)").arg(unit.unit).arg(unit.label);
         if (run_.slotCount() > 1)
-            text += QStringLiteral(" at slot %1").arg(unit.slot);
+            text = tr("%1 at slot %2").arg(text).arg(unit.slot);
         if (unit.ownAddress >= 0)
-            text += QStringLiteral(", address %1").arg(unit.ownAddress);
-        if (!unit.reason.isEmpty())
-            text += QStringLiteral(": ") + unit.reason;
+            text = tr("%1, address %2").arg(text).arg(unit.ownAddress);
+        if (!unit.shownReason().isEmpty())
+            text += QStringLiteral(": ") + unit.shownReason();
         else if (!unit.note.isEmpty())
             text += QStringLiteral(": ") + unit.note;
         QTableWidgetItem* item = cell(text);
-        item->setToolTip(unit.backupPath.isEmpty()
-                             ? text
-                             : text + QStringLiteral("\nBackup: ") + unit.backupPath);
+        item->setToolTip(
+            unit.backupPath.isEmpty() ? text : tr("%1\nBackup: %2").arg(text, unit.backupPath));
         ui->UnitTable->setItem(tableRow, 3, item);
     }
     showCounts();
@@ -952,10 +947,10 @@ void BatchWindow::runFinished(const BatchResult& result) {
     if (!result.interrupted.isEmpty())
         dialogs_.messageBox(
             this,
-            QStringLiteral("Some rows were left half written. Start again on the same run "
-                           "folder and connect each of these units to finish them:\n\n") +
-                result.interrupted.join(QStringLiteral("\n\n")),
-            StyleInformation, kTitle);
+            tr("Some rows were left half written. Start again on the same run folder and "
+               "connect each of these units to finish them:\n\n%1")
+                .arg(result.interrupted.join(QStringLiteral("\n\n"))),
+            StyleInformation, title());
     if (closeAfterRun_)
         QDialog::reject();
 }
@@ -976,14 +971,14 @@ void BatchWindow::fillTable() {
 }
 
 int BatchWindow::unitRow(int unit) {
-    const QString name = QStringLiteral("Unit %1").arg(unit);
+    const QString name = tr("Unit %1").arg(unit);
     for (int i = 0; i < ui->UnitTable->rowCount(); ++i)
         if (ui->UnitTable->item(i, 0) && ui->UnitTable->item(i, 0)->text() == name)
             return i;
     const int i = ui->UnitTable->rowCount();
     ui->UnitTable->insertRow(i);
     ui->UnitTable->setItem(i, 0, cell(name));
-    ui->UnitTable->setItem(i, 1, cell(QStringLiteral("the template")));
+    ui->UnitTable->setItem(i, 1, cell(tr("the template")));
     ui->UnitTable->setItem(i, 3, cell(QString()));
     ui->UnitTable->scrollToItem(ui->UnitTable->item(i, 0));
     return i;
@@ -1020,10 +1015,10 @@ void BatchWindow::updateButtons() {
     const bool morePorts = ui->PortChoice->currentData().toInt() != 0;
     ui->PortChoice->setEnabled(!running && morePorts);
     ui->AddPort->setEnabled(!running && morePorts);
-    ui->AddPort->setToolTip(running     ? QStringLiteral("The ports change before a run only")
-                            : morePorts ? QStringLiteral("The port chosen beside programs units "
-                                                         "too, side by side with the others")
-                                        : QStringLiteral("No other serial port is connected"));
+    ui->AddPort->setToolTip(running     ? tr("The ports change before a run only")
+                            : morePorts ? tr("The port chosen beside programs units "
+                                             "too, side by side with the others")
+                                        : tr("No other serial port is connected"));
     for (int slot = 1; slot <= laneCount(); ++slot) {
         Lane& l = *lane(slot);
         l.remove->setVisible(slot > 1 && !running);
@@ -1033,14 +1028,14 @@ void BatchWindow::updateButtons() {
                            run_.status(slot).step == BatchStep::Confirm);
     }
     if (running) {
-        ui->StartRun->setText(QStringLiteral("&Go on"));
+        ui->StartRun->setText(tr("&Go on"));
         ui->StartRun->setEnabled(longestWaiting() != 0);
     } else {
-        ui->StartRun->setText(QStringLiteral("&Start"));
+        ui->StartRun->setText(tr("&Start"));
         ui->StartRun->setEnabled(templ_.has_value() && !ui->RunFolder->text().isEmpty());
     }
     ui->PauseRun->setEnabled(running && !stopping_);
-    ui->PauseRun->setText(run_.isPaused() ? QStringLiteral("&Resume") : QStringLiteral("&Pause"));
+    ui->PauseRun->setText(run_.isPaused() ? tr("&Resume") : tr("&Pause"));
     ui->StopRun->setEnabled(running && !stopping_);
     const int skip = running ? rowToSkip() : 0;
     bool skippable = false;

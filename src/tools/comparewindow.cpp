@@ -61,7 +61,7 @@ void CompareWindow::CompareUnit_Click() {
     reading_ = true;
     offerButtons();
     ui->CompareList->clear();
-    ui->CompareVerdict->setText(QStringLiteral("Reading the unit..."));
+    ui->CompareVerdict->setText(tr("Reading the unit..."));
     // Staged on an empty image of the window's own: the form's image is not involved.
     if (!link_.read(form_.comPortNumber, ParamBlock{}, RoutingTable{}, this,
                     [this](const ReadResult& r) { readFinished(r); }) &&
@@ -74,7 +74,7 @@ void CompareWindow::CompareUnit_Click() {
 
 void CompareWindow::showProgress(const LinkProgress& progress) {
     if (reading_)
-        ui->CompareVerdict->setText(QStringLiteral("Reading the unit... %1 / %2 bytes")
+        ui->CompareVerdict->setText(tr("Reading the unit... %1 / %2 bytes")
                                         .arg(progress.bytesDone)
                                         .arg(progress.bytesTotal));
 }
@@ -103,8 +103,7 @@ void CompareWindow::showComparison(CompareSource source, const QString& name,
     const QList<ConfigDifference> differences = CompareConfigurations(form_, other);
     ui->CompareVerdict->setText(CompareVerdictText(source, name, differences.size()));
     ui->CompareList->clear();
-    ui->CompareList->setHeaderLabels(
-        {QStringLiteral("Value"), QStringLiteral("On the form"), CompareColumnTitle(source)});
+    ui->CompareList->setHeaderLabels({tr("Value"), tr("On the form"), CompareColumnTitle(source)});
     QTreeWidgetItem* page = nullptr;
     for (qsizetype i = 0; i < differences.size(); ++i) {
         const ConfigDifference& d = differences[i];

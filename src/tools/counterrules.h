@@ -2,6 +2,8 @@
 // The counter write on bytes: the counter value typed by the technician, the 15-byte
 // frame that sets the radio modem's pulse counter, and what its one-byte answer means.
 
+#include "shell/fixedtext.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -38,17 +40,28 @@ CounterAnswer EvaluateCounterAnswer(const QByteArray& received);
 QString CounterAnswerText(CounterAnswer answer);
 
 namespace countertexts {
-inline const QString Writing = QStringLiteral("Writing new Counter value");
-inline const QString Updated =
-    QStringLiteral("The Counter has been correctly updated. Read configuration to verify");
-inline const QString NoAnswer =
-    QStringLiteral("No answer from radiomodem ; is the radiomodem in configuration ?");
-inline const QString Incorrect = QStringLiteral("Incorrect Response from radiomodem");
-inline const QString OnlyNumbers = QStringLiteral("Only numbers are allowed");
-inline const QString Maximum = QStringLiteral("Maximum allowed value is 4294967295");
-inline const QString ConfirmText =
-    QStringLiteral("You're going to change the value of COUNTER, are you sure?");
-inline const QString ConfirmTitle = QStringLiteral("Writing new value on Counter");
+inline constexpr FixedText Writing{"CounterTexts",
+                                   QT_TRANSLATE_NOOP("CounterTexts", "Writing new Counter value")};
+inline constexpr FixedText Updated{
+    "CounterTexts",
+    QT_TRANSLATE_NOOP("CounterTexts",
+                      "The Counter has been correctly updated. Read configuration to verify")};
+inline constexpr FixedText NoAnswer{
+    "CounterTexts",
+    QT_TRANSLATE_NOOP("CounterTexts",
+                      "No answer from radiomodem ; is the radiomodem in configuration ?")};
+inline constexpr FixedText Incorrect{
+    "CounterTexts", QT_TRANSLATE_NOOP("CounterTexts", "Incorrect Response from radiomodem")};
+inline constexpr FixedText OnlyNumbers{
+    "CounterTexts", QT_TRANSLATE_NOOP("CounterTexts", "Only numbers are allowed")};
+inline constexpr FixedText Maximum{
+    "CounterTexts", QT_TRANSLATE_NOOP("CounterTexts", "Maximum allowed value is 4294967295")};
+inline constexpr FixedText ConfirmText{
+    "CounterTexts",
+    QT_TRANSLATE_NOOP("CounterTexts",
+                      "You're going to change the value of COUNTER, are you sure?")};
+inline constexpr FixedText ConfirmTitle{
+    "CounterTexts", QT_TRANSLATE_NOOP("CounterTexts", "Writing new value on Counter")};
 } // namespace countertexts
 
 } // namespace knet7

@@ -71,8 +71,7 @@ void LineMonitorWindow::LineMonitorClear_Click() {
 }
 
 void LineMonitorWindow::LineMonitorSave_Click() {
-    const FileKind kind{QStringLiteral("Save the line monitor"),
-                        QStringLiteral("Text files (*.txt);;All files (*)")};
+    const FileKind kind{tr("Save the line monitor"), tr("Text files (*.txt);;All files (*)")};
     const QString path =
         AskSaveFileName(dialogs_, this, QStringLiteral("line-monitor.txt"), kind,
                         QStringLiteral(".txt"));
@@ -80,5 +79,5 @@ void LineMonitorWindow::LineMonitorSave_Click() {
         return;
     const QByteArray text = lines_.isEmpty() ? QByteArray() : (lines_.join(u'\n') + u'\n').toUtf8();
     const FileResult saved = SaveWholeFile(path, text);
-    ui->LineMonitorStatus->setText(saved.ok ? QStringLiteral("Saved to ") + path : saved.errorText);
+    ui->LineMonitorStatus->setText(saved.ok ? tr("Saved to %1").arg(path) : saved.errorText);
 }

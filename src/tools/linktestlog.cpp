@@ -2,6 +2,7 @@
 
 #include "radio/frequency.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -133,23 +134,24 @@ LinkTestSummary SummarizeLinkTest(const QList<LinkTestSample>& samples) {
 
 QStringList LinkTestSummaryLines(const LinkTestSummary& s) {
     QStringList lines;
-    lines << QStringLiteral("sent %1, answered %2, lost %3 %")
+    lines << QCoreApplication::translate("LinkTestTexts", "sent %1, answered %2, lost %3 %")
                  .arg(s.sent)
                  .arg(s.answered)
                  .arg(LostPercent(s.sent, s.answered), 0, 'f', 1);
     if (s.answered == 0)
         return lines;
     auto range = [](const char* what, const Range& r, const char* unit, int decimals) {
-        return QStringLiteral("%1 min/mean/max: %2 / %3 / %4 %5")
-            .arg(QLatin1String(what))
+        return QCoreApplication::translate("LinkTestTexts", "%1 min/mean/max: %2 / %3 / %4 %5")
+            .arg(QCoreApplication::translate("LinkTestTexts", what))
             .arg(r.min, 0, 'f', decimals)
             .arg(r.mean, 0, 'f', decimals)
             .arg(r.max, 0, 'f', decimals)
             .arg(QLatin1String(unit));
     };
-    lines << range("remote RSSI", s.remoteRssi, "dBm", 1);
-    lines << range("local RSSI", s.localRssi, "dBm", 1);
-    lines << QStringLiteral("battery min: %1 V").arg(s.battery.min, 0, 'f', 2);
+    lines << range(QT_TRANSLATE_NOOP("LinkTestTexts", "remote RSSI"), s.remoteRssi, "dBm", 1);
+    lines << range(QT_TRANSLATE_NOOP("LinkTestTexts", "local RSSI"), s.localRssi, "dBm", 1);
+    lines << QCoreApplication::translate("LinkTestTexts", "battery min: %1 V")
+                 .arg(s.battery.min, 0, 'f', 2);
     return lines;
 }
 

@@ -73,20 +73,20 @@ public:
         chart_->setMargins(QMargins(4, 4, 4, 4));
         chart_->legend()->setAlignment(Qt::AlignBottom);
         xAxis_ = new QValueAxis;
-        xAxis_->setTitleText(QStringLiteral("Frame"));
+        xAxis_->setTitleText(LinkTestPage::tr("Frame"));
         xAxis_->setLabelFormat(QStringLiteral("%d"));
         rssiAxis_ = new QValueAxis;
         rssiAxis_->setTitleText(QStringLiteral("dBm"));
         rssiAxis_->setLabelFormat(QStringLiteral("%d"));
         voltAxis_ = new QValueAxis;
-        voltAxis_->setTitleText(QStringLiteral("Volt"));
+        voltAxis_->setTitleText(LinkTestPage::tr("Volt"));
         voltAxis_->setLabelFormat(QStringLiteral("%.1f"));
         voltAxis_->setGridLineVisible(false);
         chart_->addAxis(xAxis_, Qt::AlignBottom);
         chart_->addAxis(rssiAxis_, Qt::AlignLeft);
         chart_->addAxis(voltAxis_, Qt::AlignRight);
         lost_ = new QScatterSeries;
-        lost_->setName(QStringLiteral("Lost frame"));
+        lost_->setName(LinkTestPage::tr("Lost frame"));
         lost_->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
         lost_->setMarkerSize(7);
         lost_->setColor(kLostColour);
@@ -449,8 +449,8 @@ void LinkTestPage::showCountdown(int remainingMs, int totalMs) {
     }
     bar->setRange(0, totalMs);
     bar->setValue(totalMs - remainingMs);
-    bar->setFormat(QStringLiteral("Switching to link test: %1 s")
-                       .arg(QString::number(remainingMs / 1000.0, 'f', 1)));
+    bar->setFormat(
+        tr("Switching to link test: %1 s").arg(QString::number(remainingMs / 1000.0, 'f', 1)));
     bar->show();
 }
 
@@ -577,17 +577,15 @@ void LinkTestPage::SaveLog_Click() {
             .arg(samples_.first().time.toString(QStringLiteral("yyyyMMdd-HHmmss")));
     const QString path =
         AskSaveFileName(*dialogs_, this, preset,
-                        FileKind{QStringLiteral("Save link test log"),
-                                 QStringLiteral("CSV files (*.csv);;All files (*)")},
+                        FileKind{tr("Save link test log"), tr("CSV files (*.csv);;All files (*)")},
                         QStringLiteral(".csv"));
     if (path.isEmpty())
         return;
     const FileResult saved = SaveWholeFile(path, LinkTestLogCsv(samples_, logContext_));
     if (!saved.ok) {
-        dialogs_->messageBox(this, saved.errorText, StyleOkOnly | StyleCritical,
-                             QStringLiteral("Save log"));
+        dialogs_->messageBox(this, saved.errorText, StyleOkOnly | StyleCritical, tr("Save log"));
         return;
     }
     logSaved_ = true;
-    errorLine_->setMessage1(QStringLiteral("Link test log saved to ") + path, MessageTone::Success);
+    errorLine_->setMessage1(tr("Link test log saved to %1").arg(path), MessageTone::Success);
 }

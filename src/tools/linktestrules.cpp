@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QCoreApplication>
+
 namespace knet7 {
 
 QByteArray LinkTestFrame(quint8 systemCode, const QList<quint8>& digipeaters, quint8 target,
@@ -211,14 +213,18 @@ QString LinkTestVerdictText(qint64 evaluated, qint64 answered, double maxLossPer
     const QString max = QString::number(double(permille(maxLossPercent)) / 10, 'f', 1);
     switch (JudgeLinkTest(evaluated, answered, maxLossPercent)) {
     case LinkTestVerdict::Pass:
-        return QStringLiteral("verdict: pass (lost %1 %, at most %2 % allowed)").arg(lost, max);
+        return QCoreApplication::translate("LinkTestTexts",
+                                           "verdict: pass (lost %1 %, at most %2 % allowed)")
+            .arg(lost, max);
     case LinkTestVerdict::Fail:
-        return QStringLiteral("verdict: fail (lost %1 %, more than %2 % allowed)").arg(lost, max);
+        return QCoreApplication::translate("LinkTestTexts",
+                                           "verdict: fail (lost %1 %, more than %2 % allowed)")
+            .arg(lost, max);
     case LinkTestVerdict::NoFrames:
     case LinkTestVerdict::Incomplete: // not a judgement of the loss alone
         break;
     }
-    return QStringLiteral("verdict: none (no frame evaluated)");
+    return QCoreApplication::translate("LinkTestTexts", "verdict: none (no frame evaluated)");
 }
 
 LinkTestVerdict JudgeLinkTestRun(const LinkTestRunEnd& run, double maxLossPercent) {
@@ -232,10 +238,11 @@ QString LinkTestRunVerdictText(const LinkTestRunEnd& run, double maxLossPercent)
     if (JudgeLinkTestRun(run, maxLossPercent) != LinkTestVerdict::Incomplete)
         return LinkTestVerdictText(run.evaluated, run.answered, maxLossPercent);
     if (run.limits.frames > 0)
-        return QStringLiteral("verdict: incomplete (%1 of %2 frames)")
+        return QCoreApplication::translate("LinkTestTexts", "verdict: incomplete (%1 of %2 frames)")
             .arg(run.evaluated)
             .arg(run.limits.frames);
-    return QStringLiteral("verdict: incomplete (%1 frames, stopped before %2 s)")
+    return QCoreApplication::translate("LinkTestTexts",
+                                       "verdict: incomplete (%1 frames, stopped before %2 s)")
         .arg(run.evaluated)
         .arg(double(run.limits.durationMs) / 1000, 0, 'g', 10);
 }
@@ -243,8 +250,10 @@ QString LinkTestRunVerdictText(const LinkTestRunEnd& run, double maxLossPercent)
 namespace linktexts {
 
 QString PeriodOutOfRange(qint64 periodMs) {
-    return QStringLiteral("The link test period would be %1 ms, more than %2 ms: use fewer "
-                          "digipeaters, a shorter text or a lower power save OFF time")
+    return QCoreApplication::translate("LinkTestTexts",
+                                       "The link test period would be %1 ms, more than %2 ms: "
+                                       "use fewer digipeaters, a shorter text or a lower power "
+                                       "save OFF time")
         .arg(periodMs)
         .arg(kLinkTestMaxPeriodMs);
 }
@@ -252,19 +261,21 @@ QString PeriodOutOfRange(qint64 periodMs) {
 QString OpeningError(int code) {
     switch (code) {
     case comIOError:
-        return QStringLiteral("I/O Error, code: ") + QString::number(code);
+        return QCoreApplication::translate("LinkTestTexts", "I/O Error, code: %1").arg(code);
     case comPortNotAvailable:
-        return QStringLiteral("Device unavailable, change serial port");
+        return QCoreApplication::translate("LinkTestTexts",
+                                           "Device unavailable, change serial port");
     case comPortAlreadyOpen:
-        return QStringLiteral("Port already open");
+        return QCoreApplication::translate("LinkTestTexts", "Port already open");
     default:
-        return QStringLiteral("Run-time error, code:  ") + QString::number(code);
+        return QCoreApplication::translate("LinkTestTexts", "Run-time error, code:  %1").arg(code);
     }
 }
 
 QString PortLost(int code, const QString& cause) {
-    QString text = QStringLiteral("Link test stopped: the port was lost (") + OpeningError(code) +
-                   QStringLiteral(")");
+    QString text =
+        QCoreApplication::translate("LinkTestTexts", "Link test stopped: the port was lost (%1)")
+            .arg(OpeningError(code));
     if (!cause.isEmpty())
         text += QStringLiteral(" - ") + cause;
     return text;

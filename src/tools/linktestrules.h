@@ -3,6 +3,8 @@
 // evaluation of the remote side's answer and the forms in which its measurements are
 // shown, and the texts of the link test's error line.
 
+#include "shell/fixedtext.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -145,14 +147,19 @@ LinkTestVerdict JudgeLinkTestRun(const LinkTestRunEnd& run, double maxLossPercen
 QString LinkTestRunVerdictText(const LinkTestRunEnd& run, double maxLossPercent);
 
 namespace linktexts {
-inline const QString IncorrectParameter =
-    QStringLiteral("Incorrect parameter, allowed value: number from 1 to 255");
+inline constexpr FixedText IncorrectParameter{
+    "LinkTestTexts",
+    QT_TRANSLATE_NOOP("LinkTestTexts", "Incorrect parameter, allowed value: number from 1 to 255")};
 inline const QString DefaultText = QStringLiteral("Link test");
-inline const QString StartCaption = QStringLiteral("Start Test");
-inline const QString StopCaption = QStringLiteral("Stop Test");
-inline const QString TextNotOneByte =
-    QStringLiteral("The text to transmit holds a character that is not one byte (codes 0 to "
-                   "255 only)");
+inline constexpr FixedText StartCaption{"LinkTestTexts",
+                                        QT_TRANSLATE_NOOP("LinkTestTexts", "Start Test")};
+inline constexpr FixedText StopCaption{"LinkTestTexts",
+                                       QT_TRANSLATE_NOOP("LinkTestTexts", "Stop Test")};
+inline constexpr FixedText TextNotOneByte{
+    "LinkTestTexts",
+    QT_TRANSLATE_NOOP("LinkTestTexts",
+                      "The text to transmit holds a character that is not one byte (codes 0 to "
+                      "255 only)")};
 // "The link test period would be 37817 ms, more than 32767 ms: ..."
 QString PeriodOutOfRange(qint64 periodMs);
 // The link test's texts for a port error: "I/O Error, code: 57", "Device unavailable,

@@ -1,5 +1,6 @@
 #include "ui/dialogs.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -70,22 +71,27 @@ Answer WidgetDialogs::messageBox(QWidget* parent, const QString& text, int style
     return Answer::Ok;
 }
 
-static const QString kRmnFilter = QStringLiteral("Configuration files (*.rmn);;All files (*)");
+static QString rmnFilter() {
+    return QCoreApplication::translate("Dialogs", "Configuration files (*.rmn);;All files (*)");
+}
 
+// `fallback` is marked for translation where it is given.
 static QString orDefault(const QString& value, const char* fallback) {
-    return value.isEmpty() ? QString::fromLatin1(fallback) : value;
+    return value.isEmpty() ? QCoreApplication::translate("Dialogs", fallback) : value;
 }
 
 QString WidgetDialogs::openFileName(QWidget* parent, const QString& preset, const FileKind& kind) {
-    return QFileDialog::getOpenFileName(parent, orDefault(kind.title, "Open configuration"), preset,
-                                        kind.filter.isEmpty() ? kRmnFilter : kind.filter);
+    return QFileDialog::getOpenFileName(
+        parent, orDefault(kind.title, QT_TRANSLATE_NOOP("Dialogs", "Open configuration")), preset,
+        kind.filter.isEmpty() ? rmnFilter() : kind.filter);
 }
 
 QString WidgetDialogs::saveFileName(QWidget* parent, const QString& preset, const FileKind& kind) {
     // The program asks about overwriting itself, with its own box.
-    return QFileDialog::getSaveFileName(parent, orDefault(kind.title, "Save configuration as"),
-                                        preset, kind.filter.isEmpty() ? kRmnFilter : kind.filter,
-                                        nullptr, QFileDialog::DontConfirmOverwrite);
+    return QFileDialog::getSaveFileName(
+        parent, orDefault(kind.title, QT_TRANSLATE_NOOP("Dialogs", "Save configuration as")),
+        preset, kind.filter.isEmpty() ? rmnFilter() : kind.filter, nullptr,
+        QFileDialog::DontConfirmOverwrite);
 }
 
 QString WidgetDialogs::folderName(QWidget* parent, const QString& preset, const QString& title) {
@@ -94,8 +100,9 @@ QString WidgetDialogs::folderName(QWidget* parent, const QString& preset, const 
 
 QStringList WidgetDialogs::openFileNames(QWidget* parent, const QString& preset,
                                          const FileKind& kind) {
-    return QFileDialog::getOpenFileNames(parent, orDefault(kind.title, "Open configurations"),
-                                         preset, kind.filter.isEmpty() ? kRmnFilter : kind.filter);
+    return QFileDialog::getOpenFileNames(
+        parent, orDefault(kind.title, QT_TRANSLATE_NOOP("Dialogs", "Open configurations")), preset,
+        kind.filter.isEmpty() ? rmnFilter() : kind.filter);
 }
 
 int WidgetDialogs::exec(QDialog& window) {
@@ -175,9 +182,11 @@ QString AskSaveFileName(Dialogs& dialogs, QWidget* parent, const QString& preset
             path += extension;
         if (!QFileInfo::exists(path))
             return path;
-        if (dialogs.messageBox(parent, QStringLiteral("File Already Existing, OVERWRITE ?"),
-                               StyleYesNo | StyleCritical | StyleDefaultButton2,
-                               QStringLiteral("File Overwrite")) == Answer::Yes)
+        if (dialogs.messageBox(
+                parent,
+                QCoreApplication::translate("Dialogs", "File Already Existing, OVERWRITE ?"),
+                StyleYesNo | StyleCritical | StyleDefaultButton2,
+                QCoreApplication::translate("Dialogs", "File Overwrite")) == Answer::Yes)
             return path;
     }
 }

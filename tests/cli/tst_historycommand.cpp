@@ -136,7 +136,7 @@ void TestHistoryCommand::everyOperationLeavesOneRecord_data() {
         << QStringList{} << QStringList{"write", "--verify", kTemplate} << 0 << "write"
         << "success"
         << "written and verified - backup of the unit"
-        << "" << true << true;
+        << "read back and compared" << true << true;
     QTest::newRow("write without backup")
         << QStringList{} << QStringList{"write", "--no-backup", kTemplate} << 0 << "write"
         << "success"

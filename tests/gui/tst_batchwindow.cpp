@@ -10,6 +10,7 @@
 // removed before a run only, and the lanes remembered for the next time.
 
 #include "formfixture.h"
+#include "italiantexts.h"
 #include "programs.h"
 
 #include "jobs/batchjournal.h"
@@ -36,6 +37,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <optional>
 
 using namespace knet7;
 
@@ -266,6 +269,7 @@ class TestBatchWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void runFillsTheTable();
+    void italianWindowEnglishJournal();
     void stop_data();
     void stop();
     void skipAndPause();
@@ -274,6 +278,7 @@ private Q_SLOTS:
     void barRestsBetweenUnits();
     void keys_data();
     void keys();
+    void mnemonics_data();
     void mnemonics();
     void skipSaysWhy();
     void resumeQuestion_data();
@@ -368,6 +373,45 @@ void TestBatchWindow::runFillsTheTable() {
     QVERIFY(!b.fx.config.configLoaded);
     QVERIFY(b.mainButton("TurnOnOff")->isEnabled());
     QCOMPARE(b.fx.dialogs.windows, QStringList({"BatchWindow"}));
+}
+
+// In Italian the window says why a unit failed in Italian, while the journal keeps the
+// outcome and its reason in English, as a resumed run and the history read them.
+void TestBatchWindow::italianWindowEnglishJournal() {
+    ItalianTexts texts;
+    QList<BenchUnit> units = GeneratedBenchUnits(3);
+    units[1].fault = BenchUnit::Fault::Nak;
+    BatchBench b(units);
+    QString failureStep;
+    b.openWindow([&](BatchWindow& w) {
+        const Window win{w};
+        win.chooseInputs(b);
+        QCOMPARE(win.states(), QStringList({"in attesa", "in attesa", "in attesa"}));
+        win.click("StartRun");
+        QVERIFY(until([&] { return win.button("StartRun")->isEnabled(); }));
+        failureStep = win.step();
+        QCOMPARE(win.states(), QStringList({"verificata", "non riuscita", "in attesa"}));
+        QCOMPARE(win.count(), "1 di 3 verificate, 1 non riuscite");
+        QCOMPARE(win.table()->item(1, 3)->text(),
+                 "Unità 2, indirizzo 12: scrittura: l'unità ha rifiutato la configurazione (NAK)");
+        win.click("StartRun");
+        QVERIFY(until([&] { return !w.isRunning(); }));
+    });
+    QVERIFY2(failureStep.startsWith("Non riuscita: scrittura: l'unità ha rifiutato la "
+                                    "configurazione (NAK) — mettere da parte questa unità"),
+             qPrintable(failureStep));
+    QByteArray log;
+    QVERIFY(ReadWholeFile(QDir(b.runDir).filePath(kBatchLogName), 1 << 20, log).ok);
+    JournalRead read;
+    QString error;
+    QVERIFY2(ReadBatchJournal(log, read, error), qPrintable(error));
+    QStringList outcomes;
+    for (const JournalLine& line : read.lines)
+        outcomes << line.outcome;
+    QCOMPARE(outcomes,
+             QStringList({"writing", "verified", "writing",
+                          "failed: write: The unit refused the configuration (NAK)", "writing",
+                          "verified"}));
 }
 
 void TestBatchWindow::stop_data() {
@@ -659,14 +703,30 @@ void TestBatchWindow::keys() {
 // Every button and box of the window has its letter (Alt+letter), none twice, in every
 // caption it takes; a lane's buttons have its slot's digit (Alt+2 for lane 2's), one of
 // them shown at a time: Remove before a run, Go on during one.
+void TestBatchWindow::mnemonics_data() {
+    QTest::addColumn<bool>("italian");
+    QTest::addColumn<QStringList>("laneButtons");
+    QTest::newRow("English") << false
+                             << QStringList{"RemovePort_2 Remove (&2)", "GoOn_1 Go on (&1)",
+                                            "GoOn_2 Go on (&2)"};
+    QTest::newRow("Italian") << true
+                             << QStringList{"RemovePort_2 Rimuovi (&2)", "GoOn_1 Prosegui (&1)",
+                                            "GoOn_2 Prosegui (&2)"};
+}
+
 void TestBatchWindow::mnemonics() {
+    QFETCH(bool, italian);
+    QFETCH(QStringList, laneButtons);
+    std::optional<ItalianTexts> texts;
+    if (italian)
+        texts.emplace();
     QList<BenchUnit> units = GeneratedBenchUnits(2);
     units[0].fault = BenchUnit::Fault::Nak;
     QTemporaryDir absent; // lane 2's adapter is not there: its slot ends at the start
     BatchBench b(units, {},
                  {SerialDeviceInfo{absent.filePath("ttyUSB9"), "ttyUSB9", "FT232R USB UART", "FTDI"}});
     QMap<QString, QString> captions; // caption -> button
-    QSet<QString> laneButtons;       // "GoOn_2 Go on (&2)": every lane button shown
+    QSet<QString> shownLaneButtons;  // "GoOn_2 Go on (&2)": every lane button shown
     b.openWindow([&](BatchWindow& w) {
         const Window win{w};
         auto* lanes = knet7::control<QWidget>(w, "Lanes");
@@ -689,7 +749,7 @@ void TestBatchWindow::mnemonics() {
                 QVERIFY2(button->text().count('&') == 1 &&
                              button->text().contains("(&" + lane + ")"),
                          qPrintable(button->objectName() + ": " + button->text()));
-                laneButtons << button->objectName() + " " + button->text();
+                shownLaneButtons << button->objectName() + " " + button->text();
             }
         };
         win.chooseInputs(b);
@@ -703,8 +763,7 @@ void TestBatchWindow::mnemonics() {
         take(); // Resume
         win.click("StopRun");
     });
-    QCOMPARE(laneButtons, QSet<QString>({"RemovePort_2 Remove (&2)", "GoOn_1 Go on (&1)",
-                                         "GoOn_2 Go on (&2)"}));
+    QCOMPARE(shownLaneButtons, QSet<QString>(laneButtons.cbegin(), laneButtons.cend()));
     QCOMPARE(captions.size(), 13);
     QMap<QChar, QString> letters;
     for (auto it = captions.cbegin(); it != captions.cend(); ++it) {
@@ -1108,19 +1167,28 @@ void TestBatchWindow::fitsSmallScreens_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("lanes");
     QTest::addColumn<QString>("missing"); // a lane's port last time, not connected now
+    QTest::addColumn<bool>("italian");
     // The designed size, and the room inside the window frame on a 1024x600 screen and on
     // a 1280x720 screen at 150 % (853x480); two lanes side by side, four in two rows.
-    QTest::newRow("designed") << QSize(960, 640) << 1 << "";
-    QTest::newRow("1024x600") << QSize(1016, 564) << 1 << "";
-    QTest::newRow("1280x720 at 150 %") << QSize(845, 444) << 1 << "";
-    QTest::newRow("designed, two lanes") << QSize(960, 640) << 2 << "";
-    QTest::newRow("780x540, two lanes") << QSize(780, 540) << 2 << "";
-    QTest::newRow("1024x600, two lanes") << QSize(1016, 564) << 2 << "";
-    QTest::newRow("1366x768, four lanes") << QSize(1358, 732) << 4 << "";
+    QTest::newRow("designed") << QSize(960, 640) << 1 << "" << false;
+    QTest::newRow("1024x600") << QSize(1016, 564) << 1 << "" << false;
+    QTest::newRow("1280x720 at 150 %") << QSize(845, 444) << 1 << "" << false;
+    QTest::newRow("designed, two lanes") << QSize(960, 640) << 2 << "" << false;
+    QTest::newRow("780x540, two lanes") << QSize(780, 540) << 2 << "" << false;
+    QTest::newRow("1024x600, two lanes") << QSize(1016, 564) << 2 << "" << false;
+    QTest::newRow("1366x768, four lanes") << QSize(1358, 732) << 4 << "" << false;
     // The step line names it whole, its long name broken where the lane ends.
+    const QString gone =
+        "/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_Controller_D-if00-port0";
     QTest::newRow("780x540, two lanes, a port of last time not there")
-        << QSize(780, 540) << 2
-        << "/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_Controller_D-if00-port0";
+        << QSize(780, 540) << 2 << gone << false;
+    // Italian, whose words are longer.
+    QTest::newRow("Italian, designed") << QSize(960, 640) << 1 << "" << true;
+    QTest::newRow("Italian, 1024x600") << QSize(1016, 564) << 1 << "" << true;
+    QTest::newRow("Italian, 1024x600, two lanes") << QSize(1016, 564) << 2 << "" << true;
+    QTest::newRow("Italian, 1366x768, four lanes") << QSize(1358, 732) << 4 << "" << true;
+    QTest::newRow("Italian, 1024x600, two lanes, a port of last time not there")
+        << QSize(1016, 564) << 2 << gone << true;
 }
 
 // The window at its busiest, made as small as the room on a small screen.
@@ -1128,6 +1196,10 @@ void TestBatchWindow::fitsSmallScreens() {
     QFETCH(QSize, size);
     QFETCH(int, lanes);
     QFETCH(QString, missing);
+    QFETCH(bool, italian);
+    std::optional<ItalianTexts> texts;
+    if (italian)
+        texts.emplace();
     QTemporaryDir dir;
     QSettings settings(dir.filePath("knet7-configurator.conf"), QSettings::IniFormat);
     // The lanes of last time: every adapter, and the one not there.
@@ -1531,6 +1603,10 @@ void TestBatchWindow::screenshot() {
     const QString path = qEnvironmentVariable("KNET7_BATCH_SCREENSHOT");
     if (path.isEmpty())
         QSKIP("KNET7_BATCH_SCREENSHOT names no file");
+    // KNET7_SCREENSHOT_LANGUAGE=it: the window in Italian.
+    std::optional<ItalianTexts> texts;
+    if (qEnvironmentVariable("KNET7_SCREENSHOT_LANGUAGE") == QLatin1String("it"))
+        texts.emplace();
     QList<BenchUnit> units = GeneratedBenchUnits(8);
     units[1].fault = BenchUnit::Fault::Nak;
     // Files named as a technician would name them.
@@ -1581,6 +1657,10 @@ void TestBatchWindow::screenshotLanes() {
     const QString path = qEnvironmentVariable("KNET7_BATCH_LANES_SCREENSHOT");
     if (path.isEmpty())
         QSKIP("KNET7_BATCH_LANES_SCREENSHOT names no file");
+    // KNET7_SCREENSHOT_LANGUAGE=it: the window in Italian.
+    std::optional<ItalianTexts> texts;
+    if (qEnvironmentVariable("KNET7_SCREENSHOT_LANGUAGE") == QLatin1String("it"))
+        texts.emplace();
     QDir folder(QDir::temp().filePath("knet7-batch-screenshot/north-pumping-stations"));
     folder.removeRecursively();
     QVERIFY(folder.mkpath("."));

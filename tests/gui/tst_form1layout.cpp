@@ -1,11 +1,36 @@
 // The forms of the main window and the port selector: every control the window code
 // drives exists with its name, type, caption and page; option groups are exclusive only
-// within themselves; the pages are laid out without overlaps or clipped texts.
+// within themselves; the pages and the other windows are laid out without overlaps or
+// clipped texts, in English and in Italian, whose words are longer.
 
 #include "form1.h"
 #include "form2.h"
+#include "form3.h"
+#include "italiantexts.h"
+#include "manualwindow.h"
+#include "messagehistory.h"
+#include "p1_help.h"
+#include "scripteddialogs.h"
+
+#include "files/rmnfile.h"
+#include "history/historyoptions.h"
+#include "history/historystore.h"
+#include "history/historywindow.h"
+#include "network/networkwindow.h"
+#include "routing/mult_erase.h"
+#include "routing/rt_form.h"
+#include "routing/rt_view.h"
+#include "service/form4.h"
+#include "service/form6.h"
+#include "shell/messagelog.h"
+#include "tools/aes.h"
+#include "tools/comparewindow.h"
+#include "tools/counterwrite.h"
+#include "tools/linemonitorwindow.h"
+#include "ui/errorline.h"
 
 #include "link/linksession.h"
+#include "link/linktexts.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -224,8 +249,14 @@ QList<QWidget*> formWidgets(QWidget* page) {
 QSize roomForText(QWidget* w) {
     if (w->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored)
         return {};
-    if (auto* b = qobject_cast<QPushButton*>(w)) // styles add a minimum width of their own
-        return {b->fontMetrics().horizontalAdvance(b->text()) + 8, b->fontMetrics().height() + 4};
+    if (auto* b = qobject_cast<QPushButton*>(w)) { // styles add a minimum width of their own
+        // The text as it is drawn: a mnemonic's "&" is not, "&&" is one "&".
+        QString shown = b->text();
+        shown.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+            .remove(u'&')
+            .replace(u'\x01', u'&');
+        return {b->fontMetrics().horizontalAdvance(shown) + 8, b->fontMetrics().height() + 4};
+    }
     if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) ||
         qobject_cast<QGroupBox*>(w))
         return w->minimumSizeHint();
@@ -262,6 +293,8 @@ private Q_SLOTS:
     void pagesLaidOutCleanly();
     void commandRowStaysInView_data();
     void commandRowStaysInView();
+    void windowsLaidOutCleanly_data();
+    void windowsLaidOutCleanly();
     void portSelector();
 };
 
@@ -320,15 +353,20 @@ void TestForm1Layout::menus_data() {
     QTest::addColumn<QStringList>("items");
     QTest::newRow("file") << "file"
                           << "&File"
-                          << QStringList{"open",         "recentfiles",  "opennetwork",
-                                         "save",         "saveas",       "exportroutes",
-                                         "importroutes", "batchrun",     "commissioningsheet",
-                                         "printsheet",   "separator1",   "exit"};
+                          << QStringList{"open",         "recentfiles", "opennetwork",
+                                         "save",         "saveas",      "exportroutes",
+                                         "importroutes", "batchrun",    "commissioningsheet",
+                                         "printsheet",   "separator1",  "exit"};
     QTest::newRow("options") << "options"
-                             << "&Options"
-                             << QStringList{"modello",          "configport", "canalization",
-                                            "bansel",           "separator2", "verifyafterwrite",
-                                            "backupbeforewrite", "historysettings"};
+                             << "&Options" << QStringList{"modello",           "configport",
+                                                          "canalization",      "bansel",
+                                                          "separator2",        "verifyafterwrite",
+                                                          "backupbeforewrite", "historysettings",
+                                                          "separator3",        "language"};
+    QTest::newRow("language") << "language"
+                              << "&Language"
+                              << QStringList{"languagesystem", "languageenglish",
+                                             "languageitalian"};
     QTest::newRow("view") << "view"
                           << "&View"
                           << QStringList{"messages", "compare", "linemonitor", "unithistory"};
@@ -435,6 +473,13 @@ void TestForm1Layout::menuItems_data() {
                               << "&Index   F1" << false;
     QTest::newRow("about") << "about"
                            << "&About" << false;
+    // The languages by their own names.
+    QTest::newRow("languagesystem") << "languagesystem"
+                                    << "System" << true;
+    QTest::newRow("languageenglish") << "languageenglish"
+                                     << "English" << true;
+    QTest::newRow("languageitalian") << "languageitalian"
+                                     << "Italiano" << true;
 }
 
 void TestForm1Layout::menuItems() {
@@ -590,20 +635,30 @@ void TestForm1Layout::textBoxesFitTheirValues() {
 void TestForm1Layout::pagesLaidOutCleanly_data() {
     QTest::addColumn<int>("page");
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("italian");
     // The designed size, and the room inside the window frame on a 1024x600 screen and on
-    // a 1280x720 screen at 150 % (853x480).
-    const std::pair<const char*, QSize> sizes[] = {
-        {"designed", QSize(1100, 700)}, {"1024x600", QSize(1016, 564)}, {"853x480", QSize(845, 444)}};
-    for (const auto& [name, size] : sizes) {
-        QTest::addRow("Page 1, %s", name) << int(Page1) << size;
-        QTest::addRow("Page 2, %s", name) << int(Page2) << size;
-        QTest::addRow("Link Test, %s", name) << int(LinkTest) << size;
+    // a 1280x720 screen at 150 % (853x480); in Italian at the designed size and on the
+    // 1024x600 screen.
+    const std::tuple<const char*, QSize, bool> sizes[] = {
+        {"designed", QSize(1100, 700), false},
+        {"1024x600", QSize(1016, 564), false},
+        {"853x480", QSize(845, 444), false},
+        {"Italian, designed", QSize(1100, 700), true},
+        {"Italian, 1024x600", QSize(1016, 564), true}};
+    for (const auto& [name, size, italian] : sizes) {
+        QTest::addRow("Page 1, %s", name) << int(Page1) << size << italian;
+        QTest::addRow("Page 2, %s", name) << int(Page2) << size << italian;
+        QTest::addRow("Link Test, %s", name) << int(LinkTest) << size << italian;
     }
 }
 
 void TestForm1Layout::pagesLaidOutCleanly() {
     QFETCH(int, page);
     QFETCH(QSize, size);
+    QFETCH(bool, italian);
+    std::optional<ItalianTexts> texts;
+    if (italian)
+        texts.emplace();
     BareWindow bare;
     Form1& f = bare.form;
     unlockAllPages(bare);
@@ -618,8 +673,7 @@ void TestForm1Layout::pagesLaidOutCleanly() {
          {"ErrMsg1", "ErrMsg2", "ErrMsg3", "LabOption", "Label10", "P2_Repetition2"})
         f.findChild<QWidget*>(n)->setVisible(true);
     for (const char* n : {"ErrMsg1", "ErrMsg2", "ErrMsg3"})
-        f.findChild<QLabel*>(n)->setText(
-            "No Answer from Radio Modem.  Check cable and serial port number");
+        f.findChild<QLabel*>(n)->setText(knet7::texts::NoAnswer);
     auto* tabs = f.findChild<QTabWidget*>("SSTab1");
     tabs->setCurrentIndex(page);
     f.show();
@@ -632,8 +686,9 @@ void TestForm1Layout::pagesLaidOutCleanly() {
     // it scrolls when the window is smaller. The foot below it is laid out in the page (the
     // link test page has its body and its command row of its own).
     QWidget* pageWidget = tabs->widget(page);
-    auto* scroll = pageWidget->findChildren<QScrollArea*>(QRegularExpression(QStringLiteral("Scroll$")))
-                       .value(0);
+    auto* scroll =
+        pageWidget->findChildren<QScrollArea*>(QRegularExpression(QStringLiteral("Scroll$")))
+            .value(0);
     QVERIFY(scroll);
     QWidget* body = scroll->widget();
     QVERIFY(body->width() >= body->minimumSizeHint().width());
@@ -641,6 +696,15 @@ void TestForm1Layout::pagesLaidOutCleanly() {
     if (size.width() < 1000)
         QVERIFY(scroll->horizontalScrollBar()->isVisible() ||
                 scroll->verticalScrollBar()->isVisible());
+    // At the designed size the whole page is in view, in either language.
+    if (size == QSize(1100, 700))
+        QVERIFY2(!scroll->horizontalScrollBar()->isVisible() &&
+                     !scroll->verticalScrollBar()->isVisible(),
+                 qPrintable(QStringLiteral("the page needs %1x%2, has %3x%4")
+                                .arg(body->minimumSizeHint().width())
+                                .arg(body->minimumSizeHint().height())
+                                .arg(scroll->viewport()->width())
+                                .arg(scroll->viewport()->height())));
     const QList<QWidget*> widgets = formWidgets(body) + formWidgets(pageWidget);
     QVERIFY(widgets.size() > 10);
     for (QWidget* w : widgets) {
@@ -674,20 +738,23 @@ void TestForm1Layout::commandRowStaysInView_data() {
     QTest::addColumn<int>("page");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QStringList>("foot");
+    QTest::addColumn<bool>("italian");
     const QStringList page1{"TurnOnOff", "ReadData", "WriteData", "LoadDef",
                             "NextPage",  "Uscita",   "Info1",     "ErrMsg1"};
     const QStringList page2{"TurnOnOff2", "ReadData2", "WriteData2", "LoadDef2",
                             "Uscita2",    "Info2",     "ErrMsg2"};
     // The room inside the window frame on a 1024x600 screen and on a 1280x720 screen at
     // 150 % (853x480).
-    for (const auto& [name, size] :
-         {std::pair<const char*, QSize>{"1024x600", QSize(1016, 564)}, {"853x480", QSize(845, 444)}}) {
-        QTest::addRow("Page 1, %s", name) << int(Page1) << size << page1;
-        QTest::addRow("Page 2, %s", name) << int(Page2) << size << page2;
+    for (const auto& [name, size, italian] :
+         {std::tuple<const char*, QSize, bool>{"1024x600", QSize(1016, 564), false},
+          {"853x480", QSize(845, 444), false},
+          {"Italian, 1024x600", QSize(1016, 564), true}}) {
+        QTest::addRow("Page 1, %s", name) << int(Page1) << size << page1 << italian;
+        QTest::addRow("Page 2, %s", name) << int(Page2) << size << page2 << italian;
         QTest::addRow("Link Test, %s", name)
-            << int(LinkTest) << size
-            << QStringList{"LTStartTest", "LTCounterReset", "ltSaveLog", "LTExitRestore", "Info3",
-                           "ErrMsg3"};
+            << int(LinkTest) << size << QStringList{"LTStartTest",   "LTCounterReset", "ltSaveLog",
+                                                    "LTExitRestore", "Info3",          "ErrMsg3"}
+            << italian;
     }
 }
 
@@ -695,11 +762,15 @@ void TestForm1Layout::commandRowStaysInView() {
     QFETCH(int, page);
     QFETCH(QSize, size);
     QFETCH(QStringList, foot);
+    QFETCH(bool, italian);
+    std::optional<ItalianTexts> texts;
+    if (italian)
+        texts.emplace();
     BareWindow bare;
     Form1& f = bare.form;
     unlockAllPages(bare);
     for (const char* n : {"ErrMsg1", "ErrMsg2", "ErrMsg3"}) {
-        f.findChild<QLabel*>(n)->setText("No Answer from Radio Modem.  Check cable and serial port number");
+        f.findChild<QLabel*>(n)->setText(knet7::texts::NoAnswer);
         f.findChild<QWidget*>(n)->setVisible(true);
     }
     f.resize(size);
@@ -721,6 +792,199 @@ void TestForm1Layout::commandRowStaysInView() {
                                                      .arg(r.y())
                                                      .arg(r.width())
                                                      .arg(r.height())));
+    }
+}
+
+// What the other windows need from the program, as the main window gives it.
+struct WindowParts {
+    QWidget main;
+    QLabel& errMsg1 = *new QLabel(&main);
+    QLabel& errMsg2 = *new QLabel(&main);
+    QLabel& errMsg3 = *new QLabel(&main);
+    QTabWidget& tabs = *new QTabWidget(&main);
+    knet7::ErrorLine errorLine{&errMsg1, &errMsg2, &errMsg3, &tabs};
+    knet7::ScriptedDialogs dialogs;
+    knet7::Configuration config;
+    knet7::PortMap map;
+    knet7::LinkSession link{map};
+    knet7::MessageLog log;
+    knet7::RoutingTable table;
+
+    WindowParts() {
+        const int nodes[] = {3, 17, 200};
+        for (int i = 0; i < 3; ++i)
+            table[i] = {quint8(nodes[i]), 1, 2, 0, 0, 0, 0, 0, 0, 0, quint8(nodes[i])};
+        log.add(knet7::texts::NoAnswer, knet7::MessageTone::Failure);
+    }
+
+    // A history of a few records, as the unit-history window finds it after a day's work.
+    QTemporaryDir historyDir;
+    knet7::HistoryLocation history() {
+        knet7::HistoryLocation location;
+        location.sqlitePath = historyDir.filePath(QStringLiteral("history.sqlite"));
+        QString error;
+        const std::unique_ptr<knet7::HistoryStore> store =
+            knet7::HistoryStore::openLocal(location.sqlitePath, error);
+        if (!store)
+            qFatal("no history store: %s", qPrintable(error));
+        const knet7::RmnRecord configuration =
+            knet7::OpenRmnFile(QStringLiteral(KNET7_TEST_DATA_DIR "/modbus_master.rmn")).record;
+        const knet7::HistoryAction actions[] = {knet7::HistoryAction::Read,
+                                                knet7::HistoryAction::Write,
+                                                knet7::HistoryAction::LinkTest};
+        for (int i = 0; i < 3; ++i) {
+            knet7::HistoryRecord r;
+            r.id = QStringLiteral("0000000%1-layout").arg(i);
+            r.time = QDateTime::currentDateTimeUtc().addSecs(-600 + 60 * i);
+            r.station = QStringLiteral("bench-1");
+            r.user = QStringLiteral("anna");
+            r.program = QStringLiteral("knet7-configurator");
+            r.port = QStringLiteral("COM1");
+            r.action = actions[i];
+            r.outcome = i == 2 ? knet7::historyoutcome::Failed : knet7::historyoutcome::Success;
+            r.message = knet7::texts::NoAnswer;
+            r.label = QStringLiteral("Pump station 4");
+            r.image = knet7::MakeHistoryImage(configuration, false);
+            r.ownAddress = r.image->ownAddress;
+            r.systemCode = r.image->systemCode;
+            if (!store->add(r, error))
+                qFatal("no record added: %s", qPrintable(error));
+        }
+        return location;
+    }
+
+    // The window by its name, as it opens with content in it.
+    std::unique_ptr<QWidget> open(const QString& name, bool italian) {
+        if (name == u"Form2")
+            return std::make_unique<Form2>();
+        if (name == u"Form3")
+            return std::make_unique<Form3>();
+        if (name == u"P1_Help")
+            return std::make_unique<P1_Help>(3);
+        if (name == u"Form4")
+            return std::make_unique<Form4>(QStringLiteral("code"));
+        if (name == u"Form6")
+            return std::make_unique<Form6>(map, 1, errorLine);
+        if (name == u"RT_Form")
+            return std::make_unique<RT_Form>(
+                config, errorLine, dialogs, knet7::RouteEditorContext{QStringLiteral("5"), 2, true},
+                RT_Form::Hooks{[](const QString&) {}, [] {}, {}});
+        if (name == u"RT_View")
+            return std::make_unique<RT_View>(table);
+        if (name == u"Mult_Erase")
+            return std::make_unique<Mult_Erase>(table);
+        if (name == u"AES")
+            return std::make_unique<AES>(knet7::AesKeyBytes{}, errorLine);
+        if (name == u"CounterWrite")
+            return std::make_unique<CounterWrite>(link.port(), 1, QStringLiteral("4294967295"),
+                                                  errorLine, dialogs);
+        if (name == u"CompareWindow")
+            return std::make_unique<CompareWindow>(knet7::RmnRecord{}, link, dialogs);
+        if (name == u"LineMonitorWindow")
+            return std::make_unique<LineMonitorWindow>(link.port(), dialogs);
+        if (name == u"MessageHistory")
+            return std::make_unique<MessageHistory>(log);
+        if (name == u"ManualWindow") {
+            auto w = std::make_unique<ManualWindow>(
+                ManualWindow::ManualDirectory(QStringLiteral(KNET7_BINARY_DIR "/src")),
+                QString::fromLatin1(italian ? knet7::kItalianLanguage : knet7::kEnglishLanguage));
+            w->showPage(QString::fromLatin1(ManualWindow::kContentsPage));
+            return w;
+        }
+        if (name == u"HistoryWindow")
+            return std::make_unique<HistoryWindow>(
+                history(), dialogs, [] { return knet7::RmnRecord{}; }, link);
+        if (name == u"HistoryOptions")
+            return std::make_unique<HistoryOptions>(HistoryOptions::Values{});
+        if (name == u"NetworkWindow") {
+            auto w = std::make_unique<NetworkWindow>(dialogs);
+            w->showNetwork({QStringLiteral(KNET7_TEST_DATA_DIR "/network")});
+            return w;
+        }
+        qFatal("no window %s", qPrintable(name));
+    }
+};
+
+// The parts of a window laid out by the window itself (not the inner parts of text
+// editors, lists, spin boxes, charts or tab and scroll bars).
+bool ownPart(QWidget* w, QWidget* top) {
+    for (QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
+        if (qobject_cast<QAbstractItemView*>(p) || qobject_cast<QTextEdit*>(p) ||
+            qobject_cast<QPlainTextEdit*>(p) || qobject_cast<QAbstractSpinBox*>(p) ||
+            qobject_cast<QComboBox*>(p) || qobject_cast<QGraphicsView*>(p) ||
+            qobject_cast<QTabBar*>(p) || qobject_cast<QScrollBar*>(p))
+            return false;
+    // A scroll area's own parts (its viewport and bars) are not; what it scrolls is.
+    return !qobject_cast<QAbstractScrollArea*>(w->parentWidget()) && !qobject_cast<QScrollBar*>(w);
+}
+
+void TestForm1Layout::windowsLaidOutCleanly_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("italian");
+    QTest::addColumn<bool>("smallScreen");
+    const char* windows[] = {"Form2",          "Form3",         "P1_Help",
+                             "Form4",          "Form6",         "RT_Form",
+                             "RT_View",        "Mult_Erase",    "AES",
+                             "CounterWrite",   "CompareWindow", "LineMonitorWindow",
+                             "MessageHistory", "ManualWindow",  "NetworkWindow",
+                             "HistoryWindow",  "HistoryOptions"};
+    for (const char* w : windows)
+        for (const bool italian : {false, true})
+            for (const bool small : {false, true})
+                QTest::addRow("%s, %s, %s", w, italian ? "Italian" : "English",
+                              small ? "1024x600" : "designed")
+                    << QString::fromLatin1(w) << italian << small;
+}
+
+// Every window as it opens, at its designed size and within a 1024x600 screen: each text
+// whole, nothing over its neighbour, nothing outside its frame.
+void TestForm1Layout::windowsLaidOutCleanly() {
+    QFETCH(QString, window);
+    QFETCH(bool, italian);
+    QFETCH(bool, smallScreen);
+    std::optional<ItalianTexts> texts;
+    if (italian)
+        texts.emplace();
+    WindowParts parts;
+    std::unique_ptr<QWidget> w = parts.open(window, italian);
+    QCOMPARE(w->objectName(), window);
+    w->ensurePolished();
+    const QSize designed = w->size().expandedTo(w->sizeHint());
+    w->resize(smallScreen ? designed.boundedTo(QSize(1016, 564)) : designed);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QApplication::processEvents();
+    QList<QWidget*> widgets;
+    for (QWidget* c : w->findChildren<QWidget*>())
+        if (c->isVisibleTo(w.get()) && ownPart(c, w.get()))
+            widgets << c;
+    QVERIFY(!widgets.isEmpty());
+    for (QWidget* c : std::as_const(widgets)) {
+        const QString name = c->objectName().isEmpty()
+                                 ? QString::fromLatin1(c->metaObject()->className())
+                                 : c->objectName();
+        QWidget* parent = c->parentWidget();
+        // What a scroll area scrolls may be larger than its viewport.
+        const bool scrolled = qobject_cast<QAbstractScrollArea*>(parent->parentWidget());
+        QVERIFY2(scrolled || parent->rect().contains(c->geometry()),
+                 qPrintable(name + " sticks out"));
+        const QSize need = roomForText(c);
+        QVERIFY2(c->width() >= need.width() && c->height() >= need.height(),
+                 qPrintable(QStringLiteral("%1 is %2x%3, needs %4x%5 (\"%6\")")
+                                .arg(name)
+                                .arg(c->width())
+                                .arg(c->height())
+                                .arg(need.width())
+                                .arg(need.height())
+                                .arg(captionOf(c))));
+        if (!layoutHolds(parent->layout(), c))
+            continue;
+        for (QWidget* other : std::as_const(widgets)) {
+            if (other != c && other->parentWidget() == parent && c < other &&
+                layoutHolds(parent->layout(), other))
+                QVERIFY2(!c->geometry().intersects(other->geometry()),
+                         qPrintable(name + " overlaps " + other->objectName()));
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "manualwindow.h"
 #include "programinfo.h"
+#include "translations.h"
 
 #include <QtTest>
 
@@ -95,6 +96,7 @@ private Q_SLOTS:
     void everyFileInItsPlace_data();
     void everyFileInItsPlace();
     void theInstalledConfiguratorFindsItsManual();
+    void theInstalledConfiguratorFindsItsTranslations();
     void desktopEntryAndMetadataValidate();
     void rmnFilesOpenWithTheConfigurator();
     void manPagesAreCleanAndComplete_data();
@@ -146,6 +148,9 @@ void TestInstall::everyFileInItsPlace_data() {
                           "usr/share/man/man1/knet7-configurator.1.gz",
                           "usr/share/knet7-configurator/manual/index.md",
                           "usr/share/knet7-configurator/manual/about.md",
+                          "usr/share/knet7-configurator/manual/it/index.md",
+                          "usr/share/knet7-configurator/manual/it/batch-lanes.png",
+                          "usr/share/knet7-configurator/translations/knet7_it.qm",
                           "usr/share/mime/packages/knet7-configurator.xml",
                           "usr/share/doc/knet7-configurator/copyright",
                           "usr/share/doc/knet7-configurator/changelog.gz"})
@@ -165,11 +170,27 @@ void TestInstall::theInstalledConfiguratorFindsItsManual() {
     const QString manual = ManualWindow::ManualDirectory(installed(QStringLiteral("usr/bin")));
     QCOMPARE(QDir(manual).absolutePath(),
              QDir(installed(QStringLiteral("usr/share/knet7-configurator/manual"))).absolutePath());
-    const QStringList pages = QDir(QStringLiteral(KNET7_SOURCE_DIR "/docs/manual"))
-                                  .entryList({QStringLiteral("*.md")}, QDir::Files);
+    QStringList pages = QDir(QStringLiteral(KNET7_SOURCE_DIR "/docs/manual"))
+                            .entryList({QStringLiteral("*.md")}, QDir::Files);
     QVERIFY(!pages.isEmpty());
-    for (const QString& page : pages)
+    for (const QString& page : QDir(QStringLiteral(KNET7_SOURCE_DIR "/docs/manual/it"))
+                                   .entryList({QStringLiteral("*.md")}, QDir::Files))
+        pages << QStringLiteral("it/") + page;
+    for (const QString& page : std::as_const(pages))
         QVERIFY2(QFileInfo(QDir(manual).filePath(page)).isFile(), qPrintable(page));
+}
+
+// The installed configurator finds its Italian catalogue from its own folder, and loads
+// it with Qt's own.
+void TestInstall::theInstalledConfiguratorFindsItsTranslations() {
+    const QString directory = Translations::Directory(installed(QStringLiteral("usr/bin")));
+    QCOMPARE(QDir(directory).absolutePath(),
+             QDir(installed(QStringLiteral("usr/share/knet7-configurator/translations")))
+                 .absolutePath());
+    Translations translations;
+    QCOMPARE(translations.install(QStringLiteral("it"), directory), QStringLiteral("it"));
+    QCOMPARE(QCoreApplication::translate("LinkTexts", "Configuration successfully read"),
+             QStringLiteral("Configurazione letta correttamente"));
 }
 
 void TestInstall::desktopEntryAndMetadataValidate() {
@@ -364,6 +385,8 @@ void TestInstall::debianPackage() {
          {"./usr/bin/knet7-configurator", "./usr/bin/knet7ctl", "./usr/bin/knet7-sim",
           "./usr/share/applications/knet7-configurator.desktop",
           "./usr/share/knet7-configurator/manual/index.md", "./usr/share/man/man1/knet7ctl.1.gz",
+          "./usr/share/knet7-configurator/manual/it/getting-started.md",
+          "./usr/share/knet7-configurator/translations/knet7_it.qm",
           "./usr/share/mime/packages/knet7-configurator.xml",
           "./usr/share/doc/knet7-configurator/copyright",
           "./usr/share/doc/knet7-configurator/changelog.gz"})

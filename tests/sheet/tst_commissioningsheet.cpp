@@ -148,26 +148,43 @@ void TestCommissioningSheet::verificationFromARecord_data() {
     QTest::addColumn<int>("action");
     QTest::addColumn<QString>("outcome");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("summary");
     QTest::addColumn<QString>("verification");
     QTest::newRow("written and verified")
         << int(HistoryAction::Write) << "success"
         << "Configuration successfully written and verified - backup of the unit: x.rmn"
+        << ""
         << "Verified: written, read back and compared";
+    // The message is what the window showed, in its language; the summary says it was read
+    // back in every language.
+    QTest::newRow("written and verified, the message in Italian")
+        << int(HistoryAction::Write) << "success"
+        << "Configurazione scritta correttamente e verificata" << historysummary::ReadBack
+        << "Verified: written, read back and compared";
+    QTest::newRow("written only, the message in Italian") << int(HistoryAction::Write) << "success"
+                                                          << "Configurazione scritta correttamente"
+                                                          << ""
+                                                          << "Written, not read back";
     QTest::newRow("written only") << int(HistoryAction::Write) << "success"
                                   << "Configuration successfully written"
+                                  << ""
                                   << "Written, not read back";
     QTest::newRow("a batch unit") << int(HistoryAction::Batch) << "success"
                                   << "verified"
+                                  << ""
                                   << "Verified: written, read back and compared";
     QTest::newRow("a batch unit that held its row")
         << int(HistoryAction::Batch) << "success"
         << "verified (it held the row already)"
+        << ""
         << "Verified: the unit held it already (read and compared)";
     QTest::newRow("read") << int(HistoryAction::Read) << "success"
                           << "Configuration successfully read"
+                          << ""
                           << "Read from the unit";
     QTest::newRow("read back different") << int(HistoryAction::Write) << "differs"
                                          << "holds a different configuration"
+                                         << ""
                                          << "Differs: holds a different configuration";
 }
 
@@ -175,6 +192,7 @@ void TestCommissioningSheet::verificationFromARecord() {
     QFETCH(int, action);
     QFETCH(QString, outcome);
     QFETCH(QString, message);
+    QFETCH(QString, summary);
     QFETCH(QString, verification);
     HistoryRecord r;
     r.id = "6319cdac-0d00-4696-b7b6-735d38a8fe96";
@@ -185,6 +203,7 @@ void TestCommissioningSheet::verificationFromARecord() {
     r.action = HistoryAction(action);
     r.outcome = outcome;
     r.message = message;
+    r.summary = summary;
     r.label = "PS-7";
     r.model = "Sorvik";
     r.run = "/srv/runs/may";

@@ -1,14 +1,17 @@
 // The application shell's rules on data: what the settings file gives back whatever it
 // holds, where the window starts, the recent files, the error line's history, and the
-// link state the status area names, the exit question's details.
+// link state the status area names, the exit question's details, the language the
+// window shows.
 
 #include "link/linksession.h"
 #include "shell/exitquestion.h"
+#include "shell/language.h"
 #include "shell/messagelog.h"
 #include "shell/remembered.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -32,6 +35,10 @@ private Q_SLOTS:
     void linkStateText();
     void exitQuestionDetails_data();
     void exitQuestionDetails();
+    void systemLanguage_data();
+    void systemLanguage();
+    void languageChoice_data();
+    void languageChoice();
 };
 
 void TestShell::settingsRoundTrip() {
@@ -46,6 +53,7 @@ void TestShell::settingsRoundTrip() {
     r.backupBeforeWrite = true;
     r.comPortNumber = 3;
     r.comPortDevice = QStringLiteral("/dev/ttyUSB1");
+    r.language = LanguageChoice::Italian;
     r.batchPorts = {QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"),
                     QStringLiteral("/dev/ttyS4")};
     {
@@ -69,6 +77,8 @@ void TestShell::corruptSettingsGiveDefaults_data() {
     QTest::newRow("half a line") << QByteArray("[window\ngeometry=@Rect(10 10");
     QTest::newRow("no such port") << QByteArray("[link]\ncomPort=17\ncomDevice=/dev/ttyUSB0\n");
     QTest::newRow("port not a number") << QByteArray("[link]\ncomPort=COM3\n");
+    QTest::newRow("no such language") << QByteArray("[window]\nlanguage=klingon\n");
+    QTest::newRow("language not a text") << QByteArray("[window]\nlanguage=@Rect(0 0 1 1)\n");
     QTest::newRow("batch ports not paths") << QByteArray("[batch]\nports=ttyUSB0, COM2, \n");
 }
 
@@ -254,6 +264,64 @@ void TestShell::exitQuestionDetails() {
     work.saveFileName = file;
     work.unsavedLogCycles = logCycles;
     QTEST(ExitQuestionDetails(work), "details");
+}
+
+void TestShell::systemLanguage_data() {
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("nothing set") << QStringList{} << "en";
+    QTest::newRow("C") << QStringList{"LANG=C"} << "en";
+    QTest::newRow("C.UTF-8") << QStringList{"LANG=C.UTF-8"} << "en";
+    QTest::newRow("POSIX") << QStringList{"LANG=POSIX"} << "en";
+    QTest::newRow("Italian") << QStringList{"LANG=it_IT.UTF-8"} << "it";
+    QTest::newRow("Italian of Switzerland") << QStringList{"LANG=it_CH.UTF-8"} << "it";
+    QTest::newRow("Italian with a modifier") << QStringList{"LANG=it_IT@euro"} << "it";
+    QTest::newRow("English") << QStringList{"LANG=en_GB.UTF-8"} << "en";
+    QTest::newRow("a language the program has not") << QStringList{"LANG=de_DE.UTF-8"} << "en";
+    QTest::newRow("LC_MESSAGES before LANG")
+        << QStringList{"LANG=en_US.UTF-8", "LC_MESSAGES=it_IT.UTF-8"} << "it";
+    QTest::newRow("LC_ALL before all")
+        << QStringList{"LANG=it_IT.UTF-8", "LC_MESSAGES=it_IT.UTF-8", "LC_ALL=C"} << "en";
+    QTest::newRow("LANGUAGE first") << QStringList{"LANG=en_US.UTF-8", "LANGUAGE=it:en"} << "it";
+    QTest::newRow("LANGUAGE's first language the program has")
+        << QStringList{"LANG=de_DE.UTF-8", "LANGUAGE=de:fr:it_IT"} << "it";
+    QTest::newRow("LANGUAGE in order") << QStringList{"LANG=it_IT.UTF-8", "LANGUAGE=en:it"} << "en";
+    // As the C library does: under the C locale the list is not heard.
+    QTest::newRow("LANGUAGE under C") << QStringList{"LANG=C", "LANGUAGE=it"} << "en";
+    QTest::newRow("LANGUAGE without a locale") << QStringList{"LANGUAGE=it"} << "en";
+}
+
+void TestShell::systemLanguage() {
+    QFETCH(QStringList, environment);
+    QFETCH(QString, language);
+    QProcessEnvironment env;
+    for (const QString& setting : environment)
+        env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+    QCOMPARE(SystemLanguage(env), language);
+    QCOMPARE(UiLanguage(LanguageChoice::System, env), language);
+    // A choice of its own is the technician's, whatever the system says.
+    QCOMPARE(UiLanguage(LanguageChoice::English, env), QStringLiteral("en"));
+    QCOMPARE(UiLanguage(LanguageChoice::Italian, env), QStringLiteral("it"));
+}
+
+void TestShell::languageChoice_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("choice"); // -1: not a choice
+    QTest::newRow("system") << "system" << int(LanguageChoice::System);
+    QTest::newRow("en") << "en" << int(LanguageChoice::English);
+    QTest::newRow("it") << "it" << int(LanguageChoice::Italian);
+    QTest::newRow("capitals and blanks") << " IT " << int(LanguageChoice::Italian);
+    QTest::newRow("empty") << "" << -1;
+    QTest::newRow("a locale") << "it_IT" << -1;
+}
+
+void TestShell::languageChoice() {
+    QFETCH(QString, key);
+    QFETCH(int, choice);
+    const std::optional<LanguageChoice> parsed = ParseLanguageChoice(key);
+    QCOMPARE(parsed ? int(*parsed) : -1, choice);
+    if (parsed)
+        QCOMPARE(ParseLanguageChoice(LanguageChoiceKey(*parsed)), parsed);
 }
 
 QTEST_GUILESS_MAIN(TestShell)
