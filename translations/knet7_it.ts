@@ -4245,6 +4245,85 @@ La tabella di instradamento non è cambiata.</translation>
     </message>
 </context>
 <context>
+    <name>UnitList</name>
+    <message>
+        <source>line %1, column %2 (%3): </source>
+        <translation>riga %1, colonna %2 (%3): </translation>
+    </message>
+    <message>
+        <source>line %1, column %2: </source>
+        <translation>riga %1, colonna %2: </translation>
+    </message>
+    <message>
+        <source>line %1: </source>
+        <translation>riga %1: </translation>
+    </message>
+    <message>
+        <source>no such field</source>
+        <translation>campo inesistente</translation>
+    </message>
+    <message>
+        <source>not used in the template&apos;s mode with these options: the form disables it</source>
+        <translation>non usato nella modalità del modello con queste opzioni: il modulo lo disattiva</translation>
+    </message>
+    <message>
+        <source> (%1 of the template)</source>
+        <translation> (%1 del modello)</translation>
+    </message>
+    <message>
+        <source>more than %1 bytes: no unit list of a bench</source>
+        <translation>più di %1 byte: non è l&apos;elenco di unità di un banco</translation>
+    </message>
+    <message>
+        <source>line %1: not text (byte 0x%2)</source>
+        <translation>riga %1: non è testo (byte 0x%2)</translation>
+    </message>
+    <message>
+        <source>not UTF-8 text</source>
+        <translation>non è testo UTF-8</translation>
+    </message>
+    <message>
+        <source>a quote is left open</source>
+        <translation>una virgoletta resta aperta</translation>
+    </message>
+    <message>
+        <source>%1 is named twice</source>
+        <translation>%1 è nominato due volte</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no field name</source>
+        <translation>&quot;%1&quot; non è il nome di un campo</translation>
+    </message>
+    <message>
+        <source>more than %1 rows: no unit list of a bench</source>
+        <translation>più di %1 righe: non è l&apos;elenco di unità di un banco</translation>
+    </message>
+    <message>
+        <source>%1 cells where the header names %2</source>
+        <translation>%1 celle dove l&apos;intestazione ne nomina %2</translation>
+    </message>
+    <message>
+        <source>a label of 1 to %1 characters</source>
+        <translation>un&apos;etichetta da 1 a %1 caratteri</translation>
+    </message>
+    <message>
+        <source>label %1 is given on line %2 already</source>
+        <translation>l&apos;etichetta %1 è già data alla riga %2</translation>
+    </message>
+    <message>
+        <source>own address %1 is given on line %2 already</source>
+        <translation>l&apos;indirizzo proprio %1 è già dato alla riga %2</translation>
+    </message>
+    <message>
+        <source>empty: no header row and no unit</source>
+        <translation>vuoto: nessuna riga di intestazione e nessuna unità</translation>
+    </message>
+    <message>
+        <source>no unit: the list has only its header row</source>
+        <translation>nessuna unità: l&apos;elenco ha solo la riga di intestazione</translation>
+    </message>
+</context>
+<context>
     <name>knet7::BatchRun</name>
     <message>
         <source>in progress</source>

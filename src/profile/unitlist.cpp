@@ -2,6 +2,7 @@
 
 #include "files/safefile.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QHash>
 #include <QStringDecoder>
@@ -57,13 +58,16 @@ QString CsvCell(const QString& text) {
 namespace {
 
 QString where(int line, int column, const QStringList& columns) {
-    QString text = QStringLiteral("line %1").arg(line);
-    if (column > 0) {
-        text += QStringLiteral(", column %1").arg(column);
-        if (column <= columns.size())
-            text += QStringLiteral(" (%1)").arg(columns[column - 1]);
-    }
-    return text + QStringLiteral(": ");
+    if (column > 0 && column <= columns.size())
+        return QCoreApplication::translate("UnitList", "line %1, column %2 (%3): ")
+            .arg(line)
+            .arg(column)
+            .arg(columns[column - 1]);
+    if (column > 0)
+        return QCoreApplication::translate("UnitList", "line %1, column %2: ")
+            .arg(line)
+            .arg(column);
+    return QCoreApplication::translate("UnitList", "line %1: ").arg(line);
 }
 
 UnitListError error(int line, int column, const QStringList& columns, const QString& text) {
@@ -88,7 +92,7 @@ UnitFromRow(const UnitConfig& templ, const QStringList& columns, const QStringLi
     for (int c = 0; c < columns.size(); ++c) {
         const UnitField* f = findUnitField(columns[c]);
         if (!f)
-            return RowProblem{c + 1, QStringLiteral("no such field")};
+            return RowProblem{c + 1, QCoreApplication::translate("UnitList", "no such field")};
         const QString e = f->Set(u, values.value(c));
         if (!e.isEmpty())
             return RowProblem{c + 1, f->Secret ? e
@@ -97,8 +101,9 @@ UnitFromRow(const UnitConfig& templ, const QStringList& columns, const QStringLi
     SettleUnit(u, false, false);
     for (int c = 0; c < columns.size(); ++c)
         if (!findUnitField(columns[c])->Used(u))
-            return RowProblem{c + 1, QStringLiteral("not used in the template's mode with these "
-                                                    "options: the form disables it")};
+            return RowProblem{c + 1, QCoreApplication::translate(
+                                         "UnitList", "not used in the template's mode with these "
+                                                     "options: the form disables it")};
     for (const UnitField& f : unitFields()) {
         if (!f.Used(u))
             continue;
@@ -106,14 +111,13 @@ UnitFromRow(const UnitConfig& templ, const QStringList& columns, const QStringLi
         if (e.isEmpty())
             continue;
         const int column = int(columns.indexOf(QString::fromLatin1(f.Name))) + 1;
-        return RowProblem{
-            column,
-            QStringLiteral("%1%2: %3")
-                .arg(f.Text(u),
-                     column
-                         ? QString()
-                         : QStringLiteral(" (%1 of the template)").arg(QString::fromLatin1(f.Name)),
-                     e)};
+        return RowProblem{column, QStringLiteral("%1%2: %3")
+                                      .arg(f.Text(u),
+                                           column ? QString()
+                                                  : QCoreApplication::translate(
+                                                        "UnitList", " (%1 of the template)")
+                                                        .arg(QString::fromLatin1(f.Name)),
+                                           e)};
     }
     for (const ConfigProblem& p : CheckUnitRules(u)) {
         const int column = int(columns.indexOf(p.field)) + 1;
@@ -126,7 +130,8 @@ std::variant<UnitList, UnitListError> ParseUnitList(QByteArrayView text, const U
     if (text.size() > kUnitListMaxBytes)
         return UnitListError{
             0, 0,
-            QStringLiteral("more than %1 bytes: no unit list of a bench").arg(kUnitListMaxBytes)};
+            QCoreApplication::translate("UnitList", "more than %1 bytes: no unit list of a bench")
+                .arg(kUnitListMaxBytes)};
     if (text.startsWith("\xEF\xBB\xBF"))
         text = text.sliced(3);
     // Text only: UTF-8 without control characters other than tabs and line ends.
@@ -137,15 +142,16 @@ std::variant<UnitList, UnitListError> ParseUnitList(QByteArrayView text, const U
             if (c == '\n')
                 ++line;
             else if (c < 0x20 && c != '\t' && c != '\r')
-                return UnitListError{line, 0,
-                                     QStringLiteral("line %1: not text (byte 0x%2)")
-                                         .arg(line)
-                                         .arg(c, 2, 16, QLatin1Char('0'))};
+                return UnitListError{
+                    line, 0,
+                    QCoreApplication::translate("UnitList", "line %1: not text (byte 0x%2)")
+                        .arg(line)
+                        .arg(c, 2, 16, QLatin1Char('0'))};
         }
         QStringDecoder decoder(QStringDecoder::Utf8);
         const QString decoded = decoder(text);
         if (decoder.hasError())
-            return UnitListError{0, 0, QStringLiteral("not UTF-8 text")};
+            return UnitListError{0, 0, QCoreApplication::translate("UnitList", "not UTF-8 text")};
     }
     const QString all = QString::fromUtf8(text);
     const QStringList lines = all.split(QLatin1Char('\n'));
@@ -171,14 +177,16 @@ std::variant<UnitList, UnitListError> ParseUnitList(QByteArrayView text, const U
         if (line.trimmed().isEmpty())
             continue;
         if (!SplitCsvLine(line, cells))
-            return error(lineNo, 0, list.columns, QStringLiteral("a quote is left open"));
+            return error(lineNo, 0, list.columns,
+                         QCoreApplication::translate("UnitList", "a quote is left open"));
         if (header) {
             header = false;
             for (int c = 0; c < cells.size(); ++c) {
                 if (cells[c] == QLatin1String(kLabelColumn)) {
                     if (labelColumn >= 0)
                         return error(lineNo, c + 1, {},
-                                     QStringLiteral("%1 is named twice").arg(cells[c]));
+                                     QCoreApplication::translate("UnitList", "%1 is named twice")
+                                         .arg(cells[c]));
                     labelColumn = c;
                     fileColumns << cells[c];
                     continue;
@@ -186,10 +194,12 @@ std::variant<UnitList, UnitListError> ParseUnitList(QByteArrayView text, const U
                 const UnitField* f = findUnitField(cells[c]);
                 if (!f)
                     return error(lineNo, c + 1, {},
-                                 QStringLiteral("\"%1\" is no field name").arg(cells[c]));
+                                 QCoreApplication::translate("UnitList", "\"%1\" is no field name")
+                                     .arg(cells[c]));
                 if (list.columns.contains(cells[c]))
-                    return error(lineNo, c + 1, {},
-                                 QStringLiteral("%1 is named twice").arg(cells[c]));
+                    return error(
+                        lineNo, c + 1, {},
+                        QCoreApplication::translate("UnitList", "%1 is named twice").arg(cells[c]));
                 list.columns << QString::fromLatin1(f->Name);
                 fileColumns << list.columns.back();
             }
@@ -198,25 +208,30 @@ std::variant<UnitList, UnitListError> ParseUnitList(QByteArrayView text, const U
             continue;
         }
         if (list.rows.size() >= kUnitListMaxRows)
-            return error(
-                lineNo, 0, list.columns,
-                QStringLiteral("more than %1 rows: no unit list of a bench").arg(kUnitListMaxRows));
+            return error(lineNo, 0, list.columns,
+                         QCoreApplication::translate("UnitList",
+                                                     "more than %1 rows: no unit list of a bench")
+                             .arg(kUnitListMaxRows));
         if (cells.size() != fileColumns.size())
-            return error(lineNo, 0, fileColumns,
-                         QStringLiteral("%1 cells where the header names %2")
-                             .arg(cells.size())
-                             .arg(fileColumns.size()));
+            return error(
+                lineNo, 0, fileColumns,
+                QCoreApplication::translate("UnitList", "%1 cells where the header names %2")
+                    .arg(cells.size())
+                    .arg(fileColumns.size()));
         QString label;
         if (labelColumn >= 0) {
             label = cells.takeAt(labelColumn);
             if (label.isEmpty() || label.size() > kUnitLabelMaxLength)
-                return error(lineNo, labelColumn + 1, fileColumns,
-                             QStringLiteral("a label of 1 to %1 characters").arg(kUnitLabelMaxLength));
+                return error(
+                    lineNo, labelColumn + 1, fileColumns,
+                    QCoreApplication::translate("UnitList", "a label of 1 to %1 characters")
+                        .arg(kUnitLabelMaxLength));
             if (lineOfLabel.contains(label))
-                return error(lineNo, labelColumn + 1, fileColumns,
-                             QStringLiteral("label %1 is given on line %2 already")
-                                 .arg(label)
-                                 .arg(lineOfLabel.value(label)));
+                return error(
+                    lineNo, labelColumn + 1, fileColumns,
+                    QCoreApplication::translate("UnitList", "label %1 is given on line %2 already")
+                        .arg(label)
+                        .arg(lineOfLabel.value(label)));
             lineOfLabel.insert(label, lineNo);
         }
         const auto unit = UnitFromRow(templ, list.columns, cells);
@@ -226,7 +241,8 @@ std::variant<UnitList, UnitListError> ParseUnitList(QByteArrayView text, const U
             const int address = std::get<UnitConfig>(unit).model.OwnAddress;
             if (lineOfAddress.contains(address))
                 return error(lineNo, fileColumn(ownAddressColumn + 1), fileColumns,
-                             QStringLiteral("own address %1 is given on line %2 already")
+                             QCoreApplication::translate(
+                                 "UnitList", "own address %1 is given on line %2 already")
                                  .arg(address)
                                  .arg(lineOfAddress.value(address)));
             lineOfAddress.insert(address, lineNo);
@@ -234,9 +250,12 @@ std::variant<UnitList, UnitListError> ParseUnitList(QByteArrayView text, const U
         list.rows << UnitRow{int(list.rows.size()) + 1, lineNo, cells, label};
     }
     if (header)
-        return UnitListError{0, 0, QStringLiteral("empty: no header row and no unit")};
+        return UnitListError{
+            0, 0, QCoreApplication::translate("UnitList", "empty: no header row and no unit")};
     if (list.rows.isEmpty())
-        return UnitListError{0, 0, QStringLiteral("no unit: the list has only its header row")};
+        return UnitListError{
+            0, 0,
+            QCoreApplication::translate("UnitList", "no unit: the list has only its header row")};
     return list;
 }
 

@@ -12,6 +12,8 @@
 #include "files/rmnfile.h"
 #include "history/historystore.h"
 #include "history/historywindow.h"
+#include "profile/unitfields.h"
+#include "profile/unitlist.h"
 #include "service/form6.h"
 #include "sheet/commissioningsheet.h"
 #include "sheet/sheetpainter.h"
@@ -166,6 +168,8 @@ private Q_SLOTS:
     void languageChosenInTheMenu();
     void manualInItalian();
     void historyInItalian();
+    void unitListRefusedInItalian_data();
+    void unitListRefusedInItalian();
     void italianScreenshots();
 };
 
@@ -366,6 +370,35 @@ void TestLanguage::historyInItalian() {
     QCOMPARE(sheet.title, QStringLiteral("Radiomodem K-NET-7: verbale di messa in servizio"));
     QCOMPARE(sheet.identity.first().caption, QStringLiteral("Indirizzo proprio"));
     QCOMPARE(sheet.verification.first().value, QStringLiteral("Non verificata su un'unità"));
+}
+
+void TestLanguage::unitListRefusedInItalian_data() {
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a column that is no field")
+        << QByteArray("OwnAddress,Nope\n5,1\n")
+        << QStringLiteral("riga 1, colonna 2: \"Nope\" non è il nome di un campo");
+    QTest::newRow("an address twice")
+        << QByteArray("OwnAddress\n5\n6\n5\n")
+        << QStringLiteral("riga 4, colonna 1 (OwnAddress): l'indirizzo proprio 5 è già dato alla "
+                          "riga 2");
+    QTest::newRow("a row with a cell too many")
+        << QByteArray("OwnAddress,TargetAddress\n5,1,2\n")
+        << QStringLiteral("riga 2: 3 celle dove l'intestazione ne nomina 2");
+}
+
+// The batch window refuses a unit list saying where and why in Italian: the place and the
+// reason are one sentence in the window's language.
+void TestLanguage::unitListRefusedInItalian() {
+    QFETCH(QByteArray, list);
+    QFETCH(QString, said);
+    ItalianTexts texts;
+    const UnitConfig templ =
+        UnitConfigFromRecord(OpenRmnFile(kData + QStringLiteral("/modbus_master.rmn")).record);
+    const auto parsed = ParseUnitList(list, templ);
+    const auto* error = std::get_if<UnitListError>(&parsed);
+    QVERIFY(error);
+    QCOMPARE(error->text, said);
 }
 
 // The pages of the main window with a configuration opened, the service panel and the unit
