@@ -40,7 +40,9 @@ struct PageBench {
         page.attach(
             *port, [] { return 1; }, [this] { return inputs; }, errorLine, dialogs);
         page.setSwitchWaitMs(60);
-        page.setPeriodOverrideMs(70);
+        // Every frame is to be answered within its cycle: under a sanitizer on a loaded
+        // machine 70 ms was too short for that, in this process as over a pseudo-terminal.
+        page.setPeriodOverrideMs(250);
         page.resize(1080, 560);
         if (shown)
             showPage();
@@ -204,10 +206,6 @@ void TestLinkTestPage::runShowsCountsValuesAndChart_data() {
 void TestLinkTestPage::runShowsCountsValuesAndChart() {
     QFETCH(bool, overPty);
     PageBench b(overPty);
-    // Every frame is to be answered within its cycle: on a pseudo-terminal to another
-    // process, under a sanitizer and a loaded machine, 70 ms is too short for that.
-    if (overPty)
-        b.page.setPeriodOverrideMs(250);
     b.box(QStringLiteral("LTTargetInput"))->setText(QStringLiteral("12"));
     b.box(QStringLiteral("LTDigiInput_0"))->setText(QStringLiteral("3"));
     b.box(QStringLiteral("LTDigiInput_2"))->setText(QStringLiteral("7"));
