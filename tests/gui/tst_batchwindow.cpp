@@ -113,7 +113,7 @@ struct BatchBench : BatchInputs {
     // `folder`: where the files go (a temporary folder by default).
     explicit BatchBench(QList<BenchUnit> units, QString folder = {},
                         const QList<SerialDeviceInfo>& devices = {}, QSettings* settings = nullptr)
-        : bench(units, {100, 30, 0}),
+        : bench(units, {300, 30, 0}),
           fx(devices.isEmpty() ? PortMap::Build({}, {}, &bench)
                                : PortMap::Build(devices, {PortOverride{1, "sim"}}, &bench),
              durations(), nullptr, settings) {

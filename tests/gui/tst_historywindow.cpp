@@ -190,7 +190,7 @@ void TestHistoryWindow::batchUnitsFromTheWindow() {
     History history;
     QList<BenchUnit> units = GeneratedBenchUnits(2);
     units[1].fault = BenchUnit::Fault::Nak;
-    UnitBench bench(units, {100, 30, 0});
+    UnitBench bench(units, {300, 30, 0});
     for (int i = 0; i < bench.unitCount(); ++i)
         bench.unit(i).setDribbleIntervalMs(0);
     LinkSession::Durations d;

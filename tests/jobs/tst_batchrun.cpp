@@ -38,13 +38,15 @@ UnitList listOf(const QString& text) {
 }
 
 // A session on the bench with short waits. The next unit comes well after the run can
-// see the last one gone (eight quiet ticks of 3 ms).
+// see the last one gone (eight quiet ticks of 3 ms; under a sanitizer on a loaded machine
+// the ticks come late, and a next unit answering before the run saw the last one go
+// would be taken for the last one staying).
 struct Bench {
     UnitBench bench;
     PortMap map;
     LinkSession link;
     explicit Bench(QList<BenchUnit> units)
-        : bench(units, {100, 30, 0}), map(PortMap::Build({}, {}, &bench)), link(map) {
+        : bench(units, {300, 30, 0}), map(PortMap::Build({}, {}, &bench)), link(map) {
         link.setDurations(ShortDurations());
         for (int i = 0; i < bench.unitCount(); ++i)
             bench.unit(i).setDribbleIntervalMs(0);
